@@ -1,0 +1,44 @@
+#pragma once
+// Numbered message texts: every visible word of the shell is text n of the
+// message file. Before a file is loaded only the built-in texts exist.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace config {
+
+// One argument of a formatted text: %s takes a string, %d a number.
+struct MessageArg {
+  bool isNumber = false;
+  long number = 0;
+  std::string text;
+  MessageArg(int n) : isNumber(true), number(n) {}
+  MessageArg(long n) : isNumber(true), number(n) {}
+  MessageArg(std::string s) : text(std::move(s)) {}
+  MessageArg(const char* s) : text(s ? s : "") {}
+};
+
+constexpr int kBannerText = -1;
+constexpr int kLastText = 399;
+
+// A copy of text n (empty for an unknown number).
+std::string GetText(int number);
+// The stored text n in place, or nullptr when there is none.
+const std::string* TextAddress(int number);
+// Loads a message file. Returns 0, or the number of the text describing the
+// failure (57: cannot open, 280: not enough memory); on failure the previous
+// texts stay.
+int LoadTextFile(const std::string& name);
+
+// Formats like the framework's string formatting: %s, %d (with optional
+// width and '-' flag), %% for a percent sign.
+std::string FormatString(const std::string& format, const std::vector<MessageArg>& args);
+std::string FormatText(int number, const std::vector<MessageArg>& args);
+
+// Set by the shell: expands a file name template before loading, and is told
+// after a new file has been loaded while it runs (to rebuild its menus).
+void SetTextFileNameExpander(std::function<std::string(const std::string&)> expander);
+void SetTextFileLoadedHook(std::function<void()> hook);
+
+}  // namespace config

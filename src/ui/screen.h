@@ -1,0 +1,58 @@
+#pragma once
+// The screen buffer: one cell per character position, each a Unicode
+// character and a PC text attribute (foreground low nibble, background high
+// nibble). Views draw into it; a backend shows it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/geometry.h"
+
+namespace ui {
+
+struct Cell {
+  char32_t ch = U' ';
+  std::uint8_t attr = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+enum class CursorShape : std::uint8_t { hidden, underline, block };
+
+class ScreenBuffer {
+ public:
+  ScreenBuffer() = default;
+  ScreenBuffer(int width, int height) { resize(width, height); }
+
+  void resize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Point size() const { return {width_, height_}; }
+
+  // Cells outside the buffer read as a blank and ignore writes.
+  Cell at(int x, int y) const;
+  void put(int x, int y, Cell c);
+  void fill(const Rect& r, Cell c);
+  const std::vector<Cell>& cells() const { return cells_; }
+
+  Point cursor;
+  CursorShape cursorShape = CursorShape::hidden;
+
+  // The text of row y (characters only), as UTF-8, trailing blanks kept.
+  std::string rowText(int y) const;
+  // The whole screen as lines of text, for test failure messages.
+  std::string text() const;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Cell> cells_;
+};
+
+// Appends c to out as UTF-8.
+void appendUtf8(std::string& out, char32_t c);
+// Decodes UTF-8: a valid sequence gives one character; any other byte gives
+// one character of its own (its byte value, shown as Latin-1).
+std::u32string decodeUtf8(const std::string& s);
+
+}  // namespace ui

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever of the build and run dependencies is
+# missing. Uses sudo when not run as root.
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config
+  libncurses-dev libgtest-dev libgmock-dev
+  tmux util-linux
+  texlive-latex-base texlive-latex-recommended texlive-luatex texlive-binaries
+  texlive-fonts-recommended lmodern
+  xdg-utils
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
