@@ -1,0 +1,239 @@
+#include "ui/application.h"
+
+#include <algorithm>
+
+#include "ui/desktop.h"
+#include "ui/menu.h"
+#include "ui/status_line.h"
+#include "ui/window.h"
+
+namespace ui {
+
+Application* Application::instance_ = nullptr;
+
+namespace {
+std::vector<View*>& graveyard() {
+  static std::vector<View*> views;
+  return views;
+}
+}  // namespace
+
+void deferDelete(View* v) {
+  if (v) graveyard().push_back(v);
+}
+
+void flushDeferredDeletes() {
+  std::vector<View*> views;
+  views.swap(graveyard());
+  for (View* v : views) delete v;
+}
+
+void requestScreenRedraw() {
+  if (Application* app = Application::instance()) app->requestRedraw();
+}
+
+Application::Application(Backend& backend)
+    : Group(Rect({0, 0}, backend.size())), backend_(backend) {
+  instance_ = this;
+  for (int k = 0; k < 3; ++k) palettes_[k] = defaultAppPalette(k);
+  paletteKind_ = backend.paletteKind();
+  screen_.resize(size.x, size.y);
+  state = sfVisible | sfSelected | sfFocused | sfActive | sfExposed;
+  options = 0;
+}
+
+Application::~Application() {
+  flushDeferredDeletes();
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void Application::initScreen() {
+  Rect r = getExtent();
+  desktop = initDesktop(r);
+  if (desktop) insert(desktop);
+  statusLine = initStatusLine(r);
+  if (statusLine) insert(statusLine);
+  menuBar = initMenuBar(r);
+  if (menuBar) insert(menuBar);
+  if (desktop) setCurrent(desktop);
+}
+
+MenuBar* Application::initMenuBar(Rect r) {
+  r.b.y = r.a.y + 1;
+  return new MenuBar(r, nullptr);
+}
+
+StatusLine* Application::initStatusLine(Rect r) {
+  r.a.y = r.b.y - 1;
+  return new StatusLine(r, {});
+}
+
+Desktop* Application::initDesktop(Rect r) {
+  r.a.y += 1;
+  r.b.y -= 1;
+  return new Desktop(r);
+}
+
+void Application::run() {
+  state |= sfModal;
+  execute();
+  state &= ~sfModal;
+}
+
+void Application::putEvent(const Event& event) { pending_.push_back(event); }
+
+void Application::getEvent(Event& event) {
+  flushDeferredDeletes();
+  if (!pending_.empty()) {
+    event = pending_.front();
+    pending_.pop_front();
+  } else {
+    if (dirty_) redraw();
+    if (backend_.poll(event, idleTimeoutMs)) {
+      if (event.what == evResize) {
+        resizeScreen(backend_.size());
+        event.clear();
+      }
+    } else {
+      event.clear();
+      idle();
+    }
+  }
+  // The status line sees keys and clicks on it first, even during modal dialogs.
+  if (statusLine) {
+    if (event.what == evKeyDown ||
+        (event.what == evMouseDown && statusLine->containsMouse(event)))
+      statusLine->handleEvent(event);
+  }
+}
+
+void Application::idle() {
+  if (statusLine) statusLine->update();
+  if (View::commandSetChanged) {
+    View::commandSetChanged = false;
+    message(this, evBroadcast, cmCommandSetChanged, nullptr);
+    requestRedraw();
+  }
+}
+
+void Application::handleEvent(Event& event) {
+  if (event.what == evKeyDown) {
+    char c = charOfAltCode(event.key.keyCode);
+    if (c >= '1' && c <= '9') {
+      if (desktop && message(desktop, evBroadcast, cmSelectWindowNum,
+                             reinterpret_cast<void*>(static_cast<std::intptr_t>(c - '0'))))
+        clearEvent(event);
+      else if (desktop)
+        clearEvent(event);
+      return;
+    }
+  }
+  Group::handleEvent(event);
+  if (event.what == evCommand) {
+    switch (event.message.command) {
+      case cmQuit:
+        endModal(cmQuit);
+        clearEvent(event);
+        break;
+      case cmTile:
+        tile();
+        clearEvent(event);
+        break;
+      case cmCascade:
+        cascade();
+        clearEvent(event);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+View* Application::validView(View* p) {
+  if (!p) {
+    outOfMemory();
+    return nullptr;
+  }
+  if (!p->valid(cmValid)) {
+    delete p;
+    return nullptr;
+  }
+  return p;
+}
+
+std::uint16_t Application::executeDialog(View* dialog, void* data) {
+  if (!validView(dialog)) return cmCancel;
+  if (data) dialog->setData(data);
+  std::uint16_t c = (desktop ? static_cast<Group*>(desktop) : static_cast<Group*>(this))->execView(dialog);
+  if (c != cmCancel && data) dialog->getData(data);
+  delete dialog;
+  return c;
+}
+
+const Palette& Application::getPalette() const {
+  return palettes_[static_cast<int>(paletteKind_)];
+}
+
+void Application::setPaletteKind(PaletteKind kind) {
+  paletteKind_ = kind;
+  requestRedraw();
+}
+
+void Application::redraw() {
+  screen_.fill(Rect(0, 0, screen_.width(), screen_.height()), Cell{U' ', 0x07});
+  paint(screen_, Rect(0, 0, screen_.width(), screen_.height()));
+  updateCursor();
+  backend_.flush(screen_);
+  dirty_ = false;
+}
+
+void Application::updateCursor() {
+  View* v = this;
+  while (auto* g = dynamic_cast<Group*>(v)) {
+    if (!g->current) break;
+    v = g->current;
+  }
+  screen_.cursorShape = CursorShape::hidden;
+  if (v == this || !(v->state & sfCursorVis) || !v->exposed()) return;
+  Point p = v->makeGlobal(v->cursor);
+  Rect clip = v->getClipRect();
+  if (!clip.contains(v->cursor)) return;
+  // Hidden when a view in front of the focus chain covers the spot.
+  for (View* c = v; c->owner; c = c->owner) {
+    for (View* f = c->prevView(); f; f = f->prevView()) {
+      if (!(f->state & sfVisible)) continue;
+      Point g = f->makeGlobal({0, 0});
+      if (Rect(g, g + f->size).contains(p)) return;
+    }
+  }
+  screen_.cursor = p;
+  screen_.cursorShape = (v->state & sfCursorIns) ? CursorShape::block : CursorShape::underline;
+}
+
+void Application::resizeScreen(Point newSize) {
+  if (newSize.x <= 0 || newSize.y <= 0) return;
+  screen_.resize(newSize.x, newSize.y);
+  changeBounds(Rect({0, 0}, newSize));
+  backend_.invalidate();
+  requestRedraw();
+}
+
+void Application::suspend() { backend_.suspend(); }
+
+void Application::resume() {
+  backend_.resume();
+  backend_.invalidate();
+  Point s = backend_.size();
+  if (s != size) resizeScreen(s);
+  requestRedraw();
+}
+
+void Application::tile() {
+  if (desktop) desktop->tile(desktop->getExtent());
+}
+
+void Application::cascade() {
+  if (desktop) desktop->cascade(desktop->getExtent());
+}
+
+}  // namespace ui

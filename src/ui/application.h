@@ -1,0 +1,85 @@
+#pragma once
+// The Application owns the screen and the event loop: a menu bar at the top,
+// a desktop in the middle and a status line at the bottom.
+
+#include <deque>
+#include <memory>
+
+#include "ui/backend.h"
+#include "ui/group.h"
+
+namespace ui {
+
+class Desktop;
+class MenuBar;
+class StatusLine;
+
+class Application : public Group {
+ public:
+  // The backend is the terminal or a test's memory screen.
+  explicit Application(Backend& backend);
+  ~Application() override;
+
+  // Builds menu bar, desktop and status line through the init* hooks. Call
+  // once after construction (virtual calls do not work in a constructor).
+  void initScreen();
+
+  static Application* instance() { return instance_; }
+
+  Backend& backend() { return backend_; }
+  ScreenBuffer& screen() { return screen_; }
+  Desktop* desktop = nullptr;
+  MenuBar* menuBar = nullptr;
+  StatusLine* statusLine = nullptr;
+
+  virtual MenuBar* initMenuBar(Rect r);
+  virtual StatusLine* initStatusLine(Rect r);
+  virtual Desktop* initDesktop(Rect r);
+
+  // The main loop; returns when a modal end state is reached (cmQuit).
+  void run();
+  void getEvent(Event& event) override;
+  void putEvent(const Event& event) override;
+  void handleEvent(Event& event) override;
+  virtual void idle();
+  // Called when nothing could be allocated for a view.
+  virtual void outOfMemory() {}
+  // Null or invalid views are refused (the invalid one disposed).
+  View* validView(View* p);
+  std::uint16_t executeDialog(View* dialog, void* data = nullptr);
+
+  const Palette& getPalette() const override;
+  void setPaletteKind(PaletteKind kind);
+  PaletteKind paletteKind() const { return paletteKind_; }
+  // The palettes may be changed (colour setup); entries are attributes.
+  Palette& appPalette(PaletteKind kind) { return palettes_[static_cast<int>(kind)]; }
+
+  // Redraws the whole screen and flushes it (only changed cells reach the terminal).
+  void redraw();
+  void requestRedraw() { dirty_ = true; }
+  // Follows a new terminal size.
+  void resizeScreen(Point size);
+  // Runs something that uses the terminal itself (leaves and restores the screen).
+  void suspend();
+  void resume();
+  void tile();
+  void cascade();
+
+  // How long getEvent waits for input before calling idle (ms).
+  int idleTimeoutMs = 100;
+
+ private:
+  void updateCursor();
+  Backend& backend_;
+  ScreenBuffer screen_;
+  std::deque<Event> pending_;
+  PaletteKind paletteKind_ = PaletteKind::color;
+  Palette palettes_[3];
+  bool dirty_ = true;
+  static Application* instance_;
+};
+
+// Marks the screen for redrawing (does nothing without an application).
+void requestScreenRedraw();
+
+}  // namespace ui

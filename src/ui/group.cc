@@ -1,0 +1,317 @@
+#include "ui/group.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+Group* currentModal = nullptr;  // the innermost group executing modally
+}
+
+Group* modalGroup() { return currentModal; }
+
+Group::Group(const Rect& bounds) : View(bounds) {
+  options |= ofSelectable;
+  eventMask = 0xFFFF;
+}
+
+Group::~Group() {
+  current = nullptr;
+  std::vector<View*> views;
+  views.swap(subviews_);
+  for (View* v : views) {
+    v->owner = nullptr;
+    delete v;
+  }
+}
+
+View* Group::insert(View* p) { return insertBefore(p, nullptr); }
+
+View* Group::insertBefore(View* p, View* target) {
+  if (!p) return nullptr;
+  bool moving = p->owner == this;
+  if (moving) {
+    if (p == target) return p;
+    subviews_.erase(std::find(subviews_.begin(), subviews_.end(), p));
+  } else {
+    if (p->owner) p->owner->remove(p);
+    p->owner = this;
+    if (p->options & ofCenterX) p->origin.x = (size.x - p->size.x) / 2;
+    if (p->options & ofCenterY) p->origin.y = (size.y - p->size.y) / 2;
+  }
+  // target == nullptr: in front of everything.
+  auto pos = subviews_.end();
+  if (target) {
+    auto t = std::find(subviews_.begin(), subviews_.end(), target);
+    if (t != subviews_.end()) pos = t + 1;
+  }
+  subviews_.insert(pos, p);
+  if (!moving) {
+    if (state & sfActive) p->setState(sfActive, true);
+    if ((p->options & ofSelectable) && (p->state & sfVisible) &&
+        (!current || (p->options & ofTopSelect)))
+      setCurrent(p);
+  }
+  drawView();
+  return p;
+}
+
+void Group::remove(View* p) {
+  auto it = std::find(subviews_.begin(), subviews_.end(), p);
+  if (it == subviews_.end()) return;
+  if (current == p) {
+    // Hand the focus to the next selectable view in front-to-back order.
+    View* next = nullptr;
+    for (auto r = subviews_.rbegin(); r != subviews_.rend(); ++r) {
+      View* v = *r;
+      if (v != p && (v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled)) {
+        next = v;
+        break;
+      }
+    }
+    setCurrent(next);
+  }
+  subviews_.erase(std::find(subviews_.begin(), subviews_.end(), p));
+  p->owner = nullptr;
+  if (p->state & sfActive) p->setState(sfActive, false);
+  drawView();
+}
+
+void Group::destroy(View* p) {
+  if (!p) return;
+  remove(p);
+  delete p;
+}
+
+void Group::setCurrent(View* p) {
+  if (current == p) return;
+  View* old = current;
+  if (old) {
+    if (state & sfFocused) old->setState(sfFocused, false);
+    old->setState(sfSelected, false);
+  }
+  current = p;
+  if (p) {
+    p->setState(sfSelected, true);
+    if (state & sfFocused) p->setState(sfFocused, true);
+  }
+  drawView();
+}
+
+bool Group::focusNext(bool forwards) {
+  if (subviews_.empty()) return false;
+  int n = static_cast<int>(subviews_.size());
+  int start = -1;
+  if (current) start = static_cast<int>(std::find(subviews_.begin(), subviews_.end(), current) - subviews_.begin());
+  for (int step = 1; step <= n; ++step) {
+    int i = start < 0 ? (forwards ? step - 1 : n - step)
+                      : ((start + (forwards ? step : -step)) % n + n) % n;
+    View* v = subviews_[i];
+    if ((v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled)) {
+      if (v == current) return false;
+      if (current && !current->valid(cmReleasedFocus)) return false;
+      v->select();
+      return true;
+    }
+  }
+  return false;
+}
+
+void Group::selectNext(bool forwards) { focusNext(forwards); }
+
+View* Group::firstThat(const std::function<bool(View*)>& test) const {
+  for (auto r = subviews_.rbegin(); r != subviews_.rend(); ++r)
+    if (test(*r)) return *r;
+  return nullptr;
+}
+
+void Group::forEach(const std::function<void(View*)>& action) const {
+  std::vector<View*> copy = subviews_;
+  for (View* v : copy) action(v);
+}
+
+void Group::draw(DrawContext& dc) { paintSubviews(dc.screen(), dc.clip()); }
+
+void Group::paintSubviews(ScreenBuffer& screen, const Rect& clip) {
+  for (View* v : subviews_) {
+    if (!(v->state & sfVisible)) continue;
+    v->paint(screen, clip);
+    if (v->state & sfShadow) {
+      int s = shadowSize;
+      Point g = v->makeGlobal({0, 0});
+      Rect right(g.x + v->size.x, g.y + s, g.x + v->size.x + 2 * s, g.y + v->size.y + s);
+      Rect bottom(g.x + 2 * s, g.y + v->size.y, g.x + v->size.x, g.y + v->size.y + s);
+      for (Rect r : {right, bottom}) {
+        r.intersect(clip);
+        for (int y = r.a.y; y < r.b.y; ++y)
+          for (int x = r.a.x; x < r.b.x; ++x) {
+            Cell c = screen.at(x, y);
+            c.attr = shadowAttr;
+            screen.put(x, y, c);
+          }
+      }
+    }
+  }
+}
+
+void Group::dispatch(View* p, Event& event) {
+  if (!p || event.what == evNothing) return;
+  if ((p->state & sfDisabled) && (event.what & (evMouse | evKeyboard | evCommand))) return;
+  if (event.what & p->eventMask) p->handleEvent(event);
+}
+
+void Group::handleEvent(Event& event) {
+  View::handleEvent(event);
+  if (event.what == evNothing) return;
+  if (event.what & (evKeyboard | evCommand)) {
+    std::vector<View*> views(subviews_.rbegin(), subviews_.rend());
+    phase = Phase::preProcess;
+    for (View* v : views)
+      if (v->options & ofPreProcess) dispatch(v, event);
+    phase = Phase::focused;
+    dispatch(current, event);
+    phase = Phase::postProcess;
+    for (View* v : views)
+      if (v->options & ofPostProcess) dispatch(v, event);
+    phase = Phase::focused;
+  } else if (event.what & evMouse) {
+    phase = Phase::focused;
+    View* target = firstThat([&](View* v) { return (v->state & sfVisible) && v->containsMouse(event); });
+    dispatch(target, event);
+  } else {
+    phase = Phase::focused;
+    std::vector<View*> views(subviews_.rbegin(), subviews_.rend());
+    for (View* v : views) {
+      if (event.what == evNothing) break;
+      // A view destroyed by an earlier receiver is no longer in the list.
+      if (std::find(subviews_.begin(), subviews_.end(), v) == subviews_.end()) continue;
+      dispatch(v, event);
+    }
+  }
+}
+
+void Group::changeBounds(const Rect& bounds) {
+  Point delta = bounds.size() - size;
+  if (delta == Point{0, 0}) {
+    origin = bounds.a;
+    drawView();
+    return;
+  }
+  origin = bounds.a;
+  size = bounds.size();
+  for (View* v : subviews_) {
+    Rect r;
+    v->calcBounds(r, delta);
+    v->changeBounds(r);
+  }
+  drawView();
+}
+
+void Group::setState(std::uint16_t aState, bool enable) {
+  View::setState(aState, enable);
+  if (aState & (sfActive | sfDragging))
+    for (View* v : subviews_) v->setState(aState & (sfActive | sfDragging), enable);
+  if ((aState & sfFocused) && current) current->setState(sfFocused, enable);
+}
+
+bool Group::valid(std::uint16_t command) {
+  if (command == cmReleasedFocus) return !current || current->valid(command);
+  for (View* v : subviews_)
+    if (!v->valid(command)) return false;
+  return true;
+}
+
+std::uint16_t Group::getHelpCtx() {
+  std::uint16_t h = current ? current->getHelpCtx() : hcNoContext;
+  if (h == hcNoContext) h = View::getHelpCtx();
+  return h;
+}
+
+void Group::awaken() {
+  for (View* v : subviews_) v->awaken();
+}
+
+void Group::eventError(Event& event) {
+  if (owner) owner->eventError(event);
+}
+
+std::uint16_t Group::execute() {
+  Group* saved = currentModal;
+  currentModal = this;
+  do {
+    endState = 0;
+    do {
+      Event e;
+      getEvent(e);
+      handleEvent(e);
+      if (e.what != evNothing) eventError(e);
+    } while (endState == 0);
+  } while (!valid(endState));
+  currentModal = saved;
+  return endState;
+}
+
+std::uint16_t Group::execView(View* p) {
+  if (!p) return cmCancel;
+  std::uint16_t saveOptions = p->options;
+  Group* saveOwner = p->owner;
+  View* saveCurrent = current;
+  CommandSet saveCommands;
+  getCommands(saveCommands);
+  p->options &= ~ofSelectable;
+  p->setState(sfModal, true);
+  if (!saveOwner) insert(p);
+  // The modal view gets the focus even though it is not selectable now.
+  if (current != p) {
+    View* old = current;
+    if (old) {
+      if (state & sfFocused) old->setState(sfFocused, false);
+      old->setState(sfSelected, false);
+    }
+    current = p;
+    p->setState(sfSelected, true);
+    if (state & sfFocused) p->setState(sfFocused, true);
+  }
+  std::uint16_t result = p->execute();
+  if (!saveOwner) remove(p);
+  p->setState(sfModal, false);
+  p->options = saveOptions;
+  if (saveCurrent && std::find(subviews_.begin(), subviews_.end(), saveCurrent) != subviews_.end())
+    setCurrent(saveCurrent);
+  setCommands(saveCommands);
+  drawView();
+  return result;
+}
+
+void Group::endModal(std::uint16_t command) {
+  if (state & sfModal)
+    endState = command;
+  else if (currentModal && currentModal != this)
+    currentModal->endModal(command);
+  else
+    View::endModal(command);
+}
+
+std::size_t Group::dataSize() {
+  std::size_t n = 0;
+  for (View* v : subviews_) n += v->dataSize();
+  return n;
+}
+
+void Group::getData(void* rec) {
+  auto* p = static_cast<unsigned char*>(rec);
+  for (View* v : subviews_) {
+    v->getData(p);
+    p += v->dataSize();
+  }
+}
+
+void Group::setData(const void* rec) {
+  auto* p = static_cast<const unsigned char*>(rec);
+  for (View* v : subviews_) {
+    v->setData(p);
+    p += v->dataSize();
+  }
+}
+
+}  // namespace ui

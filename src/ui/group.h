@@ -1,0 +1,72 @@
+#pragma once
+// A Group is a view made of subviews: it owns them, keeps them in Z-order,
+// tracks the focused one and routes events to them.
+
+#include <functional>
+#include <vector>
+
+#include "ui/view.h"
+
+namespace ui {
+
+enum class Phase : std::uint8_t { focused, preProcess, postProcess };
+
+class Group : public View {
+ public:
+  explicit Group(const Rect& bounds);
+  ~Group() override;
+
+  // Takes ownership of p and puts it in front of all others (or in front of
+  // target with insertBefore). Returns p.
+  View* insert(View* p);
+  View* insertBefore(View* p, View* target);  // p goes right in front of target's place
+  // Removes p from the group without disposing it.
+  void remove(View* p);
+  // Removes and disposes p.
+  void destroy(View* p);
+
+  // Subviews, back to front (the last one is in front).
+  const std::vector<View*>& subviews() const { return subviews_; }
+  View* first() const { return subviews_.empty() ? nullptr : subviews_.back(); }  // front-most
+  View* current = nullptr;
+  Phase phase = Phase::focused;
+
+  void setCurrent(View* p);
+  void selectNext(bool forwards);   // next selectable subview
+  bool focusNext(bool forwards);
+  View* firstThat(const std::function<bool(View*)>& test) const;  // front to back
+  void forEach(const std::function<void(View*)>& action) const;   // back to front
+
+  void draw(DrawContext& dc) override;
+  void paintSubviews(ScreenBuffer& screen, const Rect& clip);
+  void handleEvent(Event& event) override;
+  void changeBounds(const Rect& bounds) override;
+  void setState(std::uint16_t aState, bool enable) override;
+  bool valid(std::uint16_t command) override;
+  std::uint16_t getHelpCtx() override;
+  void awaken() override;
+
+  std::uint16_t execute() override;
+  std::uint16_t execView(View* p);
+  void endModal(std::uint16_t command) override;
+  std::uint16_t endState = 0;
+
+  std::size_t dataSize() override;
+  void getData(void* rec) override;
+  void setData(const void* rec) override;
+
+  // Subviews in tab order (the order they were inserted: back to front).
+  void eventError(Event& event);
+
+ protected:
+  void dispatch(View* p, Event& event);
+
+ private:
+  std::vector<View*> subviews_;
+};
+
+// The innermost group executing modally (the application while no dialog
+// runs), or nullptr.
+Group* modalGroup();
+
+}  // namespace ui

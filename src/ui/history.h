@@ -1,0 +1,74 @@
+#pragma once
+// Input histories: earlier entries of input lines, kept per history
+// identifier in one block of 2048 bytes, and the drop-down that offers them.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "ui/list_viewer.h"
+#include "ui/window.h"
+
+namespace ui {
+
+class InputLine;
+
+// The history block. Records are (identifier byte, length byte, text),
+// oldest first; adding drops the oldest records when the block is full.
+class HistoryBlock {
+ public:
+  static constexpr std::size_t kSize = 2048;
+
+  void add(std::uint8_t id, const std::string& text);
+  int count(std::uint8_t id) const;
+  // Entry index of identifier id, 0 = oldest; empty when out of range.
+  std::string entry(std::uint8_t id, int index) const;
+  void clear();
+
+  // The raw block, for storing it as it is.
+  const std::array<std::uint8_t, kSize>& raw() const { return data_; }
+  std::size_t used() const { return used_; }
+  // Takes a stored block. A damaged block is kept up to its last sound
+  // record; returns false when something had to be dropped.
+  bool setRaw(const std::uint8_t* data, std::size_t size);
+
+ private:
+  std::array<std::uint8_t, kSize> data_{};
+  std::size_t used_ = 0;
+  void removeAt(std::size_t offset);
+};
+
+// The process-wide history block.
+HistoryBlock& historyBlock();
+
+// The icon next to an input line that opens its history list.
+class History : public View {
+ public:
+  History(const Rect& bounds, InputLine* link, std::uint8_t historyId);
+  void draw(DrawContext& dc) override;
+  void handleEvent(Event& event) override;
+  const Palette& getPalette() const override;
+  void recordHistory(const std::string& s);
+
+  InputLine* link;
+  std::uint8_t historyId;
+};
+
+class HistoryViewer : public ListViewer {
+ public:
+  HistoryViewer(const Rect& bounds, ScrollBar* h, ScrollBar* v, std::uint8_t historyId);
+  std::string getText(int item, int maxLen) override;
+  void handleEvent(Event& event) override;
+  const Palette& getPalette() const override;
+  std::uint8_t historyId;
+};
+
+class HistoryWindow : public Window {
+ public:
+  HistoryWindow(const Rect& bounds, std::uint8_t historyId);
+  const Palette& getPalette() const override;
+  std::string selection();
+  HistoryViewer* viewer;
+};
+
+}  // namespace ui

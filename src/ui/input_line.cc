@@ -1,0 +1,240 @@
+#include "ui/input_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ui/group.h"
+
+namespace ui {
+
+namespace {
+// passive, active, selected, arrows
+const Palette kInputLinePalette{19, 19, 20, 21};
+
+std::size_t utf8Size(const std::u32string& s) {
+  std::string out;
+  for (char32_t c : s) appendUtf8(out, c);
+  return out.size();
+}
+}  // namespace
+
+InputLine::InputLine(const Rect& bounds, int aMaxLen) : View(bounds), maxLen(std::max(0, aMaxLen)) {
+  state |= sfCursorVis;
+  options |= ofSelectable | ofFirstClick;
+}
+
+const Palette& InputLine::getPalette() const { return kInputLinePalette; }
+
+std::string InputLine::text() const {
+  std::string out;
+  for (char32_t c : data_) appendUtf8(out, c);
+  return out;
+}
+
+void InputLine::setText(const std::string& utf8) {
+  std::u32string s = decodeUtf8(utf8);
+  // Cut at whole characters so that the text fits maxLen bytes.
+  while (!s.empty() && static_cast<int>(utf8Size(s)) > maxLen) s.pop_back();
+  data_ = s;
+  curPos = static_cast<int>(data_.size());
+  firstPos = 0;
+  selStart = selEnd = 0;
+  adjustView();
+  drawView();
+}
+
+void InputLine::selectAll(bool enable) {
+  selStart = 0;
+  selEnd = enable ? static_cast<int>(data_.size()) : 0;
+  curPos = selEnd;
+  firstPos = 0;
+  adjustView();
+  drawView();
+}
+
+std::size_t InputLine::dataSize() { return static_cast<std::size_t>(maxLen) + 1; }
+
+void InputLine::getData(void* rec) {
+  std::string t = text();
+  auto* p = static_cast<char*>(rec);
+  std::memset(p, 0, dataSize());
+  std::memcpy(p, t.data(), std::min<std::size_t>(t.size(), maxLen));
+}
+
+void InputLine::setData(const void* rec) {
+  const char* p = static_cast<const char*>(rec);
+  setText(std::string(p, strnlen(p, maxLen)));
+  selectAll(true);
+}
+
+bool InputLine::canInsert(std::size_t extraBytes) const {
+  return utf8Size(data_) + extraBytes <= static_cast<std::size_t>(maxLen);
+}
+
+void InputLine::deleteSelection() {
+  if (selStart < selEnd) {
+    data_.erase(selStart, selEnd - selStart);
+    curPos = selStart;
+  }
+  selStart = selEnd = 0;
+}
+
+void InputLine::adjustView() {
+  int width = size.x - 2;
+  if (width < 1) width = 1;
+  if (curPos < firstPos) firstPos = curPos;
+  if (curPos - firstPos >= width) firstPos = curPos - width + 1;
+  firstPos = std::max(0, firstPos);
+  setCursor(curPos - firstPos + 1, 0);
+}
+
+void InputLine::draw(DrawContext& dc) {
+  Attr color = getColor((state & sfFocused) ? 2 : 1);
+  Attr sel = getColor(3);
+  Attr arrows = getColor(4);
+  dc.fill(getExtent(), U' ', color);
+  int width = size.x - 2;
+  for (int i = 0; i < width && firstPos + i < static_cast<int>(data_.size()); ++i) {
+    int idx = firstPos + i;
+    bool selected = (state & sfFocused) && idx >= selStart && idx < selEnd;
+    dc.put(1 + i, 0, data_[idx], selected ? sel : color);
+  }
+  if (firstPos > 0) dc.put(0, 0, U'◄', arrows);
+  if (static_cast<int>(data_.size()) - firstPos > width) dc.put(size.x - 1, 0, U'►', arrows);
+}
+
+int InputLine::mouseToPos(const Event& e) const {
+  Point m = makeLocal(e.mouse.where);
+  int p = std::max(0, m.x - 1) + firstPos;
+  return std::clamp(p, 0, static_cast<int>(data_.size()));
+}
+
+void InputLine::setState(std::uint16_t aState, bool enable) {
+  View::setState(aState, enable);
+  if (aState & (sfSelected | sfActive | sfFocused)) {
+    if ((aState & sfFocused) && enable) selectAll(true);
+    drawView();
+  }
+}
+
+void InputLine::handleEvent(Event& event) {
+  View::handleEvent(event);
+  if (!(state & sfSelected)) return;
+  int len = static_cast<int>(data_.size());
+  if (event.what == evMouseDown) {
+    if (event.mouse.doubleClick) {
+      selectAll(true);
+    } else {
+      int anchor = mouseToPos(event);
+      curPos = anchor;
+      selStart = selEnd = 0;
+      Event e = event;
+      while (mouseEvent(e, evMouseMove | evMouseAuto)) {
+        curPos = mouseToPos(e);
+        Point m = makeLocal(e.mouse.where);
+        if (m.x < 1 && firstPos > 0) --firstPos;
+        if (m.x >= size.x - 1 && curPos < len) ++curPos;
+        selStart = std::min(anchor, curPos);
+        selEnd = std::max(anchor, curPos);
+        adjustView();
+        drawView();
+      }
+    }
+    adjustView();
+    drawView();
+    clearEvent(event);
+    return;
+  }
+  if (event.what != evKeyDown) return;
+  bool shift = (event.key.shiftState & kbShift) != 0;
+  KeyCode k = event.key.keyCode;
+  auto moveTo = [&](int p) {
+    p = std::clamp(p, 0, len);
+    if (shift) {
+      if (anchor_ < 0 || selStart == selEnd) anchor_ = curPos;
+      selStart = std::min(anchor_, p);
+      selEnd = std::max(anchor_, p);
+    } else {
+      selStart = selEnd = 0;
+      anchor_ = -1;
+    }
+    curPos = p;
+  };
+  bool handled = true;
+  switch (k) {
+    case kbLeft: moveTo(curPos - 1); break;
+    case kbRight: moveTo(curPos + 1); break;
+    case kbCtrlLeft: {
+      int p = curPos;
+      while (p > 0 && data_[p - 1] == U' ') --p;
+      while (p > 0 && data_[p - 1] != U' ') --p;
+      moveTo(p);
+      break;
+    }
+    case kbCtrlRight: {
+      int p = curPos;
+      while (p < len && data_[p] != U' ') ++p;
+      while (p < len && data_[p] == U' ') ++p;
+      moveTo(p);
+      break;
+    }
+    case kbHome: moveTo(0); break;
+    case kbEnd: moveTo(len); break;
+    case kbBack:
+      if (selStart < selEnd)
+        deleteSelection();
+      else if (curPos > 0) {
+        data_.erase(curPos - 1, 1);
+        --curPos;
+        if (firstPos > 0) --firstPos;
+      }
+      break;
+    case kbDel:
+      if (selStart < selEnd)
+        deleteSelection();
+      else if (curPos < len)
+        data_.erase(curPos, 1);
+      break;
+    case kbIns:
+      overwrite = !overwrite;
+      setState(sfCursorIns, overwrite);
+      break;
+    case kbCtrlY:
+      data_.clear();
+      curPos = 0;
+      selStart = selEnd = 0;
+      break;
+    default:
+      handled = false;
+  }
+  if (!handled) {
+    char32_t c = event.key.ch;
+    if (c == 0 && (k & 0xFF) >= 0x20 && (k & 0xFF) < 0x7F) c = k & 0xFF;
+    bool typed = c >= 0x20 && c != 0x7F && !(event.key.shiftState & (kbCtrlShift | kbAltShift)) &&
+                 charOfAltCode(k) == 0;
+    if (!typed) return;
+    if (!acceptChar(c)) {
+      clearEvent(event);
+      return;
+    }
+    std::string enc;
+    appendUtf8(enc, c);
+    deleteSelection();
+    if (overwrite && curPos < static_cast<int>(data_.size())) {
+      std::string old;
+      appendUtf8(old, data_[curPos]);
+      if (utf8Size(data_) - old.size() + enc.size() <= static_cast<std::size_t>(maxLen)) {
+        data_[curPos] = c;
+        ++curPos;
+      }
+    } else if (canInsert(enc.size())) {
+      data_.insert(data_.begin() + curPos, c);
+      ++curPos;
+    }
+  }
+  adjustView();
+  drawView();
+  clearEvent(event);
+}
+
+}  // namespace ui

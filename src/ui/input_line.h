@@ -1,0 +1,48 @@
+#pragma once
+// An InputLine edits one line of text: it scrolls, selects, inserts or
+// overwrites, and never holds more than maxLen bytes (UTF-8).
+
+#include <string>
+
+#include "ui/view.h"
+
+namespace ui {
+
+class InputLine : public View {
+ public:
+  InputLine(const Rect& bounds, int maxLen);
+
+  void draw(DrawContext& dc) override;
+  void handleEvent(Event& event) override;
+  void setState(std::uint16_t aState, bool enable) override;
+  const Palette& getPalette() const override;
+
+  // The record is maxLen + 1 bytes: the text, NUL-terminated.
+  std::size_t dataSize() override;
+  void getData(void* rec) override;
+  void setData(const void* rec) override;
+
+  std::string text() const;            // UTF-8
+  void setText(const std::string& utf8);
+  void selectAll(bool enable);
+
+  int maxLen;
+  int curPos = 0;    // cursor, in characters
+  int firstPos = 0;  // first character shown
+  int selStart = 0, selEnd = 0;
+  bool overwrite = false;
+
+ protected:
+  // Whether the character may be typed; a checked input line narrows this.
+  virtual bool acceptChar(char32_t c) { return c >= 0x20; }
+
+ private:
+  std::u32string data_;
+  int anchor_ = -1;  // selection anchor while extending with Shift
+  bool canInsert(std::size_t extraBytes) const;
+  void deleteSelection();
+  int mouseToPos(const Event& e) const;
+  void adjustView();
+};
+
+}  // namespace ui
