@@ -1,0 +1,509 @@
+#include "ui/object_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Members = std::vector<std::unique_ptr<struct Node>>;
+
+// Test objects count how many are alive, so every test can check that a
+// refused stream leaves nothing behind.
+struct Node : Streamable {
+  static inline int alive = 0;
+  Node() { ++alive; }
+  ~Node() override { --alive; }
+  // A readable form of the object; references show as the index of the
+  // sibling they point at, "#?" for a pointer to anything else.
+  virtual std::string describe(const Members& siblings) const = 0;
+};
+
+std::string refText(const Members& siblings, const Node* peer) {
+  if (!peer) return "-";
+  for (std::size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].get() == peer) return "#" + std::to_string(i);
+  return "#?";
+}
+
+// A leaf view: a number the record checks, a short text, a blob, and a
+// link to another leaf of its group (as a label is linked to its control).
+struct Leaf : Node {
+  static constexpr std::uint16_t kId = 901;
+  static constexpr std::size_t kMaxText = 20;
+  std::int16_t number = 0;
+  std::string text;
+  Bytes blob;
+  Leaf* link = nullptr;
+
+  Leaf() = default;
+  Leaf(std::int16_t n, std::string t, Bytes b = {}) : number(n), text(std::move(t)), blob(std::move(b)) {}
+
+  std::uint16_t streamTypeId() const override { return kId; }
+  void write(ObjectWriter& out) const override {
+    out.writeI16(number);
+    out.writeString(text);
+    out.writeU16(static_cast<std::uint16_t>(blob.size()));
+    out.writeBytes(blob);
+    out.writePeerRef(link);
+  }
+  bool read(ObjectReader& in) override {
+    number = in.readI16();
+    text = in.readString(kMaxText);
+    blob = in.readBytes(in.readU16());
+    in.readPeerRef(&link);
+    return number >= -1000 && number <= 1000;
+  }
+  std::string describe(const Members& siblings) const override {
+    return "Leaf(" + std::to_string(number) + ",'" + text + "'," + std::to_string(blob.size()) +
+           ",link=" + refText(siblings, link) + ")";
+  }
+};
+
+// A window-like group: a title, owned members (null allowed) that may refer
+// to each other, and a reference to one of its own members (as a window
+// refers to its editor).
+struct Box : Node {
+  static constexpr std::uint16_t kId = 902;
+  std::string title;
+  Members members;
+  Node* focus = nullptr;
+
+  Box() = default;
+  explicit Box(std::string t) : title(std::move(t)) {}
+  template <class T>
+  T* add(std::unique_ptr<T> member) {
+    T* raw = member.get();
+    members.push_back(std::move(member));
+    return raw;
+  }
+
+  std::uint16_t streamTypeId() const override { return kId; }
+  void write(ObjectWriter& out) const override {
+    out.writeString(title);
+    out.writeU16(static_cast<std::uint16_t>(members.size()));
+    std::vector<const Streamable*> list;
+    for (const auto& m : members) list.push_back(m.get());
+    out.beginGroup(list);
+    for (const auto& m : members) out.writeObject(m.get());
+    out.writePeerRef(focus);
+    out.endGroup();
+  }
+  bool read(ObjectReader& in) override {
+    title = in.readString();
+    const std::uint16_t count = in.readU16();
+    in.beginGroup();
+    for (std::uint16_t i = 0; i < count && in.ok(); ++i) members.push_back(in.readObjectAs<Node>());
+    in.readPeerRef(&focus);
+    return in.endGroup();
+  }
+  std::string describe(const Members&) const override {
+    std::string s = "Box('" + title + "'){";
+    for (const auto& m : members) s += (m ? m->describe(members) : "null") + ";";
+    return s + "}focus=" + refText(members, focus);
+  }
+};
+
+std::string describeTop(const Streamable* object) {
+  return object ? static_cast<const Node*>(object)->describe({}) : "null";
+}
+
+// The small desktop every round trip uses: a window with leaves linking to
+// each other across a null member, and a nested group with its own links.
+std::unique_ptr<Box> sampleWindow() {
+  auto window = std::make_unique<Box>("Main");
+  Leaf* first = window->add(std::make_unique<Leaf>(1, "first"));
+  window->members.push_back(nullptr);
+  Leaf* third = window->add(std::make_unique<Leaf>(-5, "third", Bytes{1, 2, 3}));
+  Box* inner = window->add(std::make_unique<Box>("inner"));
+  Leaf* x = inner->add(std::make_unique<Leaf>(7, "x"));
+  Leaf* y = inner->add(std::make_unique<Leaf>(8, "y"));
+  x->link = y;
+  inner->focus = x;
+  first->link = third;
+  third->link = first;
+  window->add(std::make_unique<Leaf>(9, ""))->link = third;
+  window->focus = inner;
+  return window;
+}
+
+class ObjectStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Node::alive = 0;
+    registry.registerType<Leaf>(Leaf::kId);
+    registry.registerType<Box>(Box::kId);
+  }
+  void TearDown() override { EXPECT_EQ(Node::alive, 0); }
+
+  static Bytes build(const std::function<void(ObjectWriter&)>& steps) {
+    MemoryOutputStream out;
+    ObjectWriter writer(out);
+    steps(writer);
+    EXPECT_TRUE(writer.ok());
+    return out.bytes();
+  }
+  static Bytes store(const Streamable* object) {
+    return build([&](ObjectWriter& w) { w.writeObject(object); });
+  }
+
+  // Reads one object from bytes; the status lands in status.
+  std::unique_ptr<Streamable> load(const Bytes& bytes, StreamStatus& status) {
+    MemoryInputStream in(bytes);
+    ObjectReader reader(in, registry);
+    std::unique_ptr<Streamable> object = reader.readObject();
+    status = reader.status();
+    return object;
+  }
+
+  StreamRegistry registry;
+};
+
+TEST_F(ObjectStreamTest, PrimitivesAreLittleEndian) {
+  struct Case {
+    std::function<void(ObjectWriter&)> write;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {[](ObjectWriter& w) { w.writeU8(0xAB); }, {0xAB}},
+      {[](ObjectWriter& w) { w.writeU16(0x1234); }, {0x34, 0x12}},
+      {[](ObjectWriter& w) { w.writeI16(-2); }, {0xFE, 0xFF}},
+      {[](ObjectWriter& w) { w.writeU32(0x12345678); }, {0x78, 0x56, 0x34, 0x12}},
+      {[](ObjectWriter& w) { w.writeI32(-1); }, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {[](ObjectWriter& w) { w.writeString("ab"); }, {2, 'a', 'b'}},
+      {[](ObjectWriter& w) { w.writeFixedString("ab", 4); }, {2, 'a', 'b', 0, 0}},
+      {[](ObjectWriter& w) { w.writeFixedString("abcdef", 3); }, {3, 'a', 'b', 'c'}},
+      {[](ObjectWriter& w) { w.writeObject(nullptr); }, {0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(build(c.write), c.expected);
+
+  const Bytes bytes = build([](ObjectWriter& w) {
+    w.writeU8(0xAB);
+    w.writeU16(0xBEEF);
+    w.writeI16(-300);
+    w.writeU32(0xDEADBEEF);
+    w.writeI32(-70000);
+    w.writeString("text");
+    w.writeFixedString("fixed", 79);
+  });
+  EXPECT_EQ(bytes.size(), 1u + 2 + 2 + 4 + 4 + 5 + 80);
+  MemoryInputStream in(bytes);
+  ObjectReader r(in, registry);
+  EXPECT_EQ(r.readU8(), 0xAB);
+  EXPECT_EQ(r.readU16(), 0xBEEF);
+  EXPECT_EQ(r.readI16(), -300);
+  EXPECT_EQ(r.readU32(), 0xDEADBEEFu);
+  EXPECT_EQ(r.readI32(), -70000);
+  EXPECT_EQ(r.readString(), "text");
+  EXPECT_EQ(r.readFixedString(79), "fixed");
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(in.position(), bytes.size());
+}
+
+TEST_F(ObjectStreamTest, LongStringsAreCutToTheirField) {
+  const std::string longText(300, 'q');
+  const Bytes bytes = build([&](ObjectWriter& w) { w.writeString(longText); });
+  ASSERT_EQ(bytes.size(), 256u);
+  EXPECT_EQ(bytes[0], 255);
+}
+
+TEST_F(ObjectStreamTest, FailureIsStickyAndGivesZeroValues) {
+  const Bytes bytes{1, 2, 3};
+  MemoryInputStream in(bytes);
+  ObjectReader r(in, registry);
+  EXPECT_EQ(r.readU32(), 0u);
+  EXPECT_EQ(r.status(), StreamStatus::unexpectedEnd);
+  ASSERT_TRUE(in.seek(0));  // data is there again, but the reader stays failed
+  EXPECT_EQ(r.readU8(), 0);
+  EXPECT_EQ(r.readString(), "");
+  EXPECT_EQ(r.readObject(), nullptr);
+  r.fail(StreamStatus::badData);
+  EXPECT_EQ(r.status(), StreamStatus::unexpectedEnd);  // the first cause is kept
+}
+
+TEST_F(ObjectStreamTest, TreeWithPeerReferencesRoundTrips) {
+  const std::unique_ptr<Box> window = sampleWindow();
+  const std::string expected = describeTop(window.get());
+  ASSERT_EQ(expected,
+            "Box('Main'){Leaf(1,'first',0,link=#2);null;Leaf(-5,'third',3,link=#0);"
+            "Box('inner'){Leaf(7,'x',0,link=#1);Leaf(8,'y',0,link=-);}focus=#0;"
+            "Leaf(9,'',0,link=#2);}focus=#3");
+  StreamStatus status{};
+  const std::unique_ptr<Streamable> copy = load(store(window.get()), status);
+  EXPECT_EQ(status, StreamStatus::ok);
+  EXPECT_EQ(describeTop(copy.get()), expected);
+}
+
+TEST_F(ObjectStreamTest, DesktopSequenceEndsAtNullObject) {
+  const auto a = sampleWindow();
+  const Leaf b(3, "b");
+  const Bytes bytes = build([&](ObjectWriter& w) {
+    w.writeObject(a.get());
+    w.writeObject(&b);
+    w.writeObject(nullptr);
+    w.writeU16(0x7777);  // what follows the windows
+  });
+  MemoryInputStream in(bytes);
+  ObjectReader r(in, registry);
+  std::vector<std::string> read;
+  while (auto object = r.readObject()) read.push_back(describeTop(object.get()));
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(read, (std::vector<std::string>{describeTop(a.get()), describeTop(&b)}));
+  EXPECT_EQ(r.readU16(), 0x7777);
+}
+
+TEST_F(ObjectStreamTest, TruncationAtEveryByteIsRefused) {
+  const auto window = sampleWindow();
+  const int original = Node::alive;
+  const Bytes bytes = store(window.get());
+  for (std::size_t length = 0; length < bytes.size(); ++length) {
+    const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    StreamStatus status{};
+    EXPECT_EQ(load(cut, status), nullptr) << "length " << length;
+    EXPECT_EQ(status, StreamStatus::unexpectedEnd) << "length " << length;
+    EXPECT_EQ(Node::alive, original) << "length " << length;
+  }
+}
+
+TEST_F(ObjectStreamTest, CorruptionAnywhereNeverYieldsADanglingReference) {
+  const auto window = sampleWindow();
+  const int original = Node::alive;
+  const Bytes bytes = store(window.get());
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    for (std::uint8_t mask : {0x01, 0x04, 0x80, 0xFF}) {
+      Bytes corrupt = bytes;
+      corrupt[at] ^= mask;
+      StreamStatus status{};
+      const std::unique_ptr<Streamable> object = load(corrupt, status);
+      if (status != StreamStatus::ok) {
+        EXPECT_EQ(object, nullptr);
+      }
+      // Whatever was accepted is a consistent tree: every reference points
+      // at a sibling.
+      EXPECT_EQ(describeTop(object.get()).find("#?"), std::string::npos) << at;
+    }
+    EXPECT_EQ(Node::alive, original) << at;
+  }
+}
+
+TEST_F(ObjectStreamTest, MalformedStreamsAreRefused) {
+  auto leafRecord = [](ObjectWriter& w, std::uint16_t link) {
+    w.writeU16(Leaf::kId);
+    w.writeI16(1);
+    w.writeString("t");
+    w.writeU16(0);
+    w.writeU16(link);
+  };
+  auto boxHeader = [](ObjectWriter& w, std::uint16_t count) {
+    w.writeU16(Box::kId);
+    w.writeString("w");
+    w.writeU16(count);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(ObjectWriter&)> steps;
+    StreamStatus expected;
+  };
+  const Case cases[] = {
+      {"unregistered type", [](ObjectWriter& w) { w.writeU16(12345); }, StreamStatus::unregisteredType},
+      {"unregistered member type",
+       [&](ObjectWriter& w) {
+         boxHeader(w, 2);
+         leafRecord(w, 0);
+         w.writeU16(777);
+       },
+       StreamStatus::unregisteredType},
+      {"peer index beyond the members",
+       [&](ObjectWriter& w) {
+         boxHeader(w, 1);
+         leafRecord(w, 2);
+         w.writeU16(0);
+       },
+       StreamStatus::badData},
+      {"peer index at a null member",
+       [&](ObjectWriter& w) {
+         boxHeader(w, 2);
+         w.writeObject(nullptr);
+         leafRecord(w, 1);
+         w.writeU16(0);
+       },
+       StreamStatus::badData},
+      {"peer of the wrong type",
+       [&](ObjectWriter& w) {
+         boxHeader(w, 2);
+         boxHeader(w, 0);
+         w.writeU16(0);  // the inner box's focus
+         leafRecord(w, 1);
+         w.writeU16(0);
+       },
+       StreamStatus::badData},
+      {"peer reference outside any group", [&](ObjectWriter& w) { leafRecord(w, 1); }, StreamStatus::badData},
+      {"own-member reference out of range",
+       [&](ObjectWriter& w) {
+         boxHeader(w, 1);
+         leafRecord(w, 0);
+         w.writeU16(0xFFFF);
+       },
+       StreamStatus::badData},
+      {"string longer than its field",
+       [](ObjectWriter& w) {
+         w.writeU16(Leaf::kId);
+         w.writeI16(1);
+         w.writeString(std::string(Leaf::kMaxText + 1, 'x'));
+       },
+       StreamStatus::badData},
+      {"huge blob length",
+       [](ObjectWriter& w) {
+         w.writeU16(Leaf::kId);
+         w.writeI16(1);
+         w.writeString("");
+         w.writeU16(0xFFFF);
+         w.writeBytes(std::string_view("abc"));
+       },
+       StreamStatus::unexpectedEnd},
+      {"huge member count", [&](ObjectWriter& w) { boxHeader(w, 0xFFFF); }, StreamStatus::unexpectedEnd},
+      {"value the record refuses",
+       [](ObjectWriter& w) {
+         w.writeU16(Leaf::kId);
+         w.writeI16(5000);
+         w.writeString("");
+         w.writeU16(0);
+         w.writeU16(0);
+       },
+       StreamStatus::badData},
+      {"nesting deeper than allowed",
+       [&](ObjectWriter& w) {
+         for (int i = 0; i < 10000; ++i) boxHeader(w, 1);
+       },
+       StreamStatus::badData},
+  };
+  for (const Case& c : cases) {
+    StreamStatus status{};
+    EXPECT_EQ(load(build(c.steps), status), nullptr) << c.what;
+    EXPECT_EQ(status, c.expected) << c.what;
+    EXPECT_EQ(Node::alive, 0) << c.what;
+  }
+}
+
+TEST_F(ObjectStreamTest, ReadBytesWithHugeCountFailsWithoutAllocatingIt) {
+  const Bytes bytes(10, 7);
+  MemoryInputStream in(bytes);
+  ObjectReader r(in, registry);
+  EXPECT_TRUE(r.readBytes(0xFFFFFFFFu).empty());
+  EXPECT_EQ(r.status(), StreamStatus::unexpectedEnd);
+}
+
+TEST_F(ObjectStreamTest, ReadObjectAsRefusesAnotherType) {
+  const Leaf leaf(1, "a");
+  const Bytes bytes = store(&leaf);
+  MemoryInputStream in(bytes);
+  ObjectReader r(in, registry);
+  EXPECT_EQ(r.readObjectAs<Box>(), nullptr);
+  EXPECT_EQ(r.status(), StreamStatus::badData);
+}
+
+TEST_F(ObjectStreamTest, RegistrationKeepsTheFirstFactory) {
+  EXPECT_FALSE(registry.registerType<Box>(Leaf::kId));
+  EXPECT_FALSE(registry.registerType<Leaf>(0));
+  EXPECT_FALSE(registry.registerType(903, nullptr));
+  EXPECT_FALSE(registry.isRegistered(903));
+  const Leaf leaf(4, "kept");
+  StreamStatus status{};
+  const auto copy = load(store(&leaf), status);
+  EXPECT_EQ(status, StreamStatus::ok);
+  EXPECT_EQ(describeTop(copy.get()), describeTop(&leaf));
+}
+
+TEST_F(ObjectStreamTest, FactoryOfAnotherTypeIsBadData) {
+  ASSERT_TRUE(registry.registerType<Leaf>(903));  // builds a 901
+  StreamStatus status{};
+  EXPECT_EQ(load(Bytes{0x87, 0x03}, status), nullptr);
+  EXPECT_EQ(status, StreamStatus::badData);
+}
+
+// An object that misuses the writer in one of several ways.
+struct Misbehaving : Node {
+  enum class Fault { typeZero, foreignPeer, unclosedGroup };
+  Fault fault;
+  explicit Misbehaving(Fault f) : fault(f) {}
+  std::uint16_t streamTypeId() const override { return fault == Fault::typeZero ? 0 : 904; }
+  void write(ObjectWriter& out) const override {
+    if (fault == Fault::foreignPeer) out.writePeerRef(this);
+    if (fault == Fault::unclosedGroup) out.beginGroup({this});
+  }
+  bool read(ObjectReader&) override { return true; }
+  std::string describe(const Members&) const override { return "?"; }
+};
+
+// An output that takes a fixed number of bytes and then refuses.
+struct FullOutput : OutputStream {
+  std::size_t room = 3;
+  bool write(std::span<const std::uint8_t> bytes) override {
+    if (bytes.size() > room) return false;
+    room -= bytes.size();
+    return true;
+  }
+};
+
+TEST_F(ObjectStreamTest, WriterReportsItsFaults) {
+  for (auto fault : {Misbehaving::Fault::typeZero, Misbehaving::Fault::foreignPeer,
+                     Misbehaving::Fault::unclosedGroup}) {
+    MemoryOutputStream out;
+    ObjectWriter w(out);
+    const Misbehaving object(fault);
+    w.writeObject(&object);
+    EXPECT_EQ(w.status(), StreamStatus::badData);
+  }
+  FullOutput full;
+  ObjectWriter w(full);
+  w.writeU16(1);
+  EXPECT_TRUE(w.ok());
+  w.writeU16(2);
+  EXPECT_EQ(w.status(), StreamStatus::writeError);
+}
+
+TEST_F(ObjectStreamTest, FileInputReadsWhatWasStored) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "object_stream_test";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "desk.bin";
+  const auto window = sampleWindow();
+  Bytes bytes = store(window.get());
+  bytes.push_back(0x42);
+  {
+    std::ofstream os(file, std::ios::binary | std::ios::trunc);
+    os.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  FileInputStream in;
+  ASSERT_TRUE(in.open(file.string()));
+  EXPECT_EQ(in.size(), bytes.size());
+  ObjectReader r(in, registry);
+  const auto copy = r.readObject();
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(describeTop(copy.get()), describeTop(window.get()));
+  EXPECT_EQ(r.readU8(), 0x42);
+  EXPECT_EQ(r.readU8(), 0);
+  EXPECT_EQ(r.status(), StreamStatus::unexpectedEnd);
+
+  // A fresh reader after a seek, as a reader of records by position does.
+  ASSERT_TRUE(in.seek(bytes.size() - 1));
+  EXPECT_FALSE(in.seek(bytes.size() + 1));
+  ObjectReader again(in, registry);
+  EXPECT_EQ(again.readU8(), 0x42);
+  EXPECT_TRUE(again.ok());
+
+  FileInputStream other;
+  EXPECT_FALSE(other.open((dir / "missing").string()));
+  EXPECT_FALSE(other.open(dir.string()));
+  EXPECT_FALSE(other.isOpen());
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ui
