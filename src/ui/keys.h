@@ -63,6 +63,19 @@ enum : KeyCode {
   kbCtrlZ = 0x2C1A,
 };
 
+// Further codes of the enhanced keyboard that the terminal decoder produces
+// for keys the tables above do not name.
+enum : KeyCode {
+  kbAltEsc = 0x0100, kbAltBack = 0x0E00, kbAltEnter = 0x1C00, kbCtrlTab = 0x9400,
+  kbAltTab = 0xA500, kbCtrlAt = 0x0300,
+  kbF11 = 0x8500, kbF12 = 0x8600, kbShiftF11 = 0x8700, kbShiftF12 = 0x8800,
+  kbCtrlF11 = 0x8900, kbCtrlF12 = 0x8A00, kbAltF11 = 0x8B00, kbAltF12 = 0x8C00,
+  kbCtrlUp = 0x8D00, kbCtrlDown = 0x9100,
+  kbAltHome = 0x9700, kbAltUp = 0x9800, kbAltPgUp = 0x9900, kbAltLeft = 0x9B00,
+  kbAltRight = 0x9D00, kbAltEnd = 0x9F00, kbAltDown = 0xA000, kbAltPgDn = 0xA100,
+  kbAltIns = 0xA200, kbAltDel = 0xA300,
+};
+
 // The Alt code of a letter or digit (Alt-A, Alt-1, ...), or 0.
 KeyCode altCodeOf(char c);
 // The letter or digit whose Alt code this is, or 0.
@@ -70,5 +83,8 @@ char charOfAltCode(KeyCode code);
 // The BIOS code of a printable ASCII character (scan code of the US layout
 // in the high byte), or just the character when it has no key.
 KeyCode keyCodeOfChar(char32_t c);
+// The character a key event carries for this code: its character byte when
+// that is printable (0x20-0xFF except DEL), else 0.
+char32_t charOfKeyCode(KeyCode code);
 
 }  // namespace ui

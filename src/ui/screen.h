@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/geometry.h"
@@ -54,5 +55,11 @@ void appendUtf8(std::string& out, char32_t c);
 // Decodes UTF-8: a valid sequence gives one character; any other byte gives
 // one character of its own (its byte value, shown as Latin-1).
 std::u32string decodeUtf8(const std::string& s);
+// Decodes the UTF-8 character at the start of s into out. Returns the number
+// of bytes it takes; 0 when s is empty or holds only the valid beginning of
+// a longer sequence (more bytes needed); -1 when the first byte does not
+// start a valid sequence (overlong forms, surrogates and values beyond
+// U+10FFFF are invalid).
+int decodeUtf8Char(std::string_view s, char32_t& out);
 
 }  // namespace ui

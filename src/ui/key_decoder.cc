@@ -1,0 +1,454 @@
+#include "ui/key_decoder.h"
+
+#include <vector>
+
+#include "ui/screen.h"
+
+namespace ui {
+
+namespace {
+
+constexpr char kEscByte = 0x1B;
+
+// The codes of one key alone and with Shift, Ctrl or Alt held. When several
+// modifiers are held, Ctrl wins over Alt and Alt over Shift, as on a PC.
+struct NamedKey {
+  KeyCode plain, shift, ctrl, alt;
+};
+
+constexpr NamedKey kUpKey{kbUp, kbUp, kbCtrlUp, kbAltUp};
+constexpr NamedKey kDownKey{kbDown, kbDown, kbCtrlDown, kbAltDown};
+constexpr NamedKey kRightKey{kbRight, kbRight, kbCtrlRight, kbAltRight};
+constexpr NamedKey kLeftKey{kbLeft, kbLeft, kbCtrlLeft, kbAltLeft};
+constexpr NamedKey kHomeKey{kbHome, kbHome, kbCtrlHome, kbAltHome};
+constexpr NamedKey kEndKey{kbEnd, kbEnd, kbCtrlEnd, kbAltEnd};
+constexpr NamedKey kPgUpKey{kbPgUp, kbPgUp, kbCtrlPgUp, kbAltPgUp};
+constexpr NamedKey kPgDnKey{kbPgDn, kbPgDn, kbCtrlPgDn, kbAltPgDn};
+constexpr NamedKey kInsKey{kbIns, kbShiftIns, kbCtrlIns, kbAltIns};
+constexpr NamedKey kDelKey{kbDel, kbShiftDel, kbCtrlDel, kbAltDel};
+constexpr NamedKey kFunctionKeys[12] = {
+    {kbF1, kbShiftF1, kbCtrlF1, kbAltF1},     {kbF2, kbShiftF2, kbCtrlF2, kbAltF2},
+    {kbF3, kbShiftF3, kbCtrlF3, kbAltF3},     {kbF4, kbShiftF4, kbCtrlF4, kbAltF4},
+    {kbF5, kbShiftF5, kbCtrlF5, kbAltF5},     {kbF6, kbShiftF6, kbCtrlF6, kbAltF6},
+    {kbF7, kbShiftF7, kbCtrlF7, kbAltF7},     {kbF8, kbShiftF8, kbCtrlF8, kbAltF8},
+    {kbF9, kbShiftF9, kbCtrlF9, kbAltF9},     {kbF10, kbShiftF10, kbCtrlF10, kbAltF10},
+    {kbF11, kbShiftF11, kbCtrlF11, kbAltF11}, {kbF12, kbShiftF12, kbCtrlF12, kbAltF12},
+};
+constexpr NamedKey kTabKey{kbTab, kbShiftTab, kbCtrlTab, kbAltTab};
+constexpr NamedKey kEnterKey{kbEnter, kbEnter, kbCtrlEnter, kbAltEnter};
+// Alt-Backspace is taken as Ctrl-Backspace: see the class comment.
+constexpr NamedKey kBackKey{kbBack, kbBack, kbCtrlBack, kbCtrlBack};
+constexpr NamedKey kEscKey{kbEsc, kbEsc, kbEsc, kbAltEsc};
+
+// Keys sent as CSI number ~ (VT220 style).
+struct TildeKey {
+  int number;
+  const NamedKey* key;
+};
+constexpr TildeKey kTildeKeys[] = {
+    {1, &kHomeKey}, {2, &kInsKey}, {3, &kDelKey}, {4, &kEndKey}, {5, &kPgUpKey},
+    {6, &kPgDnKey}, {7, &kHomeKey}, {8, &kEndKey},
+    {11, &kFunctionKeys[0]}, {12, &kFunctionKeys[1]}, {13, &kFunctionKeys[2]},
+    {14, &kFunctionKeys[3]}, {15, &kFunctionKeys[4]}, {17, &kFunctionKeys[5]},
+    {18, &kFunctionKeys[6]}, {19, &kFunctionKeys[7]}, {20, &kFunctionKeys[8]},
+    {21, &kFunctionKeys[9]}, {23, &kFunctionKeys[10]}, {24, &kFunctionKeys[11]},
+};
+
+// Keys sent as CSI [1;mod] letter or SS3 letter.
+struct FinalKey {
+  char final;
+  const NamedKey* key;
+};
+constexpr FinalKey kFinalKeys[] = {
+    {'A', &kUpKey}, {'B', &kDownKey}, {'C', &kRightKey}, {'D', &kLeftKey},
+    {'H', &kHomeKey}, {'F', &kEndKey}, {'P', &kFunctionKeys[0]}, {'Q', &kFunctionKeys[1]},
+    {'R', &kFunctionKeys[2]}, {'S', &kFunctionKeys[3]}, {'Z', &kTabKey},
+};
+
+// The keypad in application mode sends SS3 j ... y for these characters.
+constexpr char kKeypadFirstFinal = 'j';
+constexpr std::string_view kKeypadChars = "*+,-./0123456789";
+
+// Control characters 28-31 have no letter; their PC codes.
+constexpr KeyCode kControlPunctuation[4] = {0x2B1C, 0x1B1D, 0x071E, 0x0C1F};
+
+// Parameters beyond this are not a key or a position; the sequence is dropped.
+constexpr int kMaxParameter = 65535;
+constexpr std::size_t kMaxParameters = 4;
+constexpr int kPrivateUseFirst = 0xE000;
+constexpr int kPrivateUseLast = 0xF8FF;
+
+bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
+bool isParameterByte(char c) { return c >= 0x20 && c <= 0x3F; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Shift state of xterm's modifier parameter (1 + shift 1, alt 2, ctrl 4, meta 8).
+std::uint8_t shiftStateOf(int modifier) {
+  if (modifier < 2) return 0;
+  int bits = modifier - 1;
+  std::uint8_t state = 0;
+  if (bits & 1) state |= kbShift;
+  if (bits & (2 | 8)) state |= kbAltShift;
+  if (bits & 4) state |= kbCtrlShift;
+  return state;
+}
+
+Event namedKeyEvent(const NamedKey& key, std::uint8_t shift) {
+  KeyCode code = (shift & kbCtrlShift)  ? key.ctrl
+                 : (shift & kbAltShift) ? key.alt
+                 : (shift & kbShift)    ? key.shift
+                                        : key.plain;
+  return Event::keyDown(code, charOfKeyCode(code), shift);
+}
+
+Event codeEvent(KeyCode code, std::uint8_t shift) {
+  return Event::keyDown(code, charOfKeyCode(code), shift);
+}
+
+char upperAscii(char32_t c) {
+  return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
+bool isLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Ctrl with a letter: the letter's scan code and the control character.
+KeyCode ctrlLetterCode(char32_t c) {
+  char upper = upperAscii(c);
+  return static_cast<KeyCode>((keyCodeOfChar(static_cast<char32_t>(upper)) & 0xFF00) |
+                              (upper - '@'));
+}
+
+// Alt with a printable character: letters and digits have their own codes,
+// other keys give their scan code alone.
+KeyCode altCharCode(char32_t c) {
+  if (KeyCode code = altCodeOf(static_cast<char>(c))) return code;
+  if (c == '-') return kbAltMinus;
+  if (c == '=') return kbAltEqual;
+  return static_cast<KeyCode>(keyCodeOfChar(c) & 0xFF00);
+}
+
+// A character key with modifiers, as reported by CSI u and by xterm's
+// modified-key form CSI 27;mod;char ~, and as ESC-prefixed Alt keys.
+bool charKeyEvent(char32_t c, std::uint8_t shift, Event& ev) {
+  switch (c) {
+    case 0x08:
+    case 0x7F: ev = namedKeyEvent(kBackKey, shift); return true;
+    case 0x09: ev = namedKeyEvent(kTabKey, shift); return true;
+    case 0x0D: ev = namedKeyEvent(kEnterKey, shift); return true;
+    case 0x1B: ev = namedKeyEvent(kEscKey, shift); return true;
+    default: break;
+  }
+  if (c < 0x20 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  if (c >= 0x80) {
+    ev = Event::keyDown(c < 256 ? static_cast<KeyCode>(c) : 0, c, shift);
+    return true;
+  }
+  if ((shift & kbCtrlShift) && isLetter(c)) {
+    ev = codeEvent(ctrlLetterCode(c), shift);
+  } else if (shift & kbAltShift) {
+    KeyCode code = altCharCode(c);
+    ev = codeEvent(code != 0 ? code : keyCodeOfChar(c), shift);
+  } else {
+    if ((shift & kbShift) && c >= 'a' && c <= 'z') c = static_cast<char32_t>(upperAscii(c));
+    ev = codeEvent(keyCodeOfChar(c), shift);
+  }
+  return true;
+}
+
+// Splits "1;5" into numbers; an empty parameter is -1. False for anything
+// that is not a plain parameter list (sub-parameters after ':' are skipped).
+bool parseParameters(std::string_view text, std::vector<int>& out) {
+  out.assign(1, -1);
+  bool inSubParameter = false;
+  for (char c : text) {
+    if (c == ';') {
+      if (out.size() == kMaxParameters) return false;
+      out.push_back(-1);
+      inSubParameter = false;
+    } else if (c == ':') {
+      inSubParameter = true;
+    } else if (isDigit(c)) {
+      if (inSubParameter) continue;
+      int& p = out.back();
+      p = (p < 0 ? 0 : p * 10) + (c - '0');
+      if (p > kMaxParameter) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+int parameterOr(const std::vector<int>& params, std::size_t i, int fallback) {
+  return i < params.size() && params[i] >= 0 ? params[i] : fallback;
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes) {
+  input_.append(bytes);
+  decode(false);
+}
+
+void KeyDecoder::timeout() { decode(true); }
+
+bool KeyDecoder::next(Event& ev) {
+  if (events_.empty()) return false;
+  ev = events_.front();
+  events_.pop_front();
+  return true;
+}
+
+void KeyDecoder::decode(bool atEnd) {
+  std::size_t pos = 0;
+  while (true) {
+    std::string_view rest = std::string_view(input_).substr(pos);
+    if (skippingSequence_) {
+      pos += skipSequence(rest);
+      if (skippingSequence_) {
+        if (atEnd) skippingSequence_ = false;
+        break;
+      }
+      continue;
+    }
+    if (rest.empty()) break;
+    std::size_t length = 0;
+    if (parseItem(rest, atEnd, length) == Parse::needMore) break;
+    pos += length;
+  }
+  input_.erase(0, pos);
+}
+
+std::size_t KeyDecoder::skipSequence(std::string_view in) {
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (isFinalByte(in[i])) {
+      skippingSequence_ = false;
+      return i + 1;
+    }
+    if (!isParameterByte(in[i])) {
+      // Not part of a sequence: the skipped one ended; this byte is input.
+      skippingSequence_ = false;
+      return i;
+    }
+  }
+  return in.size();
+}
+
+KeyDecoder::Parse KeyDecoder::parseItem(std::string_view in, bool atEnd, std::size_t& length) {
+  if (in[0] == kEscByte) return parseEscape(in, atEnd, length);
+  Event ev;
+  if (parsePlain(in, atEnd, length, ev) == Parse::needMore) return Parse::needMore;
+  if (ev.what != evNothing) events_.push_back(ev);
+  return Parse::complete;
+}
+
+KeyDecoder::Parse KeyDecoder::parsePlain(std::string_view in, bool atEnd, std::size_t& length,
+                                         Event& ev) {
+  ev.clear();
+  length = 1;
+  auto b = static_cast<unsigned char>(in[0]);
+  if (b == backspaceByte_) {
+    ev = codeEvent(kbBack, 0);
+  } else if (b == 0x7F) {
+    ev = codeEvent(kbCtrlBack, kbCtrlShift);
+  } else if (b == 0x09 || b == 0x0D) {
+    ev = codeEvent(b == 0x09 ? kbTab : kbEnter, 0);
+  } else if (b == 0) {
+    ev = codeEvent(kbCtrlAt, kbCtrlShift);
+  } else if (b <= 26) {
+    ev = codeEvent(ctrlLetterCode(static_cast<char32_t>('@' + b)), kbCtrlShift);
+  } else if (b >= 28 && b < 32) {
+    ev = codeEvent(kControlPunctuation[b - 28], kbCtrlShift);
+  } else if (b < 0x80) {
+    ev = codeEvent(keyCodeOfChar(b), 0);
+  } else {
+    char32_t c = 0;
+    int n = decodeUtf8Char(in, c);
+    if (n == 0) {
+      if (!atEnd) return Parse::needMore;
+      length = in.size();  // a character cut short: dropped
+    } else if (n > 0) {
+      ev = Event::keyDown(c < 256 ? static_cast<KeyCode>(c) : 0, c, 0);
+      length = static_cast<std::size_t>(n);
+    }
+  }
+  return Parse::complete;
+}
+
+KeyDecoder::Parse KeyDecoder::parseEscape(std::string_view in, bool atEnd, std::size_t& length) {
+  if (in.size() < 2) {
+    if (!atEnd) return Parse::needMore;
+    events_.push_back(namedKeyEvent(kEscKey, 0));
+    length = 1;
+    return Parse::complete;
+  }
+  if (in[1] == '[') return parseCsi(in, atEnd, length);
+  if (in[1] == 'O') return parseSs3(in, atEnd, length);
+  // A key pressed with Alt arrives with ESC before it. ESC ESC is two Escs:
+  // the first one now, the second decided on its own.
+  Event ev;
+  std::size_t keyLength = 0;
+  if (in[1] != kEscByte) {
+    if (parsePlain(in.substr(1), atEnd, keyLength, ev) == Parse::needMore) return Parse::needMore;
+  }
+  if (ev.what == evNothing) {
+    events_.push_back(namedKeyEvent(kEscKey, 0));
+    length = 1;
+    return Parse::complete;
+  }
+  auto b = static_cast<unsigned char>(in[1]);
+  char32_t c = ev.key.ch;
+  std::uint8_t shift = static_cast<std::uint8_t>(ev.key.shiftState | kbAltShift);
+  if (b == 0x08 || b == 0x7F) {
+    ev = namedKeyEvent(kBackKey, shift);
+  } else if (c >= 0x20 && c < 0x80) {
+    if (c >= 'A' && c <= 'Z') shift |= kbShift;
+    charKeyEvent(c, shift, ev);
+  } else if (b == 0x09 || b == 0x0D) {
+    ev = namedKeyEvent(b == 0x09 ? kTabKey : kEnterKey, shift);
+  } else {
+    ev.key.shiftState = shift;
+  }
+  events_.push_back(ev);
+  length = 1 + keyLength;
+  return Parse::complete;
+}
+
+KeyDecoder::Parse KeyDecoder::parseCsi(std::string_view in, bool atEnd, std::size_t& length) {
+  // The X10 mouse report: CSI M and three raw bytes.
+  if (in.size() > 2 && in[2] == 'M') {
+    if (in.size() < 6) {
+      if (!atEnd) return Parse::needMore;
+      length = in.size();
+      return Parse::complete;
+    }
+    auto byte = [&](int i) { return static_cast<unsigned char>(in[i]); };
+    int code = byte(3) - 32;
+    mouseEvent(code, byte(4) - 33, byte(5) - 33, (code & 3) == 3 && !(code & 32));
+    length = 6;
+    return Parse::complete;
+  }
+  for (std::size_t i = 2; i < in.size(); ++i) {
+    char c = in[i];
+    if (isFinalByte(c)) {
+      char marker = (in[2] >= 0x3C && in[2] <= 0x3F) ? in[2] : 0;
+      std::size_t first = marker != 0 ? 3 : 2;
+      csiEvent(marker, in.substr(first, i - first), c);
+      length = i + 1;
+      return Parse::complete;
+    }
+    if (!isParameterByte(c)) {
+      // Broken off by a byte that belongs to no sequence: drop what came
+      // so far and decode that byte afresh.
+      length = i;
+      return Parse::complete;
+    }
+    if (i + 1 >= kMaxSequence) {
+      skippingSequence_ = true;
+      length = i + 1;
+      return Parse::complete;
+    }
+  }
+  if (!atEnd) return Parse::needMore;
+  length = in.size();
+  return Parse::complete;
+}
+
+KeyDecoder::Parse KeyDecoder::parseSs3(std::string_view in, bool atEnd, std::size_t& length) {
+  // SS3 may carry a modifier digit before its final (ESC O 5 P).
+  std::size_t i = 2;
+  while (i < in.size() && i < 4 && isDigit(in[i])) ++i;
+  if (i >= in.size()) {
+    if (!atEnd) return Parse::needMore;
+    if (i == 2) events_.push_back(codeEvent(kbAltO, kbAltShift));
+    length = in.size();
+    return Parse::complete;
+  }
+  char final = in[i];
+  if (!isFinalByte(final)) {
+    // ESC O followed by something else was Alt-O.
+    if (i == 2) events_.push_back(codeEvent(kbAltO, kbAltShift));
+    length = i;
+    return Parse::complete;
+  }
+  length = i + 1;
+  int modifier = i > 2 ? in[i - 1] - '0' : 1;
+  std::uint8_t shift = shiftStateOf(modifier);
+  if (final == 'M') {
+    events_.push_back(namedKeyEvent(kEnterKey, shift));
+  } else if (final >= kKeypadFirstFinal &&
+             static_cast<std::size_t>(final - kKeypadFirstFinal) < kKeypadChars.size()) {
+    char c = kKeypadChars[static_cast<std::size_t>(final - kKeypadFirstFinal)];
+    events_.push_back(codeEvent(keyCodeOfChar(static_cast<unsigned char>(c)), 0));
+  } else {
+    for (const FinalKey& k : kFinalKeys)
+      if (k.final == final && final != 'Z') events_.push_back(namedKeyEvent(*k.key, shift));
+  }
+  return Parse::complete;
+}
+
+void KeyDecoder::csiEvent(char marker, std::string_view paramText, char final) {
+  std::vector<int> params;
+  if (!parseParameters(paramText, params)) return;
+  if (marker == '<') {
+    if ((final == 'M' || final == 'm') && params.size() == 3 && params[0] >= 0)
+      mouseEvent(params[0], parameterOr(params, 1, 1) - 1, parameterOr(params, 2, 1) - 1,
+                 final == 'm');
+    return;
+  }
+  if (marker != 0) return;
+  std::uint8_t shift = shiftStateOf(parameterOr(params, 1, 1));
+  Event ev;
+  if (final == '~') {
+    int number = parameterOr(params, 0, 0);
+    if (number == 27 && params.size() == 3) {
+      if (charKeyEvent(static_cast<char32_t>(parameterOr(params, 2, 0)), shift, ev))
+        events_.push_back(ev);
+      return;
+    }
+    for (const TildeKey& k : kTildeKeys)
+      if (k.number == number) events_.push_back(namedKeyEvent(*k.key, shift));
+    return;
+  }
+  if (final == 'u') {
+    // Keys without a character (modifier keys, keypad) come as private-use
+    // code points; none of them is a key here.
+    int code = parameterOr(params, 0, 0);
+    if (code >= kPrivateUseFirst && code <= kPrivateUseLast) return;
+    if (charKeyEvent(static_cast<char32_t>(code), shift, ev))
+      events_.push_back(ev);
+    return;
+  }
+  if (final == 'Z') shift |= kbShift;  // back-tab is Shift-Tab whatever else
+  for (const FinalKey& k : kFinalKeys)
+    if (k.final == final) events_.push_back(namedKeyEvent(*k.key, shift));
+}
+
+void KeyDecoder::mouseEvent(int code, int x, int y, bool release) {
+  if (code < 0 || (code & (64 | 128))) return;  // the wheel and extra buttons
+  std::uint8_t shift = 0;
+  if (code & 4) shift |= kbShift;
+  if (code & 8) shift |= kbAltShift;
+  if (code & 16) shift |= kbCtrlShift;
+  int button = code & 3;
+  std::uint8_t mask = button == 0 ? mbLeftButton : button == 2 ? mbRightButton : 0;
+  std::uint16_t what = evNothing;
+  if (code & 32) {
+    mouseButtons_ |= mask;
+    what = evMouseMove;
+  } else if (release) {
+    // X10 reports do not say which button went up: then all did.
+    if (button == 1) return;
+    mouseButtons_ = button == 3 ? 0 : static_cast<std::uint8_t>(mouseButtons_ & ~mask);
+    what = evMouseUp;
+  } else {
+    if (mask == 0) return;
+    mouseButtons_ |= mask;
+    what = evMouseDown;
+  }
+  Event ev = Event::mouseEvent(what, Point{x < 0 ? 0 : x, y < 0 ? 0 : y}, mouseButtons_);
+  ev.mouse.shiftState = shift;
+  events_.push_back(ev);
+}
+
+}  // namespace ui

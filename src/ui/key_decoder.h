@@ -1,0 +1,76 @@
+#pragma once
+// Decoding of terminal input: the bytes an xterm-compatible terminal sends
+// become key events with PC keyboard codes and mouse events.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "ui/event.h"
+
+namespace ui {
+
+// A KeyDecoder turns raw terminal input into events. It is fed bytes as they
+// arrive, in chunks of any size; a sequence split between chunks is joined.
+// When the input ends inside a sequence (most often a lone ESC, which is
+// also the Esc key), the caller waits a short while and then calls
+// timeout(), which decides what the bytes meant or drops them.
+//
+// Backspace and Ctrl-H: most terminals send DEL (0x7F) for Backspace and BS
+// (0x08) for both Ctrl-H and Ctrl-Backspace. By default DEL is Backspace
+// (kbBack) and BS is Ctrl-H (kbCtrlH); both rub out in the editor. When the
+// terminal is set up to send BS for Backspace (the tty's erase character is
+// ^H), setBackspaceByte(0x08) swaps them: BS is Backspace and DEL is
+// Ctrl-Backspace, which is what such terminals send for it. Ctrl-Backspace
+// also arrives unambiguously from terminals that report modified keys
+// (CSI 127;5u, CSI 27;5;127~), and Alt-Backspace (ESC DEL) is taken as
+// Ctrl-Backspace too, so that it can be typed on every terminal.
+//
+// Mouse: SGR reports (CSI < b;x;y M or m) and the older X10 form (CSI M
+// and three bytes) give evMouseDown, evMouseUp and evMouseMove with the
+// buttons held; the middle button and the wheel are ignored. Double clicks,
+// swapped buttons and auto-repeat are the backend's business.
+class KeyDecoder {
+ public:
+  // The byte the Backspace key sends: 0x7F (default) or 0x08.
+  void setBackspaceByte(unsigned char b) { backspaceByte_ = b; }
+
+  void feed(std::string_view bytes);
+  // The bytes fed so far end inside a sequence that needs more bytes.
+  bool pending() const { return !input_.empty() || skippingSequence_; }
+  // No more bytes came in time: the unfinished sequence is decided on now.
+  void timeout();
+
+  // Takes the next decoded event; false when there is none.
+  bool next(Event& ev);
+  bool hasEvent() const { return !events_.empty(); }
+
+  // The longest escape sequence kept; longer ones are skipped to their end.
+  static constexpr std::size_t kMaxSequence = 48;
+
+ private:
+  // How far a parse of the input's first item got.
+  enum class Parse { complete, needMore };
+
+  void decode(bool atEnd);
+  // Each parser decodes the item at the start of in and sets length to the
+  // bytes it used (at least one) unless it needs more input.
+  Parse parseItem(std::string_view in, bool atEnd, std::size_t& length);
+  Parse parseEscape(std::string_view in, bool atEnd, std::size_t& length);
+  Parse parseCsi(std::string_view in, bool atEnd, std::size_t& length);
+  Parse parseSs3(std::string_view in, bool atEnd, std::size_t& length);
+  // A byte or UTF-8 character without ESC; ev stays evNothing when dropped.
+  Parse parsePlain(std::string_view in, bool atEnd, std::size_t& length, Event& ev);
+  std::size_t skipSequence(std::string_view in);
+  void csiEvent(char marker, std::string_view params, char final);
+  void mouseEvent(int code, int x, int y, bool release);
+
+  std::string input_;           // bytes not decoded yet
+  std::deque<Event> events_;
+  bool skippingSequence_ = false;  // inside an over-long sequence, dropping it
+  unsigned char backspaceByte_ = 0x7F;
+  std::uint8_t mouseButtons_ = 0;  // buttons the mouse reports held
+};
+
+}  // namespace ui
