@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -76,7 +77,13 @@ class BoundedString {
   friend bool operator==(const BoundedString& a, const BoundedString& b) {
     return a.view() == b.view();
   }
-  friend bool operator==(const BoundedString& a, std::string_view b) { return a.view() == b; }
+  // Compares with any text: literals, strings, views, other widths.
+  template <class Text>
+    requires(std::convertible_to<const Text&, std::string_view> &&
+             !std::same_as<Text, BoundedString>)
+  friend bool operator==(const BoundedString& a, const Text& b) {
+    return a.view() == std::string_view(b);
+  }
 
  private:
   std::uint8_t length_ = 0;

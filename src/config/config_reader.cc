@@ -1,0 +1,357 @@
+#include "config/config_reader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "config/config_keys.h"
+#include "config/line_reader.h"
+#include "config/message_texts.h"
+#include "config/palette_text.h"
+#include "config/syntax_chars.h"
+
+namespace config {
+
+namespace {
+
+ConfigHooks& HooksStore() {
+  static ConfigHooks hooks;
+  return hooks;
+}
+
+// Which of the three accepted headers a file starts with.
+enum class FileVersion { k25, k26, k27 };
+
+std::string_view SkipSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+// The characters of rest up to terminator (or its end); they and the
+// terminator are taken off rest.
+std::string_view TakeUntil(std::string_view& rest, char terminator) {
+  std::size_t end = rest.find(terminator);
+  std::string_view field = rest.substr(0, end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  return field;
+}
+
+// An optional "-" and one or more digits, nothing else; computed in 16 bits
+// with wrap-around.
+bool ParseNumber(std::string_view text, std::uint16_t& value) {
+  bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty()) return false;
+  std::uint16_t result = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    result = static_cast<std::uint16_t>(result * 10 + (c - '0'));
+  }
+  value = negative ? static_cast<std::uint16_t>(-result) : result;
+  return true;
+}
+
+bool IsVersionHeader(int keyword) {
+  return keyword == kKeyVersion25 || keyword == kKeyVersion26 || keyword == kKeyVersion27;
+}
+
+// One reading of one stream into the settings; follows the file's lines
+// with the current section and the entry open for sub-key lines.
+class ConfigParser {
+ public:
+  ConfigParser(std::istream& in, const ConfigHooks& hooks, Settings& target)
+      : lines_(in), hooks_(hooks), s_(target) {}
+
+  ConfigReadResult Run();
+
+ private:
+  // Handles one line after the header; false ends the reading.
+  bool HandleLine();
+  bool HandleValue(const ConfigKey& key, std::string_view value);
+  bool HandleNumber(const ConfigKey& key, std::string_view value);
+  bool HandleSubKey(const ConfigKey& key, std::string_view value);
+  void ReadProgramEntry(int keyword, std::string_view value);
+  void ReadFormatEntry(std::string_view value);
+  void ReadEnvironmentBlock(std::string_view value);
+  bool ReadMacro(std::string_view value);
+  bool Fail(int errorText);
+  void Refresh() {
+    if (hooks_.refreshDisplay) hooks_.refreshDisplay();
+  }
+  void CloseEntry() {
+    openProgram_ = nullptr;
+    openFormat_ = nullptr;
+  }
+
+  StreamLineReader lines_;
+  const ConfigHooks& hooks_;
+  Settings& s_;
+  ConfigReadResult result_;
+  std::string line_;
+  int lineNumber_ = 0;
+  FileVersion version_ = FileVersion::k27;
+  const SectionKeys* section_ = nullptr;  // none before the first header
+  ProgramEntry* openProgram_ = nullptr;
+  FormatEntry* openFormat_ = nullptr;
+};
+
+ConfigReadResult ConfigParser::Run() {
+  line_ = lines_.readLine();
+  lineNumber_ = 1;
+  int header = MatchKeyword(line_);
+  if (!IsVersionHeader(header)) {
+    Fail(kErrorBadHeader);
+    return result_;
+  }
+  version_ = header == kKeyVersion25   ? FileVersion::k25
+             : header == kKeyVersion26 ? FileVersion::k26
+                                       : FileVersion::k27;
+  section_ = nullptr;
+  CloseEntry();
+  while (!lines_.atEnd()) {
+    line_ = lines_.readLine();
+    ++lineNumber_;
+    if (!HandleLine()) break;
+  }
+  return result_;
+}
+
+bool ConfigParser::HandleLine() {
+  if (line_.empty() || line_.front() == ';' || line_.front() == '\x1A') return true;
+  if (line_.front() == ' ') {
+    if (openProgram_ == nullptr && openFormat_ == nullptr) return Fail(kErrorKeyNotAllowed);
+  } else {
+    CloseEntry();
+  }
+
+  int keyword = MatchKeyword(line_);
+  if (keyword < 0 || IsVersionHeader(keyword)) return Fail(kErrorUnknownKeyword);
+  if (keyword == kKeyDesktopSection) {
+    result_.reachedDesktop = true;
+    return false;
+  }
+  if (const SectionKeys* section = FindSection(keyword)) {
+    section_ = section;
+    return true;
+  }
+  if (section_ == nullptr || keyword < section_->first || keyword > section_->last)
+    return Fail(kErrorKeyNotAllowed);
+
+  std::string_view value = std::string_view(line_).substr(KeywordText(keyword).size());
+  return HandleValue(ConfigKeyRow(keyword), value);
+}
+
+bool ConfigParser::HandleValue(const ConfigKey& key, std::string_view value) {
+  switch (key.kind) {
+    case ValueKind::kString:
+      key.text.set(s_, SkipSpaces(value));
+      break;
+    case ValueKind::kTextfile: {
+      key.text.set(s_, SkipSpaces(value));
+      // An empty name keeps the texts in use: the writer stores the
+      // language group even when no message file was ever named.
+      if (!s_.Textfile.empty()) {
+        int error = LoadTextFile(s_.Textfile.str());
+        if (error != 0) return Fail(error);
+      }
+      break;
+    }
+    case ValueKind::kDriveLetter:
+      if (value.size() != 1) return true;
+      s_.TeXDir.setChar(0, static_cast<char>(value.front() & 0xDF));
+      break;
+    case ValueKind::kNumber:
+    case ValueKind::kEditorFlags:
+      if (!HandleNumber(key, value)) return false;
+      break;
+    case ValueKind::kProgramEntry:
+      ReadProgramEntry(key.keyword, value);
+      break;
+    case ValueKind::kFormatEntry:
+      ReadFormatEntry(value);
+      break;
+    case ValueKind::kEnvironmentBlock:
+      ReadEnvironmentBlock(value);
+      break;
+    case ValueKind::kSubKeyString:
+    case ValueKind::kSubKeyNumber:
+    case ValueKind::kSubKeyOptions:
+      return HandleSubKey(key, value);
+    case ValueKind::kMacro:
+      if (!ReadMacro(value)) return Fail(kErrorBadMacro);
+      break;
+    case ValueKind::kCharClasses:
+      s_.CharClassTable = ParseSyntaxChars(value);
+      break;
+    case ValueKind::kColors:
+      ParseColors(value, s_.Colors);
+      break;
+    case ValueKind::kIgnored:
+    case ValueKind::kNone:
+      break;
+  }
+  s_.ChangedSections |= key.changeBit;
+  if (key.refreshesDisplay) Refresh();
+  return true;
+}
+
+bool ConfigParser::HandleNumber(const ConfigKey& key, std::string_view value) {
+  std::uint16_t number = 0;
+  if (!ParseNumber(value, number)) return Fail(kErrorBadNumber);
+  key.number.set(s_, number);
+  // Files before V2.7 kept the search options in the low byte of the
+  // editor flags and the editor options in its high byte.
+  if (key.kind == ValueKind::kEditorFlags && version_ != FileVersion::k27) {
+    s_.SearchFlags = static_cast<std::uint16_t>((s_.SearchFlags & 0xFF00) | (number & 0x00FF));
+    s_.EditorFlags = static_cast<std::uint16_t>((number & 0xFF00) | (number >> 8));
+  }
+  return true;
+}
+
+bool ConfigParser::HandleSubKey(const ConfigKey& key, std::string_view value) {
+  if (openProgram_ != nullptr) {
+    if (key.programText.set) {
+      key.programText.set(*openProgram_, SkipSpaces(value));
+      return true;
+    }
+    if (key.programNumber.set) {
+      std::uint16_t number = 0;
+      if (!ParseNumber(value, number)) return Fail(kErrorBadNumber);
+      key.programNumber.set(*openProgram_, number);
+      return true;
+    }
+  }
+  if (openFormat_ != nullptr) {
+    if (key.formatNumber.set) {
+      std::uint16_t number = 0;
+      if (!ParseNumber(value, number)) return Fail(kErrorBadNumber);
+      key.formatNumber.set(*openFormat_, number);
+      return true;
+    }
+    if (key.formatText.set) {
+      value = SkipSpaces(value);
+      if (key.kind == ValueKind::kSubKeyOptions && !value.empty() && value.back() == '<') {
+        value.remove_suffix(1);
+        s_.CurrentFormat = static_cast<std::int16_t>(s_.FormatList.indexOf(openFormat_));
+      }
+      key.formatText.set(*openFormat_, value);
+      return true;
+    }
+  }
+  // A sub-key of the other entry kind: its section rules it out already,
+  // but an entry left open across sections must not take it.
+  return Fail(kErrorKeyNotAllowed);
+}
+
+void ConfigParser::ReadProgramEntry(int keyword, std::string_view value) {
+  auto entry = std::make_unique<ProgramEntry>();
+  std::string_view rest = SkipSpaces(value);
+  entry->Name = TakeUntil(rest, '=');
+  bool blockForm = rest.empty();
+  if (!blockForm) {
+    if (rest.front() == '<') {
+      rest.remove_prefix(1);
+      entry->Environment = TakeUntil(rest, ',');
+      if (version_ == FileVersion::k25) {
+        entry->Logfile = TakeUntil(rest, '>');
+      } else {
+        entry->Logfile = TakeUntil(rest, ',');
+        entry->WorkDir = TakeUntil(rest, '>');
+      }
+    }
+    rest = SkipSpaces(rest);
+    entry->Program = TakeUntil(rest, ' ');
+    entry->CmdLine = SkipSpaces(rest);
+  }
+  entry->Kind = KindOfKey(keyword);
+  s_.ChangedPrograms |= entry->Kind;
+
+  ProgramEntry* stored = entry.get();
+  int slot = SlotOfKey(keyword);
+  if (slot >= 0) {
+    s_.ProgramSlots.set(slot, std::move(entry));
+  } else if (keyword == kKeyTool) {
+    InsertOrReplace(s_.ToolList, std::move(entry));
+  } else {
+    int index = InsertOrReplace(s_.PrinterList, std::move(entry));
+    if (keyword == kKeyFinalPrinter) s_.CurrentPrinter = static_cast<std::int16_t>(index);
+  }
+  if (blockForm) openProgram_ = stored;
+}
+
+void ConfigParser::ReadFormatEntry(std::string_view value) {
+  auto entry = std::make_unique<FormatEntry>();
+  std::string_view rest = value;
+  entry->Name = TakeUntil(rest, '=');
+  bool blockForm = rest.empty();
+  bool current = false;
+  if (!blockForm) {
+    entry->Filename = TakeUntil(rest, ' ');
+    current = rest.find('<') != std::string_view::npos;
+    entry->Options = TakeUntil(rest, '<');
+  }
+  FormatEntry* stored = entry.get();
+  int index = InsertOrReplace(s_.FormatList, std::move(entry));
+  if (current) s_.CurrentFormat = static_cast<std::int16_t>(index);
+  if (blockForm) openFormat_ = stored;
+}
+
+void ConfigParser::ReadEnvironmentBlock(std::string_view value) {
+  auto entry = std::make_unique<EnvironmentEntry>();
+  entry->Name = SkipSpaces(value);
+  std::string text;
+  bool full = false;
+  while (!lines_.atEnd()) {
+    std::string line = lines_.readLine();
+    ++lineNumber_;
+    if (line.empty()) break;
+    if (full) continue;  // read past the rest of the block
+    if (!text.empty()) text += "\r\n";
+    text += line;
+    if (text.size() >= decltype(entry->Text)::kCapacity) full = true;
+  }
+  entry->Text = text;
+  InsertOrReplace(s_.EnvironmentList, std::move(entry));
+}
+
+bool ConfigParser::ReadMacro(std::string_view value) {
+  if (value.size() < 2 || value[0] < '0' || value[0] > '9' || value[1] != '=') return false;
+  s_.EditorMacros[value[0] - '0'] = SkipSpaces(value.substr(2));
+  return true;
+}
+
+bool ConfigParser::Fail(int errorText) {
+  result_.errorText = errorText;
+  result_.errorLine = lineNumber_;
+  if (hooks_.reportError)
+    hooks_.reportError(FormatText(kErrorLineMessage, {GetText(errorText), lineNumber_, line_}));
+  return false;
+}
+
+}  // namespace
+
+void SetConfigHooks(ConfigHooks hooks) { HooksStore() = std::move(hooks); }
+
+const ConfigHooks& InstalledConfigHooks() { return HooksStore(); }
+
+ConfigReadResult ReadConfigStream(std::istream& in, const ConfigHooks& hooks, Settings& target) {
+  return ConfigParser(in, hooks, target).Run();
+}
+
+bool ReadConfig(const std::string& name, bool keepChanges, const ConfigHooks& hooks,
+                Settings& target) {
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) return true;
+  std::ifstream in(name, std::ios::binary);
+  if (!in.is_open()) return true;
+  ReadConfigStream(in, hooks, target);
+  if (!keepChanges) {
+    target.ChangedSections = 0;
+    target.ChangedPrograms = 0;
+  }
+  return false;
+}
+
+}  // namespace config

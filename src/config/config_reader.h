@@ -1,0 +1,59 @@
+#pragma once
+// Reads configuration files (QUILLBOX.CFG, per-document and loaded files,
+// the text part of the desktop file) into the settings.
+
+#include <functional>
+#include <istream>
+#include <string>
+
+#include "config/settings.h"
+
+namespace config {
+
+// What the shell does around a configuration reading. Both may be empty.
+struct ConfigHooks {
+  // Shows a reading error, already formatted as message text 47. Before the
+  // desktop exists the shell prints it and ends; afterwards it shows an
+  // error box and the reading caller continues.
+  std::function<void(const std::string& message)> reportError;
+  // Runs after keys that change what is on screen (colours, shadow, tools).
+  std::function<void()> refreshDisplay;
+};
+
+// Installs the hooks used when a caller passes none.
+void SetConfigHooks(ConfigHooks hooks);
+const ConfigHooks& InstalledConfigHooks();
+
+// Message text numbers of reading errors.
+enum ConfigError : int {
+  kErrorBadHeader = 41,
+  kErrorUnknownKeyword = 42,
+  kErrorKeyNotAllowed = 43,
+  kErrorBadMacro = 45,
+  kErrorBadNumber = 46,
+  kErrorLineMessage = 47,  // the frame every reading error is shown in
+};
+
+// How a reading ended.
+struct ConfigReadResult {
+  int errorText = 0;   // 0, or the message text number of the error
+  int errorLine = 0;   // line number of the error
+  bool reachedDesktop = false;  // stopped after a "[Desktop]" line
+};
+
+// Reads configuration lines from the stream's position up to its end, the
+// first error or the line "[Desktop]"; in the last case the stream is left
+// just after that line. An error is passed to hooks.reportError; what was
+// read before it stays in effect.
+ConfigReadResult ReadConfigStream(std::istream& in,
+                                  const ConfigHooks& hooks = InstalledConfigHooks(),
+                                  Settings& target = settings());
+
+// Reads the configuration file name (already expanded and complete).
+// Returns true only when the file cannot be opened. Unless keepChanges is
+// set, both change masks are cleared after reading.
+bool ReadConfig(const std::string& name, bool keepChanges,
+                const ConfigHooks& hooks = InstalledConfigHooks(),
+                Settings& target = settings());
+
+}  // namespace config

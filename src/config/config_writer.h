@@ -1,0 +1,29 @@
+#pragma once
+// Writes settings as a configuration file, group by group, in the form the
+// reader reads back.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "config/settings.h"
+
+namespace config {
+
+// Writes the groups of sectionMask (ChangedSection bits; kWriteDesktopLine
+// ends the text with "[Desktop]") and the programs of programMask (Kind
+// bits) to out. The desktop file uses kAllSections and kAllPrograms.
+void WriteConfig(std::ostream& out, std::uint16_t sectionMask, std::uint16_t programMask,
+                 const Settings& source = settings());
+
+// The same text as a string.
+std::string ConfigText(std::uint16_t sectionMask, std::uint16_t programMask,
+                       const Settings& source = settings());
+
+// Writes a configuration file: the text goes to a new file next to name,
+// which then replaces name, keeping its permission bits. Returns false when
+// that fails; name is then left as it was.
+bool WriteConfigFile(const std::string& name, std::uint16_t sectionMask,
+                     std::uint16_t programMask, const Settings& source = settings());
+
+}  // namespace config
