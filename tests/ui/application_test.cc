@@ -1,0 +1,197 @@
+// The application's loop on the headless backend: modal dialogs, menus,
+// the status line, window selection and terminal resizes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/dialog.h"
+#include "ui/headless_backend.h"
+#include "ui/input_line.h"
+#include "ui/menu.h"
+#include "ui/status_line.h"
+#include "ui/window.h"
+
+namespace ui {
+namespace {
+
+constexpr Command cmOpen = 1000, cmSaveIt = 1001, cmDisabledOne = 1002, cmDeep = 1003;
+
+class TestApp : public Application {
+ public:
+  explicit TestApp(Backend& b) : Application(b) { initScreen(); }
+
+  MenuBar* initMenuBar(Rect r) override {
+    r.b.y = r.a.y + 1;
+    auto file = std::make_unique<Menu>();
+    file->add(MenuItem::item("~O~pen", "F3", kbF3, cmOpen, 7))
+        .add(MenuItem::item("~S~ave", "F2", kbF2, cmSaveIt, 8))
+        .add(MenuItem::separator())
+        .add(MenuItem::item("~D~isabled", "", 0, cmDisabledOne, 9));
+    auto deeper = std::make_unique<Menu>();
+    deeper->add(MenuItem::item("~D~eep", "", 0, cmDeep, 11));
+    auto more = std::make_unique<Menu>();
+    more->add(MenuItem::submenu("~N~ested", 10, std::move(deeper)));
+    auto bar = std::make_unique<Menu>();
+    bar->add(MenuItem::submenu("~F~ile", 6, std::move(file)));
+    bar->add(MenuItem::submenu("~M~ore", 12, std::move(more)));
+    return new MenuBar(r, std::move(bar));
+  }
+  StatusLine* initStatusLine(Rect r) override {
+    r.a.y = r.b.y - 1;
+    return new StatusLine(r, {StatusDef{0, 0xFFFF, {{"~F10~ Menu", kbF10, cmMenu}, {"", kbAltX, cmQuit}}}});
+  }
+  void handleEvent(Event& e) override {
+    Application::handleEvent(e);
+    if (e.what == evCommand) {
+      commands.push_back(e.message.command);
+      clearEvent(e);
+    }
+  }
+  std::vector<Command> commands;
+};
+
+struct Fixture : ::testing::Test {
+  HeadlessBackend backend{80, 25};
+  void runUntilQuit(TestApp& app) {
+    backend.pushKey(kbAltX);
+    app.run();
+  }
+};
+
+TEST_F(Fixture, MenusOpenByF10AltLetterAndHotKeys) {
+  struct Case {
+    const char* name;
+    std::vector<KeyCode> keys;
+    std::vector<Command> expected;
+  } cases[] = {
+      {"F10, down, enter", {kbF10, kbDown, kbEnter}, {cmOpen}},
+      {"F10, down, down, enter", {kbF10, kbDown, kbDown, kbEnter}, {cmSaveIt}},
+      {"Alt-F then letter", {kbAltF, keyCodeOfChar('s')}, {cmSaveIt}},
+      {"hot key anywhere", {kbF3}, {cmOpen}},
+      {"Esc closes", {kbF10, kbEsc}, {}},
+      {"right moves to next title", {kbAltF, kbRight, kbEnter, kbEnter}, {cmDeep}},
+      {"disabled entry gives nothing", {kbAltF, keyCodeOfChar('d')}, {}},
+  };
+  for (const Case& c : cases) {
+    TestApp app(backend);
+    View::disableCommand(cmDisabledOne);
+    app.idle();  // menus follow the command set
+    for (KeyCode k : c.keys) backend.pushKey(k);
+    runUntilQuit(app);
+    EXPECT_EQ(app.commands, c.expected) << c.name;
+    View::enableCommand(cmDisabledOne);
+  }
+}
+
+TEST_F(Fixture, MenuBarDrawsTitlesAndOpenBox) {
+  TestApp app(backend);
+  backend.pushKey(kbAltF);
+  backend.pushKey(kbEsc);
+  backend.pushKey(kbEsc);
+  runUntilQuit(app);
+  app.redraw();
+  EXPECT_NE(backend.lastFlushed().rowText(0).find("File  More"), std::string::npos)
+      << backend.lastFlushed().text();
+  EXPECT_NE(backend.lastFlushed().rowText(24).find("F10 Menu"), std::string::npos);
+}
+
+// A dialog that refuses to close with OK the first time.
+class StubbornDialog : public Dialog {
+ public:
+  StubbornDialog() : Dialog(Rect(0, 0, 40, 10), "Stubborn") {}
+  bool valid(std::uint16_t cmd) override {
+    if (cmd == cmOK && refusals++ == 0) return false;
+    return Dialog::valid(cmd);
+  }
+  int refusals = 0;
+};
+
+TEST_F(Fixture, ModalDialogEndsOnlyWhenValid) {
+  TestApp app(backend);
+  auto* d = new StubbornDialog;
+  d->insert(new Button(Rect(5, 5, 15, 7), "~O~K", cmOK, bfDefault));
+  backend.pushKey(kbEnter);  // refused
+  backend.pushKey(kbEnter);  // accepted
+  std::uint16_t result = app.desktop->execView(d);
+  EXPECT_EQ(result, cmOK);
+  EXPECT_EQ(d->refusals, 2);
+  delete d;
+}
+
+TEST_F(Fixture, DialogDataComesBackOnlyWhenNotCancelled) {
+  for (KeyCode last : {kbEnter, kbEsc}) {
+    TestApp app(backend);
+    auto* d = new Dialog(Rect(0, 0, 40, 10), "Name");
+    d->insert(new InputLine(Rect(2, 2, 30, 3), 20));
+    d->insert(new Button(Rect(5, 5, 15, 7), "~O~K", cmOK, bfDefault));
+    char rec[21] = "old";
+    backend.pushKey(kbEnd);
+    backend.pushText("er");
+    backend.pushKey(last);
+    std::uint16_t result = app.executeDialog(d, rec);
+    EXPECT_EQ(result, last == kbEnter ? cmOK : cmCancel);
+    EXPECT_STREQ(rec, last == kbEnter ? "older" : "old");
+  }
+}
+
+TEST_F(Fixture, AltDigitSelectsWindowByNumber) {
+  TestApp app(backend);
+  auto* w1 = new Window(Rect(0, 0, 30, 10), "one", 1);
+  auto* w2 = new Window(Rect(5, 2, 35, 12), "two", 2);
+  app.desktop->insert(w1);
+  app.desktop->insert(w2);
+  EXPECT_EQ(app.desktop->current, w2);
+  backend.pushKey(kbAlt1);
+  runUntilQuit(app);
+  EXPECT_EQ(app.desktop->current, w1);
+  EXPECT_TRUE(w1->getState(sfActive));
+  EXPECT_FALSE(w2->getState(sfActive));
+}
+
+TEST_F(Fixture, WindowsZoomMoveAndCloseByCommand) {
+  TestApp app(backend);
+  auto* w = new Window(Rect(2, 2, 30, 10), "w", 1);
+  app.desktop->insert(w);
+  backend.push(Event::command(cmZoom));
+  runUntilQuit(app);
+  EXPECT_EQ(w->getBounds(), app.desktop->getExtent());
+  backend.push(Event::command(cmZoom));
+  backend.push(Event::command(cmResize));
+  backend.pushKey(kbRight);
+  backend.pushKey(kbDown);
+  backend.pushKey(kbRight, kbLeftShift);
+  backend.pushKey(kbEnter);
+  runUntilQuit(app);
+  EXPECT_EQ(w->getBounds(), Rect(3, 3, 32, 11));
+  backend.push(Event::command(cmClose));
+  runUntilQuit(app);
+  EXPECT_EQ(app.desktop->topWindow(), nullptr);
+}
+
+TEST_F(Fixture, ResizeMakesDesktopAndLinesFollow) {
+  TestApp app(backend);
+  backend.resize(100, 30);
+  runUntilQuit(app);
+  EXPECT_EQ(app.size, (Point{100, 30}));
+  EXPECT_EQ(app.desktop->getBounds(), Rect(0, 1, 100, 29));
+  EXPECT_EQ(app.statusLine->getBounds(), Rect(0, 29, 100, 30));
+  EXPECT_EQ(app.menuBar->size.x, 100);
+  // A screen below 80x25 is just smaller: nothing breaks.
+  backend.resize(20, 5);
+  runUntilQuit(app);
+  app.redraw();
+  EXPECT_EQ(backend.lastFlushed().width(), 20);
+}
+
+TEST_F(Fixture, RedrawThatChangesNothingLeavesScreenAlone) {
+  TestApp app(backend);
+  app.redraw();
+  ScreenBuffer first = backend.lastFlushed();
+  app.redraw();
+  EXPECT_EQ(first.cells(), backend.lastFlushed().cells());
+}
+
+}  // namespace
+}  // namespace ui
