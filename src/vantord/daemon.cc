@@ -1,0 +1,199 @@
+#include "vantord/daemon.h"
+
+#include <chrono>
+
+#include "pipe/frame.h"
+#include "pipe/named_pipe.h"
+#include "vantord/program_start.h"
+#include "vantord/word_split.h"
+
+namespace vantord {
+
+namespace {
+
+using namedpipe::ReadStatus;
+
+// A client writes a frame in one piece; one that stops in the middle of a
+// frame for this long is taken to hang, so that it cannot lock out the
+// clients waiting behind it.
+constexpr std::chrono::milliseconds kRestOfFrameTimeout{2000};
+
+constexpr std::string_view kDefaultCommandInterpreter = "/bin/sh";
+
+// The text as a zero-terminated string would read it.
+std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+const Daemon::Action Daemon::kActions[] = {
+    {namedpipe::kAcknowledge, &Daemon::acknowledge},
+    {namedpipe::kExecute, &Daemon::execute},
+    {namedpipe::kCommand, &Daemon::command},
+    {namedpipe::kEnvironment, &Daemon::setVariable},
+    {namedpipe::kQuit, &Daemon::quit},
+    {namedpipe::kWorkDirectory, &Daemon::changeDirectory},
+};
+
+Daemon::Daemon(const Options& options, std::vector<std::string> environment, std::FILE* diagnostics,
+               std::FILE* output)
+    : options_(options),
+      environment_(std::move(environment)),
+      commandInterpreter_(environment_.valueOf("COMSPEC").value_or(kDefaultCommandInterpreter)),
+      diagnostics_(diagnostics),
+      output_(output) {}
+
+int Daemon::run(std::string_view pipeName) {
+  platform::ListenResult pipe = namedpipe::CreateNamedPipe(pipeName);
+  if (!pipe.status.ok()) {
+    reportError(pipe.status);
+    return 2;
+  }
+  for (;;) {
+    platform::LocalSocket client;
+    if (platform::SocketStatus status = pipe.listener.accept(client); !status.ok()) {
+      reportError(status);
+      return 2;
+    }
+    // Only our own user may have programs run under our name; anybody
+    // else is sent away before a single byte is read.
+    if (!client.peerIsSameUser()) {
+      std::optional<uid_t> uid = client.peerUserId();
+      trace("--- Refused a client of user id ", uid ? std::to_string(*uid) : "unknown");
+      continue;
+    }
+    trace("--- Connected");
+    serveClient(client);
+    trace("--- Disconnect");
+    if (platform::SocketStatus status = client.close(); !status.ok()) {
+      reportError(status);
+      return 2;
+    }
+    if (quitRequested_) {
+      platform::SocketStatus status = pipe.listener.close();
+      if (!status.ok()) reportError(status);
+      return status.ok() ? 0 : 2;
+    }
+  }
+}
+
+// Reads and acts on frames until the client goes away or is done. Whatever
+// goes wrong on one connection ends that connection only: a client that
+// resets its end must not take the daemon down for the next one.
+void Daemon::serveClient(const platform::LocalSocket& client) {
+  namedpipe::SocketByteSource source(client);
+  const namedpipe::FrameTimeouts timeouts{platform::kWaitForever, kRestOfFrameTimeout};
+  namedpipe::Frame frame;
+  std::string received;
+  for (;;) {
+    namedpipe::ReadResult result = namedpipe::ReadFrame(source, timeouts, frame, received);
+    switch (result.status) {
+      case ReadStatus::kFrame:
+        break;
+      case ReadStatus::kBadLength:
+        trace("--- Bad frame length: ", std::to_string(result.length));
+        return;
+      case ReadStatus::kFailed:
+        reportError({"read", result.error});
+        return;
+      case ReadStatus::kClosed:
+      case ReadStatus::kTimedOut:
+        return;
+    }
+    trace("--- Message: <", received + ">");
+    if (act(client, frame.code, UpToZero(frame.text)) == Next::kDisconnect) return;
+  }
+}
+
+Daemon::Next Daemon::act(const platform::LocalSocket& client, char code, std::string_view text) {
+  for (const Action& action : kActions)
+    if (action.code == code) return (this->*action.act)(client, text);
+  return Next::kContinue;  // other codes are read and ignored
+}
+
+Daemon::Next Daemon::acknowledge(const platform::LocalSocket&, std::string_view) {
+  trace("--- Return code acknowledged");
+  return Next::kDisconnect;
+}
+
+Daemon::Next Daemon::execute(const platform::LocalSocket& client, std::string_view text) {
+  trace("--- Command: ", text);
+  return runProgram(client, SplitWords(text));
+}
+
+Daemon::Next Daemon::command(const platform::LocalSocket& client, std::string_view text) {
+  trace("--- Command: ", text);
+  return runProgram(client, {commandInterpreter_, "-c", std::string(text)});
+}
+
+Daemon::Next Daemon::setVariable(const platform::LocalSocket&, std::string_view text) {
+  environment_.set(text);
+  return Next::kContinue;
+}
+
+Daemon::Next Daemon::quit(const platform::LocalSocket& client, std::string_view) {
+  trace("--- Quit");
+  answer(client, namedpipe::kAcknowledge, {});
+  quitRequested_ = true;
+  return Next::kDisconnect;
+}
+
+Daemon::Next Daemon::changeDirectory(const platform::LocalSocket&, std::string_view text) {
+  std::string_view directory = text;
+  if (text.size() >= 2 && UpperCase(text[0]) >= 'A' && UpperCase(text[0]) <= 'Z' && text[1] == ':') {
+    // There is only one drive, so selecting one changes nothing.
+    trace("--- Change drive: ", std::string(1, UpperCase(text[0])));
+    directory = text.substr(2);
+  }
+  trace("--- Change directory: ", directory);
+  // A directory that cannot be entered is no reason to end the session;
+  // the program then runs where the last good request left the daemon.
+  ChangeDirectory(std::string(directory));
+  return Next::kContinue;
+}
+
+Daemon::Next Daemon::runProgram(const platform::LocalSocket& client, const std::vector<std::string>& words) {
+  trace("--- Program: ", words.empty() ? std::string_view() : std::string_view(words.front()));
+  // With -s the daemon would bring its own window to the front while the
+  // program runs; a terminal offers no general way to do so, so the
+  // option is accepted and changes nothing.
+  RunOutcome outcome = StartAndWait(words, environment_.strings(), environment_.valueOf("PATH").value_or(""));
+  int result = outcome.exitCode;
+  if (!outcome.started) {
+    writeDiagnostic("--- posix_spawn failed, rc=" + std::to_string(static_cast<unsigned>(outcome.error)) + "\n");
+    result = -1;
+  }
+  Next next = answer(client, namedpipe::kResult, std::to_string(result));
+  std::fputc('\n', output_);
+  std::fflush(output_);
+  environment_.reset();
+  return next;
+}
+
+Daemon::Next Daemon::answer(const platform::LocalSocket& client, char code, std::string_view text) {
+  if (int error = namedpipe::WriteFrame(client, code, text); error != 0) {
+    reportError({"write", error});
+    return Next::kDisconnect;
+  }
+  return Next::kContinue;
+}
+
+void Daemon::trace(std::string_view what, std::string_view value) {
+  if (!options_.verbose) return;
+  std::string line(what);
+  line.append(value);
+  line.push_back('\n');
+  writeDiagnostic(line);
+}
+
+void Daemon::reportError(const platform::SocketStatus& status) {
+  writeDiagnostic(std::string(status.call) + ": rc=" + std::to_string(static_cast<unsigned>(status.code)) + "\n");
+}
+
+void Daemon::writeDiagnostic(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), diagnostics_);
+  std::fflush(diagnostics_);
+}
+
+}  // namespace vantord

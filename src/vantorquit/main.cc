@@ -1,0 +1,40 @@
+// vantorquit: tells the daemon vantord to end. The pipe is the one
+// argument, or \pipe\vantor.qb when there is not exactly one. Prints
+// nothing unless the daemon answers wrongly; always ends with 0.
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string_view>
+
+#include "pipe/frame.h"
+#include "pipe/named_pipe.h"
+
+namespace {
+
+constexpr std::string_view kBuiltInPipeName = "\\pipe\\vantor.qb";
+
+// A daemon busy with another client answers only when that one is done;
+// waiting for ever would hang the batch file that called us.
+constexpr std::chrono::milliseconds kAnswerTimeout{10000};
+
+bool QuitAcknowledged(const platform::LocalSocket& pipe) {
+  if (namedpipe::WriteFrame(pipe, namedpipe::kQuit, {}) != 0) return false;
+  namedpipe::SocketByteSource source(pipe);
+  namedpipe::Frame answer;
+  std::string received;
+  namedpipe::ReadResult result = namedpipe::ReadFrame(source, {kAnswerTimeout, kAnswerTimeout}, answer, received);
+  return result.status == namedpipe::ReadStatus::kFrame && answer.code == namedpipe::kAcknowledge &&
+         answer.text.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::string_view name = argc == 2 ? std::string_view(argv[1]) : kBuiltInPipeName;
+  platform::ConnectResult pipe = namedpipe::OpenNamedPipe(name);
+  if (!pipe.status.ok()) return 0;  // no daemon: nothing to end, nothing to say
+  if (!QuitAcknowledged(pipe.socket)) std::puts("Bad acknowledge on quit command");
+  return 0;
+}
