@@ -2,6 +2,7 @@
 // Numbered message texts: every visible word of the shell is text n of the
 // message file. Before a file is loaded only the built-in texts exist.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ struct MessageArg {
 
 constexpr int kBannerText = -1;
 constexpr int kLastText = 399;
+// The longest text a message file line yields.
+constexpr std::size_t kMaxTextLength = 255;
+
+// What LoadTextFile answers when it fails.
+constexpr int kTextFileNotFound = 57;
+constexpr int kTextFileNoMemory = 280;
 
 // A copy of text n (empty for an unknown number).
 std::string GetText(int number);
@@ -30,9 +37,15 @@ const std::string* TextAddress(int number);
 // failure (57: cannot open, 280: not enough memory); on failure the previous
 // texts stay.
 int LoadTextFile(const std::string& name);
+// Forgets a loaded file: only the built-in texts remain.
+void UnloadTextFile();
 
 // Formats like the framework's string formatting: %s, %d (with optional
-// width and '-' flag), %% for a percent sign.
+// '-' and '0' flags and a width), %% for a percent sign. A conversion
+// without an argument yields nothing, so a translated text with more
+// placeholders than its callers pass still formats; %s of a number gives
+// its digits and %d of a string gives the string. Anything else after a
+// '%' is copied as it stands.
 std::string FormatString(const std::string& format, const std::vector<MessageArg>& args);
 std::string FormatText(int number, const std::vector<MessageArg>& args);
 
