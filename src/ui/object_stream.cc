@@ -68,6 +68,34 @@ bool FileInputStream::seek(std::uint64_t position) {
   return true;
 }
 
+// --- standard stream input ---
+
+StdInputStream::StdInputStream(std::istream& in) : in_(in) {
+  const std::istream::pos_type start = in_.tellg();
+  if (start == std::istream::pos_type(-1)) return;
+  in_.seekg(0, std::ios::end);
+  const std::istream::pos_type end = in_.tellg();
+  in_.seekg(start);
+  if (end != std::istream::pos_type(-1)) size_ = static_cast<std::uint64_t>(end);
+  position_ = static_cast<std::uint64_t>(start);
+}
+
+std::size_t StdInputStream::read(std::span<std::uint8_t> into) {
+  if (in_.bad() || into.empty()) return 0;
+  in_.read(reinterpret_cast<char*>(into.data()), static_cast<std::streamsize>(into.size()));
+  const auto count = static_cast<std::size_t>(in_.gcount());
+  position_ += count;
+  return count;
+}
+
+bool StdInputStream::seek(std::uint64_t position) {
+  if (in_.bad() || position > size_) return false;
+  in_.clear();  // an earlier read may have hit the end
+  if (!in_.seekg(static_cast<std::streamoff>(position))) return false;
+  position_ = position;
+  return true;
+}
+
 // --- memory output ---
 
 bool MemoryOutputStream::write(std::span<const std::uint8_t> bytes) {
@@ -105,6 +133,13 @@ std::array<std::uint8_t, N> littleEndian(std::uint32_t value) {
 }
 
 constexpr std::size_t kMaxStringLength = 255;
+
+// Whether an object at nesting level `level` may refer into a group whose
+// members sit at groupLevel: the group's owner reads and writes at that
+// level itself, its members one deeper.
+bool refersIntoGroup(int groupLevel, int level) {
+  return level == groupLevel || level == groupLevel + 1;
+}
 
 }  // namespace
 
@@ -150,13 +185,15 @@ void ObjectWriter::writeObject(const Streamable* object) {
     return;
   }
   const std::uint16_t id = object->streamTypeId();
-  if (id == 0) {
+  if (id == 0 || level_ >= kMaxObjectNesting) {
     fail(StreamStatus::badData);
     return;
   }
   writeU16(id);
   const std::size_t openGroups = groups_.size();
+  ++level_;
   object->write(*this);
+  --level_;
   // A record that forgot to close its group must not leave its members as
   // the targets of the references that follow.
   if (groups_.size() != openGroups) {
@@ -166,7 +203,7 @@ void ObjectWriter::writeObject(const Streamable* object) {
 }
 
 void ObjectWriter::beginGroup(std::vector<const Streamable*> members) {
-  groups_.push_back(std::move(members));
+  groups_.push_back(Group{level_, std::move(members)});
 }
 
 void ObjectWriter::endGroup() {
@@ -182,8 +219,8 @@ void ObjectWriter::writePeerRef(const Streamable* peer) {
     writeU16(0);
     return;
   }
-  if (!groups_.empty()) {
-    const auto& members = groups_.back();
+  if (!groups_.empty() && refersIntoGroup(groups_.back().level, level_)) {
+    const auto& members = groups_.back().members;
     const auto found = std::find(members.begin(), members.end(), peer);
     if (found != members.end() && found - members.begin() < 0xFFFF) {
       writeU16(static_cast<std::uint16_t>(found - members.begin() + 1));
@@ -279,7 +316,7 @@ std::unique_ptr<Streamable> ObjectReader::readObject() {
     noteMember(nullptr);
     return nullptr;
   }
-  if (level_ >= kMaxNesting) {
+  if (level_ >= kMaxObjectNesting) {
     fail(StreamStatus::badData);
     return nullptr;
   }
@@ -331,7 +368,7 @@ bool ObjectReader::endGroup() {
 
 void ObjectReader::addPeerRef(std::uint16_t index, PeerAssign assign) {
   if (!ok() || index == 0) return;
-  if (groups_.empty()) {
+  if (groups_.empty() || !refersIntoGroup(groups_.back().level, level_)) {
     fail(StreamStatus::badData);
     return;
   }

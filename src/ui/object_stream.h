@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <istream>
 #include <map>
 #include <memory>
 #include <span>
@@ -93,6 +94,25 @@ class FileInputStream : public InputStream {
   bool failed_ = false;
 };
 
+// An InputStream over a std::istream, so that text read line by line and
+// the binary records that follow it can share one open file.
+class StdInputStream : public InputStream {
+ public:
+  // Takes the stream at its current position; its size is measured once.
+  explicit StdInputStream(std::istream& in);
+
+  std::size_t read(std::span<std::uint8_t> into) override;
+  bool failed() const override { return in_.bad(); }
+  std::uint64_t position() const override { return position_; }
+  std::uint64_t size() const override { return size_; }
+  bool seek(std::uint64_t position) override;
+
+ private:
+  std::istream& in_;
+  std::uint64_t size_ = 0;
+  std::uint64_t position_ = 0;
+};
+
 // A sink of bytes.
 class OutputStream {
  public:
@@ -128,6 +148,11 @@ class Streamable {
   // needs no check here: the reader notices it by itself.
   virtual bool read(ObjectReader& in) = 0;
 };
+
+// Objects nested deeper than this inside one another are refused as bad
+// data, by the reader so that corrupt input cannot exhaust the stack, and
+// by the writer so that it never stores what the reader would refuse.
+inline constexpr int kMaxObjectNesting = 64;
 
 // The table of object types a reader can build, by type number.
 class StreamRegistry {
@@ -174,17 +199,20 @@ class ObjectWriter {
   void writeFixedString(std::string_view text, std::size_t capacity);
 
   // The object's type number and its record; a null object is the type
-  // number 0 alone. An object claiming type 0 is bad data.
+  // number 0 alone. An object claiming type 0, or nested deeper than
+  // kMaxObjectNesting, is bad data.
   void writeObject(const Streamable* object);
 
   // Members of the group being written, in the order they are written:
   // peer references written until the matching endGroup are indices into
-  // this list. Groups nest.
+  // this list. Groups nest. Only the group's owner and its members may
+  // refer into it; an object stored inside a member's record is no member.
   void beginGroup(std::vector<const Streamable*> members);
   void endGroup();
   // A reference to a member of the innermost group: 0 for null, else the
-  // member's position in the list plus 1. A peer outside the group is
-  // written as null and leaves the writer with bad data.
+  // member's position in the list plus 1. A peer outside the group, or a
+  // reference from an object that is neither the group's owner nor one of
+  // its members, is written as null and leaves the writer with bad data.
   void writePeerRef(const Streamable* peer);
 
   StreamStatus status() const { return status_; }
@@ -194,9 +222,15 @@ class ObjectWriter {
  private:
   void put(std::span<const std::uint8_t> bytes);
 
+  struct Group {
+    int level;  // nesting level of the objects that are its members
+    std::vector<const Streamable*> members;
+  };
+
   OutputStream& out_;
   StreamStatus status_ = StreamStatus::ok;
-  std::vector<std::vector<const Streamable*>> groups_;
+  int level_ = 0;
+  std::vector<Group> groups_;
 };
 
 // Reads what an ObjectWriter wrote, building objects through a registry.
@@ -204,10 +238,6 @@ class ObjectWriter {
 // values, empty strings and null objects from then on.
 class ObjectReader {
  public:
-  // Objects nested deeper than this are refused as bad data, so corrupt
-  // input cannot exhaust the stack.
-  static constexpr int kMaxNesting = 64;
-
   explicit ObjectReader(InputStream& in, const StreamRegistry& registry = streamRegistry())
       : in_(in), registry_(registry) {}
 
@@ -256,8 +286,9 @@ class ObjectReader {
   bool endGroup();
 
   // Reads a reference to a member of the innermost group into *slot, which
-  // is null until endGroup resolves it. Outside a group any reference but
-  // null is bad data.
+  // is null until endGroup resolves it. Only the group's owner and its
+  // members may refer into it: from anywhere else, as outside any group,
+  // a reference other than null is bad data.
   template <class T>
   void readPeerRef(T** slot) {
     *slot = nullptr;

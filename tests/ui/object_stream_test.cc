@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,8 +33,10 @@ std::string refText(const Members& siblings, const Node* peer) {
   return "#?";
 }
 
-// A leaf view: a number the record checks, a short text, a blob, and a
-// link to another leaf of its group (as a label is linked to its control).
+// A leaf view: a number the record checks, a short text, a blob, a link to
+// another leaf of its group (as a label is linked to its control), and an
+// attachment object stored inside its record that is no member of the group
+// (as a help viewer stores its help file).
 struct Leaf : Node {
   static constexpr std::uint16_t kId = 901;
   static constexpr std::size_t kMaxText = 20;
@@ -41,6 +44,7 @@ struct Leaf : Node {
   std::string text;
   Bytes blob;
   Leaf* link = nullptr;
+  std::unique_ptr<Leaf> attachment;
 
   Leaf() = default;
   Leaf(std::int16_t n, std::string t, Bytes b = {}) : number(n), text(std::move(t)), blob(std::move(b)) {}
@@ -52,17 +56,19 @@ struct Leaf : Node {
     out.writeU16(static_cast<std::uint16_t>(blob.size()));
     out.writeBytes(blob);
     out.writePeerRef(link);
+    out.writeObject(attachment.get());
   }
   bool read(ObjectReader& in) override {
     number = in.readI16();
     text = in.readString(kMaxText);
     blob = in.readBytes(in.readU16());
     in.readPeerRef(&link);
+    attachment = in.readObjectAs<Leaf>();
     return number >= -1000 && number <= 1000;
   }
   std::string describe(const Members& siblings) const override {
     return "Leaf(" + std::to_string(number) + ",'" + text + "'," + std::to_string(blob.size()) +
-           ",link=" + refText(siblings, link) + ")";
+           ",link=" + refText(siblings, link) + (attachment ? "+" + attachment->describe({}) : "") + ")";
   }
 };
 
@@ -119,6 +125,7 @@ std::string describeTop(const Streamable* object) {
 std::unique_ptr<Box> sampleWindow() {
   auto window = std::make_unique<Box>("Main");
   Leaf* first = window->add(std::make_unique<Leaf>(1, "first"));
+  first->attachment = std::make_unique<Leaf>(2, "attached");
   window->members.push_back(nullptr);
   Leaf* third = window->add(std::make_unique<Leaf>(-5, "third", Bytes{1, 2, 3}));
   Box* inner = window->add(std::make_unique<Box>("inner"));
@@ -231,7 +238,7 @@ TEST_F(ObjectStreamTest, TreeWithPeerReferencesRoundTrips) {
   const std::unique_ptr<Box> window = sampleWindow();
   const std::string expected = describeTop(window.get());
   ASSERT_EQ(expected,
-            "Box('Main'){Leaf(1,'first',0,link=#2);null;Leaf(-5,'third',3,link=#0);"
+            "Box('Main'){Leaf(1,'first',0,link=#2+Leaf(2,'attached',0,link=-));null;Leaf(-5,'third',3,link=#0);"
             "Box('inner'){Leaf(7,'x',0,link=#1);Leaf(8,'y',0,link=-);}focus=#0;"
             "Leaf(9,'',0,link=#2);}focus=#3");
   StreamStatus status{};
@@ -299,6 +306,7 @@ TEST_F(ObjectStreamTest, MalformedStreamsAreRefused) {
     w.writeString("t");
     w.writeU16(0);
     w.writeU16(link);
+    w.writeObject(nullptr);
   };
   auto boxHeader = [](ObjectWriter& w, std::uint16_t count) {
     w.writeU16(Box::kId);
@@ -343,6 +351,18 @@ TEST_F(ObjectStreamTest, MalformedStreamsAreRefused) {
          w.writeU16(0);
        },
        StreamStatus::badData},
+      {"reference from inside a member's record",
+       [&](ObjectWriter& w) {
+         boxHeader(w, 1);
+         w.writeU16(Leaf::kId);
+         w.writeI16(1);
+         w.writeString("");
+         w.writeU16(0);
+         w.writeU16(0);
+         leafRecord(w, 1);  // the attachment, referring to the member
+         w.writeU16(0);
+       },
+       StreamStatus::badData},
       {"peer reference outside any group", [&](ObjectWriter& w) { leafRecord(w, 1); }, StreamStatus::badData},
       {"own-member reference out of range",
        [&](ObjectWriter& w) {
@@ -375,6 +395,7 @@ TEST_F(ObjectStreamTest, MalformedStreamsAreRefused) {
          w.writeString("");
          w.writeU16(0);
          w.writeU16(0);
+         w.writeU16(0);
        },
        StreamStatus::badData},
       {"nesting deeper than allowed",
@@ -388,6 +409,27 @@ TEST_F(ObjectStreamTest, MalformedStreamsAreRefused) {
     EXPECT_EQ(load(build(c.steps), status), nullptr) << c.what;
     EXPECT_EQ(status, c.expected) << c.what;
     EXPECT_EQ(Node::alive, 0) << c.what;
+  }
+}
+
+TEST_F(ObjectStreamTest, WriterAndReaderAgreeOnTheNestingLimit) {
+  for (const int depth : {kMaxObjectNesting, kMaxObjectNesting + 1}) {
+    auto chain = std::make_unique<Box>("0");
+    for (int i = 1; i < depth; ++i) {
+      auto outer = std::make_unique<Box>(std::to_string(i));
+      outer->add(std::move(chain));
+      chain = std::move(outer);
+    }
+    MemoryOutputStream out;
+    ObjectWriter writer(out);
+    writer.writeObject(chain.get());
+    const bool fits = depth <= kMaxObjectNesting;
+    EXPECT_EQ(writer.ok(), fits) << depth;
+    if (fits) {
+      StreamStatus status{};
+      EXPECT_NE(load(out.bytes(), status), nullptr);
+      EXPECT_EQ(status, StreamStatus::ok);
+    }
   }
 }
 
@@ -460,6 +502,16 @@ TEST_F(ObjectStreamTest, WriterReportsItsFaults) {
     w.writeObject(&object);
     EXPECT_EQ(w.status(), StreamStatus::badData);
   }
+  // An attachment is no member of the window: it may not refer into it.
+  Box window("w");
+  Leaf* member = window.add(std::make_unique<Leaf>(1, "m"));
+  member->attachment = std::make_unique<Leaf>(2, "a");
+  member->attachment->link = member;
+  MemoryOutputStream out;
+  ObjectWriter nested(out);
+  nested.writeObject(&window);
+  EXPECT_EQ(nested.status(), StreamStatus::badData);
+
   FullOutput full;
   ObjectWriter w(full);
   w.writeU16(1);
@@ -503,6 +555,29 @@ TEST_F(ObjectStreamTest, FileInputReadsWhatWasStored) {
   EXPECT_FALSE(other.open(dir.string()));
   EXPECT_FALSE(other.isOpen());
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(ObjectStreamTest, TextLinesThenObjectsFromOneStandardStream) {
+  const Leaf leaf(2, "after text");
+  const Bytes record = store(&leaf);
+  std::string content = "[Header]\r\n[Desktop]\r\n";
+  content.append(record.begin(), record.end());
+  std::istringstream text(content);
+  std::string line;
+  std::getline(text, line);
+  std::getline(text, line);
+  ASSERT_EQ(line, "[Desktop]\r");
+
+  StdInputStream in(text);
+  EXPECT_EQ(in.size(), content.size());
+  ObjectReader r(in, registry);
+  const auto copy = r.readObject();
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(describeTop(copy.get()), describeTop(&leaf));
+  EXPECT_EQ(r.readU8(), 0);
+  EXPECT_EQ(r.status(), StreamStatus::unexpectedEnd);
+  EXPECT_TRUE(in.seek(0));
+  EXPECT_EQ(in.position(), 0u);
 }
 
 }  // namespace
