@@ -1,0 +1,40 @@
+#include "platform/directory_search.h"
+
+#include <dirent.h>
+
+#include <optional>
+
+#include "platform/file_mask.h"
+#include "platform/paths.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t kSelectiveAttributes = kAttrHidden | kAttrSystem | kAttrDirectory;
+
+bool Admitted(std::uint8_t entryAttributes, std::uint8_t searchAttributes) {
+  return (entryAttributes & kSelectiveAttributes & ~searchAttributes) == 0;
+}
+
+}  // namespace
+
+std::vector<DirectoryEntry> SearchDirectory(std::string_view directory, std::string_view mask,
+                                            std::uint8_t attributes) {
+  std::vector<DirectoryEntry> entries;
+  std::string where = directory.empty() ? std::string(".") : std::string(directory);
+  if (!IsUsablePath(where)) return entries;
+  DIR* stream = opendir(where.c_str());
+  if (stream == nullptr) return entries;
+  while (const struct dirent* found = readdir(stream)) {
+    std::string_view name = found->d_name;
+    if (name == "." || name == ".." || !MatchesFileMask(name, mask)) continue;
+    std::optional<FileInfo> info = GetFileInfo(JoinPath(where, name));
+    if (!info || !Admitted(info->attributes, attributes)) continue;
+    entries.push_back(DirectoryEntry{std::string(name), *info});
+  }
+  closedir(stream);
+  return entries;
+}
+
+}  // namespace platform

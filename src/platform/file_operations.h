@@ -1,0 +1,17 @@
+#pragma once
+// Deleting and renaming single files.
+
+#include <string_view>
+
+#include "platform/outcome.h"
+
+namespace platform {
+
+// Removes a file (never a directory).
+Outcome DeleteFile(std::string_view path);
+
+// Gives a file a new name. As under DOS it fails when the new name exists
+// already, so a rename never destroys another file.
+Outcome RenameFile(std::string_view from, std::string_view to);
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#include "platform/outcome.h"
+
+#include <system_error>
+
+namespace platform {
+
+std::string ErrorText(int errnum) { return std::generic_category().message(errnum); }
+
+Outcome Outcome::FromErrno(int errnum, std::string_view what) {
+  return Failure(std::string(what) + ": " + ErrorText(errnum));
+}
+
+Outcome Outcome::Failure(std::string text) {
+  Outcome outcome;
+  outcome.error_ = text.empty() ? std::string("failed") : std::move(text);
+  return outcome;
+}
+
+}  // namespace platform

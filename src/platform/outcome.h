@@ -1,0 +1,30 @@
+#pragma once
+// The result of a platform operation that can fail: success, or a text that
+// says what failed and why (the system's own error text), ready to be shown.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Success carries no text; a failure always carries one.
+class Outcome {
+ public:
+  static Outcome Success() { return Outcome(); }
+  // "what: <the system's text for errnum>", e.g. "cannot open a.tex: No such file or directory".
+  static Outcome FromErrno(int errnum, std::string_view what);
+  static Outcome Failure(std::string text);
+
+  bool ok() const { return error_.empty(); }
+  explicit operator bool() const { return ok(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  Outcome() = default;
+  std::string error_;
+};
+
+// The system's error text for errnum ("Permission denied").
+std::string ErrorText(int errnum);
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#include "platform/safe_write.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include "platform/paths.h"
+
+namespace platform {
+
+namespace {
+
+// What the target is, found out before anything is written.
+struct Target {
+  std::string path;  // the file to replace (a followed link's destination)
+  bool exists = false;
+  struct stat status {};
+};
+
+constexpr std::size_t kTemporaryNameRoom = 200;
+
+mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+Outcome FindTarget(const std::string& path, Target& target) {
+  std::string what = "cannot write " + path;
+  target.path = path;
+  struct stat link {};
+  if (lstat(path.c_str(), &link) != 0) {
+    if (errno == ENOENT) return Outcome::Success();
+    return Outcome::FromErrno(errno, what);
+  }
+  if (S_ISLNK(link.st_mode)) {
+    if (link.st_uid != geteuid()) return Outcome::Failure(what + ": a link owned by another user");
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) return Outcome::FromErrno(errno, what);
+    target.path = resolved;
+    if (lstat(resolved, &link) != 0) return Outcome::FromErrno(errno, what);
+  }
+  if (S_ISDIR(link.st_mode)) return Outcome::FromErrno(EISDIR, what);
+  if (!S_ISREG(link.st_mode)) return Outcome::Failure(what + ": not a regular file");
+  target.exists = true;
+  target.status = link;
+  return Outcome::Success();
+}
+
+bool WriteAll(int descriptor, std::string_view content) {
+  while (!content.empty()) {
+    ssize_t count = write(descriptor, content.data(), content.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    content.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return true;
+}
+
+// Writes and flushes the temporary file; on failure errno tells why.
+bool FillTemporary(int descriptor, std::string_view content, const Target& target, unsigned newFileMode) {
+  mode_t mode = target.exists ? (target.status.st_mode & 0777) : (newFileMode & 0777 & ~CurrentUmask());
+  if (target.exists) {
+    // Keeping the group matters for shared project directories; when the
+    // user may not give the file away, it simply becomes the user's.
+    if (fchown(descriptor, target.status.st_uid, target.status.st_gid) != 0 &&
+        fchown(descriptor, static_cast<uid_t>(-1), target.status.st_gid) != 0) {
+      errno = 0;
+    }
+  }
+  if (fchmod(descriptor, mode) != 0) return false;
+  if (!WriteAll(descriptor, content)) {
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  return fsync(descriptor) == 0;
+}
+
+void SyncDirectory(const std::string& directory) {
+  int descriptor = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  fsync(descriptor);
+  close(descriptor);
+}
+
+}  // namespace
+
+Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned newFileMode) {
+  std::string name(path);
+  if (!IsUsablePath(path)) return Outcome::FromErrno(ENOENT, "cannot write " + name);
+  Target target;
+  if (Outcome found = FindTarget(name, target); !found) return found;
+
+  PathParts parts = SplitPath(target.path);
+  // The temporary name must stay a legal name however long the target's is.
+  std::string fileName = (parts.name + parts.extension).substr(0, kTemporaryNameRoom);
+  std::string temporary = parts.directory + "." + fileName + ".XXXXXX";
+  int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+  if (descriptor < 0)
+    return Outcome::FromErrno(errno, "cannot create a temporary file in " +
+                                         (parts.directory.empty() ? std::string(".") : parts.directory));
+
+  bool filled = FillTemporary(descriptor, content, target, newFileMode);
+  int failure = filled ? 0 : errno;
+  if (close(descriptor) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && rename(temporary.c_str(), target.path.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    unlink(temporary.c_str());
+    return Outcome::FromErrno(failure, "cannot write " + name);
+  }
+  SyncDirectory(parts.directory);
+  return Outcome::Success();
+}
+
+}  // namespace platform
