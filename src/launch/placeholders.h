@@ -1,0 +1,100 @@
+#pragma once
+// Placeholder expansion: turns a configured template (a program path,
+// command line, working directory, log-file name, environment line or file
+// name setting) into the text that is actually used, replacing
+// %-placeholders by the work files, entry fields, settings and user answers
+// and #NAME! by the value of an environment variable.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/bounded_string.h"
+#include "config/settings.h"
+
+namespace launch {
+
+// Longest text an expansion produces; further characters are dropped.
+constexpr std::size_t kMaxExpansionLength = 255;
+// Most values that may be expanded inside one another; a value nested
+// deeper (a setting that refers to itself) counts as empty.
+constexpr int kMaxPlaceholderNesting = 16;
+// Most values one expansion inserts in all; further values count as empty,
+// so that templates which fan out through each other stay cheap.
+constexpr int kMaxPlaceholderInsertions = 1024;
+
+// Answers a query: the text the user entered, or nullopt when the user
+// cancelled.
+using QueryHandler = std::function<std::optional<std::string>(std::string_view prompt)>;
+// Looks up an environment variable by its (already upper-cased) name.
+using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;
+
+// Everything an expansion reads besides the settings model.
+struct PlaceholderContext {
+  // The settings to read; nullptr means the process-wide settings.
+  const config::Settings* settings = nullptr;
+  // Source line of the error the user chose to edit at TeX's error prompt.
+  config::BoundedString<5> ErrorLine;
+  // The file the external editor is to open; a template itself.
+  config::Path EditorFileName = "%e";
+  // Empty: the process environment.
+  EnvironmentLookup lookupEnvironment;
+  // Empty: a query cannot be asked and counts as cancelled.
+  QueryHandler askQuery;
+};
+
+// The context the shell fills once (query dialog) and keeps current
+// (ErrorLine, EditorFileName); the default of every expansion.
+PlaceholderContext& placeholderContext();
+
+// Where the characters of a piece of an expansion came from.
+enum class SegmentOrigin : std::uint8_t {
+  // Written by the user: template text, a query answer, print options. A
+  // command line made of it is split into words.
+  kUserWords,
+  // Inserted from a file or directory name or another value (work files,
+  // directory settings, program paths, environment values): part of one
+  // word, never split, grouped or interpreted.
+  kInsertedValue,
+};
+
+// A run of characters of one origin.
+struct ExpansionSegment {
+  std::string text;
+  SegmentOrigin origin = SegmentOrigin::kUserWords;
+  friend bool operator==(const ExpansionSegment&, const ExpansionSegment&) = default;
+};
+
+// An expansion as consecutive segments; adjacent segments have different
+// origins.
+struct PlaceholderExpansion {
+  std::vector<ExpansionSegment> segments;
+  // Characters were dropped at the length limit (of the result, of a value
+  // or of an environment variable's value).
+  bool truncated = false;
+  // The whole expanded text.
+  std::string text() const;
+};
+
+// Expands a template into its text. Never fails: unknown or unusable
+// placeholders produce nothing. May ask the user through the context's
+// query handler.
+std::string ExpandPlaceholders(std::string_view templateText,
+                               const PlaceholderContext& context = placeholderContext());
+
+// The same expansion, with the origin of every character kept, for the
+// program runner, which must not split inserted names into words.
+PlaceholderExpansion ExpandPlaceholderSegments(
+    std::string_view templateText, const PlaceholderContext& context = placeholderContext());
+
+// Set when the user cancels a query; while set, every query yields empty
+// text without asking. A run whose expansion set it is not carried out.
+bool QueryCancelled();
+// Called at the start of every program run.
+void ClearQueryCancelled();
+
+}  // namespace launch
