@@ -1,0 +1,17 @@
+// XREFSEQ: sorts the lines of a help-index source by their cross references.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xrefseq/xrefseq.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::string standardOutput;
+  int exitCode = xrefseq::RunXRefSeq(arguments, standardOutput);
+  std::fwrite(standardOutput.data(), 1, standardOutput.size(), stdout);
+  std::fflush(stdout);
+  return exitCode;
+}

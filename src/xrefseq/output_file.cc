@@ -1,0 +1,79 @@
+#include "xrefseq/output_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace xrefseq {
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;
+constexpr std::size_t kTemporaryNameRoom = 200;
+
+// The file a write to path replaces, found before anything is written.
+struct Target {
+  std::string path;
+  bool exists = false;
+  mode_t mode = 0;
+};
+
+bool FindTarget(const std::string& path, Target& target) {
+  target.path = path;
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
+  if (S_ISLNK(status.st_mode)) {
+    // In a shared directory a stranger's link could point anywhere.
+    if (status.st_uid != geteuid()) return false;
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr || lstat(resolved, &status) != 0) return false;
+    target.path = resolved;
+  }
+  if (!S_ISREG(status.st_mode)) return false;
+  target.exists = true;
+  target.mode = status.st_mode & 07777;
+  return true;
+}
+
+mode_t ModeForNewFile() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return kNewFileMode & ~mask;
+}
+
+bool WriteAll(int descriptor, std::string_view content) {
+  while (!content.empty()) {
+    ssize_t count = write(descriptor, content.data(), content.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    content.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteOutputFile(const std::string& path, std::string_view content) {
+  Target target;
+  if (path.empty() || !FindTarget(path, target)) return false;
+
+  std::size_t slash = target.path.rfind('/');
+  std::string directory = slash == std::string::npos ? std::string() : target.path.substr(0, slash + 1);
+  std::string name = target.path.substr(directory.size()).substr(0, kTemporaryNameRoom);
+  std::string temporary = directory + "." + name + ".XXXXXX";
+  int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+  if (descriptor < 0) return false;
+
+  bool written = fchmod(descriptor, target.exists ? target.mode : ModeForNewFile()) == 0 &&
+                 WriteAll(descriptor, content) && fsync(descriptor) == 0;
+  written = close(descriptor) == 0 && written;
+  written = written && rename(temporary.c_str(), target.path.c_str()) == 0;
+  if (!written) unlink(temporary.c_str());
+  return written;
+}
+
+}  // namespace xrefseq
