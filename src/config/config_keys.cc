@@ -3,14 +3,14 @@
 #include <array>
 #include <type_traits>
 
+#include "platform/upcase.h"
+
 
 namespace config {
 
 namespace {
 
-// Upper-cases a-z only: the national case map of this platform.
-// TODO(platform): use UpCaseChar from qb_platform once it exists.
-char UpCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using platform::UpCaseChar;
 
 bool EqualUpCased(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -1,10 +1,7 @@
 #include "config/config_reader.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string_view>
-#include <system_error>
 
 #include "config/config_keys.h"
 #include "config/line_reader.h"
@@ -61,8 +58,11 @@ bool IsVersionHeader(int keyword) {
 // with the current section and the entry open for sub-key lines.
 class ConfigParser {
  public:
-  ConfigParser(std::istream& in, const ConfigHooks& hooks, Settings& target)
-      : lines_(in), hooks_(hooks), s_(target) {}
+  // Gives the next line; false when the stream had no byte left.
+  using LineSource = std::function<bool(std::string& line)>;
+
+  ConfigParser(LineSource lines, const ConfigHooks& hooks, Settings& target)
+      : lines_(std::move(lines)), hooks_(hooks), s_(target) {}
 
   ConfigReadResult Run();
 
@@ -85,7 +85,7 @@ class ConfigParser {
     openFormat_ = nullptr;
   }
 
-  StreamLineReader lines_;
+  LineSource lines_;
   const ConfigHooks& hooks_;
   Settings& s_;
   ConfigReadResult result_;
@@ -98,7 +98,7 @@ class ConfigParser {
 };
 
 ConfigReadResult ConfigParser::Run() {
-  line_ = lines_.readLine();
+  lines_(line_);
   lineNumber_ = 1;
   int header = MatchKeyword(line_);
   if (!IsVersionHeader(header)) {
@@ -110,8 +110,7 @@ ConfigReadResult ConfigParser::Run() {
                                        : FileVersion::k27;
   section_ = nullptr;
   CloseEntry();
-  while (!lines_.atEnd()) {
-    line_ = lines_.readLine();
+  while (lines_(line_)) {
     ++lineNumber_;
     if (!HandleLine()) break;
   }
@@ -303,8 +302,8 @@ void ConfigParser::ReadEnvironmentBlock(std::string_view value) {
   entry->Name = SkipSpaces(value);
   std::string text;
   bool full = false;
-  while (!lines_.atEnd()) {
-    std::string line = lines_.readLine();
+  std::string line;
+  while (lines_(line)) {
     ++lineNumber_;
     if (line.empty()) break;
     if (full) continue;  // read past the rest of the block
@@ -336,16 +335,24 @@ void SetConfigHooks(ConfigHooks hooks) { HooksStore() = std::move(hooks); }
 
 const ConfigHooks& InstalledConfigHooks() { return HooksStore(); }
 
+ConfigReadResult ReadConfigStream(platform::ReadStream& in, const ConfigHooks& hooks,
+                                  Settings& target) {
+  auto lines = [&in](std::string& line) { return platform::ReadStreamLine(in, line); };
+  return ConfigParser(lines, hooks, target).Run();
+}
+
 ConfigReadResult ReadConfigStream(std::istream& in, const ConfigHooks& hooks, Settings& target) {
-  return ConfigParser(in, hooks, target).Run();
+  StreamLineReader reader(in);
+  auto lines = [&reader](std::string& line) { return reader.readLine(line); };
+  return ConfigParser(lines, hooks, target).Run();
 }
 
 bool ReadConfig(const std::string& name, bool keepChanges, const ConfigHooks& hooks,
                 Settings& target) {
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return true;
-  std::ifstream in(name, std::ios::binary);
-  if (!in.is_open()) return true;
+  // The stream opens regular files only: a directory, a device or a pipe
+  // would give no lines or never end.
+  platform::ReadStream in;
+  if (!in.open(name)) return true;
   ReadConfigStream(in, hooks, target);
   if (!keepChanges) {
     target.ChangedSections = 0;

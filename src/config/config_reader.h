@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "platform/read_stream.h"
 
 namespace config {
 
@@ -45,6 +46,10 @@ struct ConfigReadResult {
 // first error or the line "[Desktop]"; in the last case the stream is left
 // just after that line. An error is passed to hooks.reportError; what was
 // read before it stays in effect.
+ConfigReadResult ReadConfigStream(platform::ReadStream& in,
+                                  const ConfigHooks& hooks = InstalledConfigHooks(),
+                                  Settings& target = settings());
+// The same for text held in memory.
 ConfigReadResult ReadConfigStream(std::istream& in,
                                   const ConfigHooks& hooks = InstalledConfigHooks(),
                                   Settings& target = settings());

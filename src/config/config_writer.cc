@@ -1,15 +1,11 @@
 #include "config/config_writer.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <random>
-#include <sstream>
 #include <string_view>
-#include <system_error>
 
 #include "config/config_keys.h"
 #include "config/palette_text.h"
 #include "config/syntax_chars.h"
+#include "platform/safe_write.h"
 
 namespace config {
 
@@ -159,53 +155,6 @@ void ConfigTextWriter::WriteProgramBlock(int keyword, const ProgramEntry& entry)
   NumberLine(kKeySubFlags, ConfigKeyRow(kKeySubFlags).programNumber.get(entry));
 }
 
-// The file a name stands for: a symbolic link is followed, so that the
-// file it points to is replaced and the link stays.
-std::filesystem::path ResolveLinks(std::filesystem::path target) {
-  namespace fs = std::filesystem;
-  for (int depth = 0; depth < 40; ++depth) {
-    std::error_code error;
-    if (!fs::is_symlink(target, error)) break;
-    fs::path link = fs::read_symlink(target, error);
-    if (error) break;
-    target = link.is_absolute() ? link : target.parent_path() / link;
-  }
-  return target;
-}
-
-// Writes data to a new file in target's directory and renames it over
-// target; on any failure the new file is removed and target is untouched.
-// TODO(platform): fold into the safe write of qb_platform once it exists.
-bool ReplaceFile(const std::filesystem::path& name, const std::string& data) {
-  namespace fs = std::filesystem;
-  fs::path target = ResolveLinks(name);
-  std::error_code error;
-  if (fs::is_directory(target, error)) return false;
-
-  std::random_device random;
-  fs::path temp;
-  std::FILE* file = nullptr;
-  for (int attempt = 0; attempt < 8 && file == nullptr; ++attempt) {
-    temp = target;
-    temp += ".tmp" + std::to_string(random() % 1000000);
-    file = std::fopen(temp.c_str(), "wbx");  // fails when the name exists
-  }
-  if (file == nullptr) return false;
-  bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-  written = std::fflush(file) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-
-  if (written) {
-    fs::file_status status = fs::status(target, error);
-    if (!error && fs::exists(status)) fs::permissions(temp, status.permissions(), error);
-    error.clear();
-    fs::rename(temp, target, error);
-    written = !error;
-  }
-  if (!written) fs::remove(temp, error);
-  return written;
-}
-
 }  // namespace
 
 std::string ConfigText(std::uint16_t sectionMask, std::uint16_t programMask,
@@ -220,7 +169,7 @@ void WriteConfig(std::ostream& out, std::uint16_t sectionMask, std::uint16_t pro
 
 bool WriteConfigFile(const std::string& name, std::uint16_t sectionMask,
                      std::uint16_t programMask, const Settings& source) {
-  return ReplaceFile(name, ConfigText(sectionMask, programMask, source));
+  return platform::SafeWriteFile(name, ConfigText(sectionMask, programMask, source)).ok();
 }
 
 }  // namespace config

@@ -1,10 +1,12 @@
 #pragma once
-// Reads text lines from a byte stream the way every line-based file of the
-// shell is read: bytes up to LF, CR dropped wherever it occurs, at most 255
-// characters kept per line.
+// Reads text lines from a standard stream (text held in memory) by the same
+// rule as platform::ReadStreamLine reads files: bytes up to LF, CR dropped
+// wherever it occurs, at most 255 characters kept per line.
 
 #include <istream>
 #include <string>
+
+#include "platform/read_stream.h"
 
 namespace config {
 
@@ -12,15 +14,12 @@ namespace config {
 // the LF of the last line read, so a caller can go on reading binary data.
 class StreamLineReader {
  public:
-  static constexpr std::size_t kMaxLine = 255;
-
   explicit StreamLineReader(std::istream& in) : in_(in) {}
 
-  // True when no byte is left to read (end of stream or a stream error).
-  bool atEnd();
-  // The next line without CR and LF; a line longer than kMaxLine is cut
-  // there and the rest of it up to the LF is skipped. Empty at the end.
-  std::string readLine();
+  // The next line without CR and LF; a line longer than the limit is cut
+  // there and the rest of it up to the LF is skipped. False (and line
+  // empty) when not a single byte was left.
+  bool readLine(std::string& line);
 
  private:
   std::istream& in_;

@@ -364,6 +364,7 @@ TEST(ConfigReaderTest, ReadConfigClearsMasksUnlessKeepingChanges) {
 
   EXPECT_TRUE(config::ReadConfig(dir + "/missing.cfg", false, {}, s));
   EXPECT_TRUE(config::ReadConfig(dir, false, {}, s));
+  EXPECT_TRUE(config::ReadConfig("/dev/zero", false, {}, s));  // endless, without LF
 }
 
 TEST(ConfigReaderTest, InstalledHooksAreUsedByDefault) {

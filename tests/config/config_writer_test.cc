@@ -251,6 +251,18 @@ TEST(ConfigWriterTest, DesktopFileKeepsItsBinaryPartAfterTheText) {
   read.ChangedSections = read.ChangedPrograms = 0;
   EXPECT_EQ(read, written);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), binary);
+
+  // The same through a file stream, as the desktop loader reads it.
+  std::string name = config_test::ScratchDir("DesktopFile") + "/QUILLBOX.DSK";
+  std::ofstream(name, std::ios::binary) << out.str();
+  platform::ReadStream file;
+  ASSERT_TRUE(file.open(name));
+  Settings fromFile;
+  fromFile.Colors.assign(85, 0);
+  EXPECT_TRUE(config::ReadConfigStream(file, {}, fromFile).reachedDesktop);
+  std::vector<std::uint8_t> rest(64);
+  rest.resize(file.read(rest));
+  EXPECT_EQ(std::string(rest.begin(), rest.end()), binary);
 }
 
 TEST(SyntaxCharsTest, TextFormReadsBackTheSameTable) {
