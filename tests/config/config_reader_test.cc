@@ -367,6 +367,15 @@ TEST(ConfigReaderTest, ReadConfigClearsMasksUnlessKeepingChanges) {
   EXPECT_TRUE(config::ReadConfig("/dev/zero", false, {}, s));  // endless, without LF
 }
 
+TEST(ConfigReaderTest, TextfileLoadsTheMessageFile) {
+  auto reading = ReadText(kHeader + "[Language]\nTextfile=" +
+                          config_test::FixturePath("two_texts.txt") + "\n");
+  EXPECT_EQ(reading.result.errorText, 0);
+  EXPECT_EQ(config::GetText(1), "No");
+  EXPECT_EQ(reading.settings.ChangedSections, config::kChangedLanguage);
+  config::UnloadTextFile();
+}
+
 TEST(ConfigReaderTest, InstalledHooksAreUsedByDefault) {
   std::vector<std::string> messages;
   config::ConfigHooks hooks;
