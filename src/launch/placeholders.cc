@@ -1,7 +1,9 @@
 #include "launch/placeholders.h"
 
 #include <array>
-#include <cstdlib>
+#include <cstdint>
+
+#include "platform/environment.h"
 
 namespace launch {
 
@@ -27,8 +29,7 @@ struct ModifierLetter {
   std::uint8_t bits;
 };
 constexpr ModifierLetter kModifierLetters[] = {
-    {'D', kDrive},     {'P', kPath},
-    {'B', kBase},      {'E', kExtension},
+    {'D', kDrive}, {'P', kPath}, {'B', kBase}, {'E', kExtension},
     {'N', kBase | kExtension}, {'-', kRemoveWord},
 };
 
@@ -184,12 +185,6 @@ constexpr std::string_view kTeXDriveTemplate = "%Ddt";
 // Environment names are compared by their first 31 characters in capitals.
 constexpr std::size_t kEnvironmentNameLength = 31;
 
-std::optional<std::string> ProcessEnvironment(std::string_view name) {
-  const char* value = std::getenv(std::string(name).c_str());
-  if (!value) return std::nullopt;
-  return std::string(value);
-}
-
 // An expansion text of at most 255 characters that knows, per character,
 // whether it is an inserted value.
 class OriginText {
@@ -285,7 +280,7 @@ class Expander {
     // A name with "=" would match the value of a shorter variable.
     if (key.empty() || key.find('=') != std::string::npos) return {};
     const auto& lookup = sources_.context.lookupEnvironment;
-    std::optional<std::string> value = lookup ? lookup(key) : ProcessEnvironment(key);
+    std::optional<std::string> value = lookup ? lookup(key) : platform::EnvironmentVariable(key);
     if (!value) return {};
     if (value->size() > kMaxExpansionLength) {
       value->resize(kMaxExpansionLength);
@@ -496,12 +491,11 @@ class Expander {
   bool truncated_ = false;
 };
 
-std::vector<ExpansionSegment> Segments(const OriginText& text) {
-  std::vector<ExpansionSegment> segments;
+std::vector<platform::CommandSegment> Segments(const OriginText& text) {
+  std::vector<platform::CommandSegment> segments;
   for (int i = 0; i < text.size(); ++i) {
-    SegmentOrigin origin =
-        text.isValue(i) ? SegmentOrigin::kInsertedValue : SegmentOrigin::kUserWords;
-    if (segments.empty() || segments.back().origin != origin) segments.push_back({{}, origin});
+    bool literal = text.isValue(i);
+    if (segments.empty() || segments.back().literal != literal) segments.push_back({{}, literal});
     segments.back().text.push_back(text.at(i));
   }
   return segments;

@@ -6,7 +6,6 @@
 // and #NAME! by the value of an environment variable.
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "config/bounded_string.h"
 #include "config/settings.h"
+#include "platform/command_words.h"
 
 namespace launch {
 
@@ -51,28 +51,14 @@ struct PlaceholderContext {
 // (ErrorLine, EditorFileName); the default of every expansion.
 PlaceholderContext& placeholderContext();
 
-// Where the characters of a piece of an expansion came from.
-enum class SegmentOrigin : std::uint8_t {
-  // Written by the user: template text, a query answer, print options. A
-  // command line made of it is split into words.
-  kUserWords,
-  // Inserted from a file or directory name or another value (work files,
-  // directory settings, program paths, environment values): part of one
-  // word, never split, grouped or interpreted.
-  kInsertedValue,
-};
-
-// A run of characters of one origin.
-struct ExpansionSegment {
-  std::string text;
-  SegmentOrigin origin = SegmentOrigin::kUserWords;
-  friend bool operator==(const ExpansionSegment&, const ExpansionSegment&) = default;
-};
-
-// An expansion as consecutive segments; adjacent segments have different
-// origins.
+// An expansion as consecutive segments, adjacent ones of different origin:
+// text the user wrote (the template, settings that hold command words, print
+// options, query answers), which a command line splits into words, and
+// literal values a placeholder inserted (work files, directory settings,
+// program paths, environment values and everything nested in them), which
+// stay part of one word and are never split, grouped or interpreted.
 struct PlaceholderExpansion {
-  std::vector<ExpansionSegment> segments;
+  std::vector<platform::CommandSegment> segments;
   // Characters were dropped at the length limit (of the result, of a value
   // or of an environment variable's value).
   bool truncated = false;

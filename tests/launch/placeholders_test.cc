@@ -52,6 +52,14 @@ class PlaceholdersTest : public ::testing::Test {
 
   std::string expand(std::string_view text) { return ExpandPlaceholders(text, context); }
 
+  // The expansion with each literal segment put in braces.
+  static std::string Marked(const PlaceholderExpansion& expansion) {
+    std::string marked;
+    for (const auto& segment : expansion.segments)
+      marked += segment.literal ? "{" + segment.text + "}" : segment.text;
+    return marked;
+  }
+
   config::Settings settings;
   PlaceholderContext context;
   std::map<std::string, std::string> environment;
@@ -212,43 +220,46 @@ TEST_F(PlaceholdersTest, AnswersThatAskAgainStopAtTheNestingBound) {
   EXPECT_LE(prompts.size(), static_cast<std::size_t>(kMaxPlaceholderNesting + 1));
 }
 
-TEST_F(PlaceholdersTest, InsertedNamesComeOutAsProtectedSegments) {
-  using S = ExpansionSegment;
-  constexpr auto kUser = SegmentOrigin::kUserWords;
-  constexpr auto kValue = SegmentOrigin::kInsertedValue;
+TEST_F(PlaceholdersTest, InsertedNamesComeOutAsLiteralSegments) {
   struct Case {
     const char* mainFile;
     const char* templateText;
-    std::vector<S> expected;
+    const char* expected;  // literal segments in braces
   };
   const Case cases[] = {
-      {"/docs/a;touch x.tex", "pdftex %p", {{"pdftex ", kUser}, {"/docs/a;touch x.tex", kValue}}},
-      {"/docs/it's a 'test'.tex",
-       "%PBp.log",
-       {{"/docs/it's a 'test'", kValue}, {".log", kUser}}},
+      {"/docs/a;touch x.tex", "pdftex %p", "pdftex {/docs/a;touch x.tex}"},
+      {"/docs/it's a 'test'.tex", "%PBp.log", "{/docs/it's a 'test'}.log"},
       // Names are inserted as they are, not read as templates.
-      {"/d/50%e #HOME!.tex", "%p", {{"/d/50%e #HOME!.tex", kValue}}},
+      {"/d/50%e #HOME!.tex", "%p", "{/d/50%e #HOME!.tex}"},
       // The blank standing for a missing extension separates words.
-      {"/d/README", "%Np", {{"README", kValue}, {" ", kUser}}},
+      {"/d/README", "%Np", "{README} "},
       // A blank inside a name is not a word boundary for word removal.
-      {"/my docs/b c.tex", "x %p%-st", {{"x ", kUser}}},
-      {"/d/b.tex", "%sm", {{"/d/b.mfj", kValue}}},
-      {"/d/b.tex", "%ntc", {{"-fmt=", kUser}, {"plain", kValue}, {" ", kUser}, {"/d/b.tex", kValue}}},
-      {"/d/b.tex", "#TEMP!", {{"/tmp", kValue}}},
+      {"/my docs/b c.tex", "x %p%-st", "x "},
+      {"/d/b.tex", "%sm", "{/d/b.mfj}"},
+      {"/d/b.tex", "%ntc", "-fmt={plain} {/d/b.tex}"},
+      {"/d/b.tex", "#TEMP!", "{/tmp}"},
   };
   for (const auto& c : cases) {
     settings.MainFile = c.mainFile;
-    EXPECT_EQ(ExpandPlaceholderSegments(c.templateText, context).segments, c.expected)
+    EXPECT_EQ(Marked(ExpandPlaceholderSegments(c.templateText, context)), c.expected)
         << c.templateText << " with " << c.mainFile;
   }
+}
+
+TEST_F(PlaceholdersTest, InsertedNamesStayOneCommandWord) {
+  settings.MainFile = "/docs/it's a 'test'.tex";
+  answer = "-x 'a b'";
+  PlaceholderExpansion tail = ExpandPlaceholderSegments("%q/Opt:/ %p %PBp.log", context);
+  EXPECT_EQ(platform::SplitCommandWords(tail.segments),
+            (std::vector<std::string>{"-x", "a b", "/docs/it's a 'test'.tex",
+                                      "/docs/it's a 'test'.log"}));
 }
 
 TEST_F(PlaceholdersTest, AnswersAreUserWordsButNamesInsideThemAreNot) {
   settings.MainFile = "/d/my book.tex";
   answer = "-a 'b c' %p";
-  EXPECT_EQ(ExpandPlaceholderSegments("%q/Options:/", context).segments,
-            (std::vector<ExpansionSegment>{{"-a 'b c' ", SegmentOrigin::kUserWords},
-                                           {"/d/my book.tex", SegmentOrigin::kInsertedValue}}));
+  EXPECT_EQ(Marked(ExpandPlaceholderSegments("%q/Options:/", context)),
+            "-a 'b c' {/d/my book.tex}");
 }
 
 TEST_F(PlaceholdersTest, ReadsErrorLineAndEditorFileNameFromTheContext) {
