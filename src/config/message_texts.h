@@ -35,7 +35,11 @@ std::string GetText(int number);
 const std::string* TextAddress(int number);
 // Loads a message file. Returns 0, or the number of the text describing the
 // failure (57: cannot open, 280: not enough memory); on failure the previous
-// texts stay.
+// texts stay. Line n + 1 of the file is text n; a line ends with CR LF or
+// LF alone and is cut at 255 characters; only the first 400 lines are
+// read, so a file of any size loads, and texts after a short file's last
+// line are empty. A file that leaves text 41, 47 or 57 empty keeps the
+// built-in wording of that text, so configuration errors stay readable.
 int LoadTextFile(const std::string& name);
 // Forgets a loaded file: only the built-in texts remain.
 void UnloadTextFile();
