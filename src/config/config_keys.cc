@@ -80,31 +80,25 @@ constexpr NumberAccess<typename MemberOf<decltype(Member)>::record> Number() {
           [](Record& r, std::uint16_t v) { r.*Member = static_cast<Field>(v); }};
 }
 
-ConfigKey StringKey(int keyword, TextAccess<Settings> text, std::uint16_t changeBit,
-                    ValueKind kind = ValueKind::kString) {
+ConfigKey PlainKey(int keyword, ValueKind kind, std::uint16_t changeBit) {
   ConfigKey row;
   row.keyword = keyword;
   row.kind = kind;
   row.changeBit = changeBit;
+  return row;
+}
+
+ConfigKey StringKey(int keyword, TextAccess<Settings> text, std::uint16_t changeBit,
+                    ValueKind kind = ValueKind::kString) {
+  ConfigKey row = PlainKey(keyword, kind, changeBit);
   row.text = text;
   return row;
 }
 
 ConfigKey NumberKey(int keyword, NumberAccess<Settings> number, std::uint16_t changeBit,
                     ValueKind kind = ValueKind::kNumber) {
-  ConfigKey row;
-  row.keyword = keyword;
-  row.kind = kind;
-  row.changeBit = changeBit;
+  ConfigKey row = PlainKey(keyword, kind, changeBit);
   row.number = number;
-  return row;
-}
-
-ConfigKey PlainKey(int keyword, ValueKind kind, std::uint16_t changeBit) {
-  ConfigKey row;
-  row.keyword = keyword;
-  row.kind = kind;
-  row.changeBit = changeBit;
   return row;
 }
 

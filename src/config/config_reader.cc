@@ -1,5 +1,6 @@
 #include "config/config_reader.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -86,7 +87,7 @@ class ConfigParser {
   }
 
   LineSource lines_;
-  const ConfigHooks& hooks_;
+  const ConfigHooks hooks_;  // a copy: a reporter may install other hooks
   Settings& s_;
   ConfigReadResult result_;
   std::string line_;
