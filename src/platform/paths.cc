@@ -11,7 +11,8 @@ PathParts SplitPath(std::string_view path) {
   nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
   std::string_view fileName = path.substr(nameStart);
   std::size_t dot = fileName.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) dot = fileName.size();
+  bool directoryLink = fileName == "." || fileName == "..";
+  if (dot == std::string_view::npos || dot == 0 || directoryLink) dot = fileName.size();
   return PathParts{std::string(path.substr(0, nameStart)), std::string(fileName.substr(0, dot)),
                    std::string(fileName.substr(dot))};
 }

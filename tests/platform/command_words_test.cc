@@ -1,0 +1,149 @@
+#include "platform/command_words.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/command_interpreter.h"
+#include "platform/execute_program.h"
+#include "platform/platform_test_support.h"
+
+namespace platform {
+namespace {
+
+using Words = std::vector<std::string>;
+using Segments = std::vector<CommandSegment>;
+
+CommandSegment User(std::string text) { return CommandSegment{std::move(text), false}; }
+CommandSegment Inserted(std::string text) { return CommandSegment{std::move(text), true}; }
+
+TEST(SplitCommandWords, BlanksSeparateAndQuotesGroup) {
+  struct Case {
+    const char* tail;
+    Words words;
+  };
+  const Case cases[] = {
+      {"tex main.tex", {"tex", "main.tex"}},
+      {"  a   b  ", {"a", "b"}},
+      {"a\tb", {"a", "b"}},
+      {"\"my file.tex\" -x", {"my file.tex", "-x"}},
+      {"'it is' \"x\"", {"it is", "x"}},
+      {"a\"b c\"d", {"ab cd"}},
+      {"\"it's\" 'say \"hi\"'", {"it's", "say \"hi\""}},
+      {"\"\" x", {"", "x"}},  // a pair of quotes makes an empty word
+      {"\"open to the end", {"open to the end"}},
+      {"a;b|c>d $HOME * `x` \\n", {"a;b|c>d", "$HOME", "*", "`x`", "\\n"}},  // nothing else is special
+      {"", {}},
+      {"   ", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitCommandWords(c.tail), c.words) << c.tail;
+}
+
+TEST(SplitCommandWords, InsertedTextNeitherSplitsNorGroups) {
+  struct Case {
+    const char* label;
+    Segments segments;
+    Words words;
+  };
+  const Case cases[] = {
+      {"shell syntax in a name", {User("pdflatex "), Inserted("a;touch x.tex")}, {"pdflatex", "a;touch x.tex"}},
+      {"quotes in a name", {User("tex "), Inserted("it's a 'test'.tex")}, {"tex", "it's a 'test'.tex"}},
+      {"blanks join the word around", {User("-o"), Inserted("my dir/out"), User(".pdf x")},
+       {"-omy dir/out.pdf", "x"}},
+      {"a quote inside does not close the user's", {User("\""), Inserted("a\"b"), User(" c\" d")},
+       {"a\"b c", "d"}},
+      {"inside the user's quotes", {User("'"), Inserted("x y"), User("'")}, {"x y"}},
+      {"an empty value adds nothing", {User("tex "), Inserted(""), User(" x")}, {"tex", "x"}},
+      {"only an empty value", {Inserted("")}, {}},
+      {"an empty value in quotes is an empty word", {User("\""), Inserted(""), User("\"")}, {""}},
+      {"two values in a row", {Inserted("a b"), Inserted("c")}, {"a bc"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitCommandWords(c.segments), c.words) << c.label;
+}
+
+TEST(QuoteForShell, SingleQuotesEveryCharacter) {
+  EXPECT_EQ(QuoteForShell("abc"), "'abc'");
+  EXPECT_EQ(QuoteForShell("it's"), "'it'\\''s'");
+  EXPECT_EQ(QuoteForShell(""), "''");
+  EXPECT_EQ(QuoteForShell("$(x) `y` \\ \""), "'$(x) `y` \\ \"'");
+}
+
+TEST(InterpreterWords, UseComspecOrTheSystemShell) {
+  ShellCommand command{"echo \"${1}\"", {"v"}};
+  {
+    platform_test::ScopedEnvironment comspec("COMSPEC", nullptr);
+    EXPECT_EQ(GetCommandInterpreter().program, "/bin/sh");
+    EXPECT_EQ(InterpreterWords(command), (Words{"/bin/sh", "-c", "echo \"${1}\"", "sh", "v"}));
+  }
+  platform_test::ScopedEnvironment comspec("COMSPEC", "/bin/bash");
+  EXPECT_EQ(GetCommandInterpreter().program, "/bin/bash");
+  EXPECT_EQ(GetCommandInterpreter().commandSwitch, "-c");
+}
+
+// Runs the command through the real command interpreter in a scratch
+// directory and returns what it wrote to the file "out".
+class ShellCommandTest : public ::testing::Test {
+ protected:
+  std::string Run(const Segments& segments) {
+    ProgramRequest request;
+    request.arguments = InterpreterWords(BuildShellCommand(segments));
+    request.workingDirectory = scratch_.path();
+    ProgramResult result = ExecuteProgram(request);
+    EXPECT_TRUE(result.started) << result.error;
+    return platform_test::ReadTestFile(scratch_.file("out"));
+  }
+  bool Planted() { return !platform_test::DirectoryNames(scratch_.path()).empty() &&
+                          platform_test::DirectoryNames(scratch_.path()) != Words{"out"}; }
+
+  platform_test::ScopedEnvironment comspec_{"COMSPEC", nullptr};
+  platform_test::ScratchDirectory scratch_;
+};
+
+TEST_F(ShellCommandTest, InsertedNamesReachTheProgramUnchangedInEveryQuoting) {
+  const std::string values[] = {"a;touch pwned", "it's a 'test'.tex", "$(touch pwned)", "`touch pwned`",
+                                "\"; touch pwned; \"", "my  chap.tex", "*"};
+  struct Context {
+    const char* label;
+    const char* before;
+    const char* after;
+    const char* expectedBefore;
+    const char* expectedAfter;
+  };
+  const Context contexts[] = {
+      {"unquoted", "printf '%s\\n' ", " > out", "", ""},
+      {"in double quotes", "printf '%s\\n' \"<", ">\" > out", "<", ">"},
+      {"in single quotes", "printf '%s\\n' '<", ">' > out", "<", ">"},
+      {"after a backslash", "printf '%s\\n' \\", " > out", "", ""},
+      {"after an escaped quote", "printf '%s\\n' \"\\\"", "\" > out", "\"", ""},
+  };
+  for (const Context& context : contexts) {
+    for (const std::string& value : values) {
+      std::string out = Run({User(context.before), Inserted(value), User(context.after)});
+      EXPECT_EQ(out, context.expectedBefore + value + context.expectedAfter + "\n")
+          << context.label << ": " << value;
+      EXPECT_FALSE(Planted()) << context.label << ": " << value;
+      std::remove(scratch_.file("out").c_str());
+    }
+  }
+}
+
+TEST_F(ShellCommandTest, NestedSyntaxTheUserWroteCannotRunInsertedText) {
+  // Inside a command substitution the user's quoting starts afresh; the
+  // value may then be split, but it is never run.
+  for (const char* value : {"a;touch pwned", "$(touch pwned)", "'; touch pwned; '"}) {
+    Run({User("printf '%s\\n' \"$(printf '%s' "), Inserted(value), User(")\" > out")});
+    EXPECT_FALSE(Planted()) << value;
+    std::remove(scratch_.file("out").c_str());
+  }
+}
+
+TEST_F(ShellCommandTest, QuotedValuesSurviveTheShell) {
+  for (const char* value : {"it's a 'test'.tex", "a;touch pwned", ""}) {
+    Run({User("printf '%s\\n' " + QuoteForShell(value) + " > out")});
+    EXPECT_EQ(platform_test::ReadTestFile(scratch_.file("out")), std::string(value) + "\n");
+    EXPECT_FALSE(Planted()) << value;
+  }
+}
+
+}  // namespace
+}  // namespace platform

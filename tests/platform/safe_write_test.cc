@@ -1,0 +1,143 @@
+#include "platform/safe_write.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform_test_support.h"
+
+namespace platform {
+namespace {
+
+using platform_test::DirectoryNames;
+using platform_test::FileModeBits;
+using platform_test::ReadTestFile;
+using platform_test::ScratchDirectory;
+using platform_test::WriteTestFile;
+
+using Names = std::vector<std::string>;
+
+// A known umask for the test, the old one put back afterwards.
+class SafeWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override { savedMask_ = umask(022); }
+  void TearDown() override { umask(savedMask_); }
+
+  ScratchDirectory scratch_;
+  mode_t savedMask_ = 0;
+};
+
+TEST_F(SafeWriteTest, NewFilesGetTheModeLessTheUmask) {
+  struct Case {
+    const char* name;
+    unsigned mode;
+    unsigned expected;
+  };
+  const Case cases[] = {
+      {"QUILLBOX.CFG", kDefaultFileMode, 0644},
+      {"QUILLBOX.DSK", kPrivateFileMode, 0600},
+      {"open.txt", 0666, 0644},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SafeWriteFile(scratch_.file(c.name), "content", c.mode)) << c.name;
+    EXPECT_EQ(ReadTestFile(scratch_.file(c.name)), "content");
+    EXPECT_EQ(FileModeBits(scratch_.file(c.name)), c.expected) << c.name;
+  }
+  EXPECT_EQ(DirectoryNames(scratch_.path()), (Names{"QUILLBOX.CFG", "QUILLBOX.DSK", "open.txt"}))
+      << "no temporary file is left behind";
+}
+
+TEST_F(SafeWriteTest, ReplacingKeepsThePermissionBits) {
+  std::string path = scratch_.file("book.tex");
+  WriteTestFile(path, "old old old", 0640);
+  ASSERT_TRUE(SafeWriteFile(path, "new", kPrivateFileMode));
+  EXPECT_EQ(ReadTestFile(path), "new");
+  EXPECT_EQ(FileModeBits(path), 0640u);
+  ASSERT_TRUE(SafeWriteFile(path, ""));
+  EXPECT_EQ(ReadTestFile(path), "");
+  EXPECT_EQ(DirectoryNames(scratch_.path()), (Names{"book.tex"}));
+}
+
+TEST_F(SafeWriteTest, FailuresLeaveTheTargetAsItWas) {
+  mkdir(scratch_.file("dir").c_str(), 0755);
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {scratch_.file("dir"), "Is a directory"},
+      {scratch_.file("missing/x.tex"), "No such file or directory"},
+      {"", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    Outcome written = SafeWriteFile(c.path, "data");
+    ASSERT_FALSE(written) << c.path;
+    EXPECT_NE(written.error().find(c.reason), std::string::npos) << written.error();
+  }
+  EXPECT_EQ(DirectoryNames(scratch_.path()), (Names{"dir"}));
+  EXPECT_TRUE(DirectoryNames(scratch_.file("dir")).empty());
+}
+
+TEST_F(SafeWriteTest, UnwritableDirectoryKeepsTheOldFile) {
+  std::string directory = scratch_.file("locked");
+  std::string path = directory + "/main.tex";
+  mkdir(directory.c_str(), 0755);
+  WriteTestFile(path, "precious", 0666);
+  chmod(directory.c_str(), 0555);
+  chmod(scratch_.path().c_str(), 0755);
+  EXPECT_TRUE(platform_test::RunWithoutRoot([&] {
+    Outcome written = SafeWriteFile(path, "replacement");
+    return !written && written.error().find("Permission denied") != std::string::npos;
+  }));
+  EXPECT_EQ(ReadTestFile(path), "precious");
+  EXPECT_EQ(DirectoryNames(directory), (Names{"main.tex"}));
+}
+
+TEST_F(SafeWriteTest, AFailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
+  std::string path = scratch_.file("big.tex");
+  WriteTestFile(path, "precious");
+  // A file size limit makes the write fail half-way, as a full disk would.
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &saved);
+  struct rlimit savedLimit {};
+  getrlimit(RLIMIT_FSIZE, &savedLimit);
+  struct rlimit small = savedLimit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Outcome written = SafeWriteFile(path, std::string(100000, 'z'));
+  setrlimit(RLIMIT_FSIZE, &savedLimit);
+  sigaction(SIGXFSZ, &saved, nullptr);
+
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.error().find("File too large"), std::string::npos) << written.error();
+  EXPECT_EQ(ReadTestFile(path), "precious");
+  EXPECT_EQ(DirectoryNames(scratch_.path()), (Names{"big.tex"}));
+}
+
+TEST_F(SafeWriteTest, FollowsTheUsersOwnLinksOnly) {
+  mkdir(scratch_.file("real").c_str(), 0755);
+  std::string target = scratch_.file("real/QUILLBOX.CFG");
+  WriteTestFile(target, "old", 0600);
+  std::string link = scratch_.file("QUILLBOX.CFG");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+
+  ASSERT_TRUE(SafeWriteFile(link, "new"));
+  EXPECT_EQ(ReadTestFile(target), "new");
+  EXPECT_EQ(FileModeBits(target), 0600u);
+  struct stat status {};
+  ASSERT_EQ(lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link stays a link";
+  EXPECT_EQ(DirectoryNames(scratch_.file("real")), (Names{"QUILLBOX.CFG"}));
+
+  if (geteuid() != 0) GTEST_SKIP() << "a link owned by someone else needs root to make";
+  ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+  Outcome refused = SafeWriteFile(link, "planted");
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(ReadTestFile(target), "new");
+}
+
+}  // namespace
+}  // namespace platform
