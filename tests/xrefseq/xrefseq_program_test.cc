@@ -1,0 +1,203 @@
+// Runs the built sorter the way a user does and checks what it prints,
+// its exit code and the files it leaves.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "xrefseq/program_run_support.h"
+
+namespace xrefseq_test {
+namespace {
+
+const std::string kUsage =
+    "Usage: XREFSEQ source dest [BEA]\n"
+    " with B = BegXRef\n"
+    "      E = EndXRef\n"
+    "      A = AliasCh\n";
+const std::string kReadMessage = "Can't read input file.\n";
+const std::string kWriteMessage = "Can't write output file.\n";
+const std::string kOldOutput = "old output\r\n";
+
+std::string Fixture(const std::string& name) {
+  return ReadBytes(std::string(QB_SOURCE_DIR) + "/tests/xrefseq/fixtures/" + name);
+}
+
+unsigned PermissionBits(const std::string& path) {
+  struct stat status {};
+  stat(path.c_str(), &status);
+  return status.st_mode & 0777;
+}
+
+TEST(XrefseqProgram, ShowsUsageForAWrongNumberOfArguments) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
+  const std::vector<std::vector<std::string>> argumentLists = {
+      {},
+      {scratch.Path("in")},
+      {scratch.Path("in"), scratch.Path("out"), "{}|", "extra"},
+  };
+  for (const std::vector<std::string>& arguments : argumentLists) {
+    ProgramRun run = RunProgram(ProgramPath(), arguments);
+    EXPECT_EQ(run.exitCode, 1) << arguments.size();
+    EXPECT_EQ(run.standardOutput, kUsage) << arguments.size();
+  }
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"in"});
+  EXPECT_EQ(RunProgram(ProgramPath("xrefseq"), {}).standardOutput, kUsage);
+}
+
+TEST(XrefseqProgram, SortsTheFixtureIndex) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch.Path("index.src"), Fixture("ordering.idx"));
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("index.src"), scratch.Path("index.out")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_EQ(ReadBytes(scratch.Path("index.out")), Fixture("ordering.sorted"));
+}
+
+TEST(XrefseqProgram, WritesDefinedResultsForOddInputs) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<std::string> markup;  // the optional third argument
+    std::string output;
+  };
+  const Case cases[] = {
+      {"empty input", "", {}, ""},
+      {"no final line end", "{b}\r\n{a}", {}, "{a}\r\n{b}\r\n"},
+      {"Linux line ends", "{b}\n{c}\n{a}\n", {}, "{a}\r\n{b}\r\n{c}\r\n"},
+      {"blank lines and headings first", "{b}\r\n\r\nTitle\r\n{a}\r\n", {}, "\r\nTitle\r\n{a}\r\n{b}\r\n"},
+      {"own markup", "<b>\r\n{0}\r\n<a!z>\r\n", {"<>!"}, "{0}\r\n<a!z>\r\n<b>\r\n"},
+      {"short markup ends keys at the line end", "<a>z\r\n<a>b\r\n", {"<"}, "<a>b\r\n<a>z\r\n"},
+      {"long lines", "{b" + std::string(300, 'x') + "}\r\n{a}\r\n", {},
+       "{a}\r\n{b" + std::string(300, 'x') + "}\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory scratch;
+    WriteBytes(scratch.Path("in"), c.input);
+    std::vector<std::string> arguments = {scratch.Path("in"), scratch.Path("out")};
+    arguments.insert(arguments.end(), c.markup.begin(), c.markup.end());
+    ProgramRun run = RunProgram(ProgramPath(), arguments);
+    EXPECT_EQ(run.exitCode, 0) << c.what;
+    EXPECT_EQ(run.standardOutput, "") << c.what;
+    EXPECT_EQ(ReadBytes(scratch.Path("out")), c.output) << c.what;
+  }
+}
+
+TEST(XrefseqProgram, SortsBinaryInputAsLines) {
+  std::mt19937 random(7);
+  std::vector<std::string> lines;
+  std::string input;
+  for (int i = 0; i < 500; ++i) {
+    std::string line;
+    for (std::size_t k = random() % 40; k > 0; --k) {
+      char byte = static_cast<char>(random() % 256);
+      if (byte != '\n') line += byte;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    input += line + "\r\n";
+  }
+  ScratchDirectory scratch;
+  WriteBytes(scratch.Path("in"), input);
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("out")});
+  ASSERT_EQ(run.exitCode, 0);
+
+  std::string output = ReadBytes(scratch.Path("out"));
+  std::vector<std::string> written;
+  for (std::size_t start = 0, end; (end = output.find("\r\n", start)) != std::string::npos; start = end + 2)
+    written.push_back(output.substr(start, end - start));
+  std::sort(lines.begin(), lines.end());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, lines);
+  EXPECT_EQ(output.size(), input.size());
+}
+
+TEST(XrefseqProgram, MayWriteOverItsInput) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch.Path("index"), "{c}\r\n{a}\r\n{b}\r\n");
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("index"), scratch.Path("index")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ReadBytes(scratch.Path("index")), "{a}\r\n{b}\r\n{c}\r\n");
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"index"});
+}
+
+TEST(XrefseqProgram, KeepsPermissionsAndLinksOfTheOutput) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
+  WriteBytes(scratch.Path("target"), kOldOutput);
+  chmod(scratch.Path("target").c_str(), 0640);
+  ASSERT_EQ(symlink("target", scratch.Path("link").c_str()), 0);
+
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("link")});
+  EXPECT_EQ(run.exitCode, 0);
+  struct stat status {};
+  ASSERT_EQ(lstat(scratch.Path("link").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(ReadBytes(scratch.Path("target")), "{a}\r\n{b}\r\n");
+  EXPECT_EQ(PermissionBits(scratch.Path("target")), 0640u);
+}
+
+TEST(XrefseqProgram, ReportsAnInputItCannotRead) {
+  ScratchDirectory scratch;
+  mkdir(scratch.Path("directory").c_str(), 0755);
+  WriteBytes(scratch.Path("out"), kOldOutput);
+  for (const std::string& input : {scratch.Path("missing"), scratch.Path("directory")}) {
+    ProgramRun run = RunProgram(ProgramPath(), {input, scratch.Path("out")});
+    EXPECT_EQ(run.exitCode, 1) << input;
+    EXPECT_EQ(run.standardOutput, kReadMessage) << input;
+    EXPECT_EQ(ReadBytes(scratch.Path("out")), kOldOutput) << input;
+  }
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("missing"), scratch.Path("new")});
+  EXPECT_EQ(run.standardOutput, kReadMessage);
+  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"directory", "out"}));
+}
+
+TEST(XrefseqProgram, ReportsAnInputWithoutReadPermission) {
+  ScratchDirectory scratch;
+  chmod(scratch.Path("").c_str(), 0777);  // open to the ordinary user the run falls back to
+  WriteBytes(scratch.Path("in"), "{a}\r\n");
+  chmod(scratch.Path("in").c_str(), 0);
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("out")}, {.withoutRoot = true});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.standardOutput, kReadMessage);
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"in"});
+}
+
+TEST(XrefseqProgram, ReportsAnOutputItCannotWrite) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
+  mkdir(scratch.Path("directory").c_str(), 0755);
+  for (const std::string& output : {scratch.Path("no such directory/out"), scratch.Path("directory"),
+                                    scratch.Path("directory/")}) {
+    ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), output});
+    EXPECT_EQ(run.exitCode, 1) << output;
+    EXPECT_EQ(run.standardOutput, kWriteMessage) << output;
+  }
+  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"directory", "in"}));
+}
+
+TEST(XrefseqProgram, KeepsTheOldOutputWhenWritingFails) {
+  ScratchDirectory scratch;
+  std::string input;
+  for (int i = 0; i < 1000; ++i) input += "{entry " + std::to_string(999 - i) + "}\r\n";
+  WriteBytes(scratch.Path("in"), input);
+  WriteBytes(scratch.Path("out"), kOldOutput);
+
+  // A cap on the size of written files makes the write fail half way.
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("out")},
+                              {.fileSizeLimit = 4096});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.standardOutput, kWriteMessage);
+  EXPECT_EQ(ReadBytes(scratch.Path("out")), kOldOutput);
+  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out"}));
+}
+
+}  // namespace
+}  // namespace xrefseq_test
