@@ -18,8 +18,7 @@ TimeOfDay CurrentTimeOfDay() {
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
   struct tm broken = LocalBrokenDown(now.tv_sec);
-  return TimeOfDay{broken.tm_hour, broken.tm_min, broken.tm_sec,
-                   static_cast<int>(now.tv_nsec / 10'000'000)};
+  return TimeOfDay{broken.tm_hour, broken.tm_min, broken.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
 }
 
 Date CurrentDate() {

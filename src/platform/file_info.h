@@ -10,11 +10,11 @@
 
 namespace platform {
 
-// DOS attribute bits. Volume labels do not exist here, so kVolumeLabel is
+// DOS attribute bits. Volume labels do not exist here, so kAttrVolumeLabel is
 // never set; it is named because the file dialogs test for it.
 inline constexpr std::uint8_t kAttrReadOnly = 0x01;     // the user may not write it
 inline constexpr std::uint8_t kAttrHidden = 0x02;       // the name begins with '.'
-inline constexpr std::uint8_t kAttrSystem = 0x04;       // neither directory nor regular file (device, pipe, socket)
+inline constexpr std::uint8_t kAttrSystem = 0x04;       // a device, pipe or socket
 inline constexpr std::uint8_t kAttrVolumeLabel = 0x08;  // never set
 inline constexpr std::uint8_t kAttrDirectory = 0x10;
 inline constexpr std::uint8_t kAttrArchive = 0x20;      // a regular file

@@ -18,8 +18,7 @@ PathParts SplitPath(std::string_view path) {
 }
 
 std::string FullPath(std::string_view path, std::string_view base) {
-  std::string joined = (!path.empty() && path.front() == '/') ? std::string(path)
-                                                              : JoinPath(base, path);
+  std::string joined = (!path.empty() && path.front() == '/') ? std::string(path) : JoinPath(base, path);
   std::vector<std::string_view> components;
   std::string_view rest = joined;
   while (!rest.empty()) {

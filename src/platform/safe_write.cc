@@ -66,12 +66,11 @@ bool WriteAll(int descriptor, std::string_view content) {
 bool FillTemporary(int descriptor, std::string_view content, const Target& target, unsigned newFileMode) {
   mode_t mode = target.exists ? (target.status.st_mode & 0777) : (newFileMode & 0777 & ~CurrentUmask());
   if (target.exists) {
-    // Keeping the group matters for shared project directories; when the
-    // user may not give the file away, it simply becomes the user's.
-    if (fchown(descriptor, target.status.st_uid, target.status.st_gid) != 0 &&
-        fchown(descriptor, static_cast<uid_t>(-1), target.status.st_gid) != 0) {
-      errno = 0;
-    }
+    // Keeping owner and group matters for shared project directories; when
+    // the user may not give the file away, it keeps at least the group if it
+    // can, and otherwise simply becomes the user's.
+    if (fchown(descriptor, target.status.st_uid, target.status.st_gid) != 0)
+      (void)fchown(descriptor, static_cast<uid_t>(-1), target.status.st_gid);
   }
   if (fchmod(descriptor, mode) != 0) return false;
   if (!WriteAll(descriptor, content)) {

@@ -46,7 +46,8 @@ Outcome SharedBlock::create(std::size_t size) {
   if (size == 0) return Outcome::FromErrno(EINVAL, what);
   int descriptor = memfd_create("quillbox-block", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (descriptor < 0) return Outcome::FromErrno(errno, what);
-  if (ftruncate(descriptor, static_cast<off_t>(size)) != 0 || fcntl(descriptor, F_ADD_SEALS, kSizeSeals) != 0) {
+  if (ftruncate(descriptor, static_cast<off_t>(size)) != 0 ||
+      fcntl(descriptor, F_ADD_SEALS, kSizeSeals) != 0) {
     int failure = errno;
     ::close(descriptor);
     return Outcome::FromErrno(failure, what);

@@ -46,11 +46,15 @@ TEST(SplitCommandWords, InsertedTextNeitherSplitsNorGroups) {
     Words words;
   };
   const Case cases[] = {
-      {"shell syntax in a name", {User("pdflatex "), Inserted("a;touch x.tex")}, {"pdflatex", "a;touch x.tex"}},
+      {"shell syntax in a name",
+       {User("pdflatex "), Inserted("a;touch x.tex")},
+       {"pdflatex", "a;touch x.tex"}},
       {"quotes in a name", {User("tex "), Inserted("it's a 'test'.tex")}, {"tex", "it's a 'test'.tex"}},
-      {"blanks join the word around", {User("-o"), Inserted("my dir/out"), User(".pdf x")},
+      {"blanks join the word around",
+       {User("-o"), Inserted("my dir/out"), User(".pdf x")},
        {"-omy dir/out.pdf", "x"}},
-      {"a quote inside does not close the user's", {User("\""), Inserted("a\"b"), User(" c\" d")},
+      {"a quote inside does not close the user's",
+       {User("\""), Inserted("a\"b"), User(" c\" d")},
        {"a\"b c", "d"}},
       {"inside the user's quotes", {User("'"), Inserted("x y"), User("'")}, {"x y"}},
       {"an empty value adds nothing", {User("tex "), Inserted(""), User(" x")}, {"tex", "x"}},
@@ -92,16 +96,24 @@ class ShellCommandTest : public ::testing::Test {
     EXPECT_TRUE(result.started) << result.error;
     return platform_test::ReadTestFile(scratch_.file("out"));
   }
-  bool Planted() { return !platform_test::DirectoryNames(scratch_.path()).empty() &&
-                          platform_test::DirectoryNames(scratch_.path()) != Words{"out"}; }
+  // True when the command made any file besides "out".
+  bool Planted() {
+    Words names = platform_test::DirectoryNames(scratch_.path());
+    return !names.empty() && names != Words{"out"};
+  }
 
   platform_test::ScopedEnvironment comspec_{"COMSPEC", nullptr};
   platform_test::ScratchDirectory scratch_;
 };
 
 TEST_F(ShellCommandTest, InsertedNamesReachTheProgramUnchangedInEveryQuoting) {
-  const std::string values[] = {"a;touch pwned", "it's a 'test'.tex", "$(touch pwned)", "`touch pwned`",
-                                "\"; touch pwned; \"", "my  chap.tex", "*"};
+  const std::string values[] = {"a;touch pwned",
+                                "it's a 'test'.tex",
+                                "$(touch pwned)",
+                                "`touch pwned`",
+                                "\"; touch pwned; \"",
+                                "my  chap.tex",
+                                "*"};
   struct Context {
     const char* label;
     const char* before;

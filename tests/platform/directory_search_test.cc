@@ -1,7 +1,7 @@
 #include "platform/directory_search.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -62,7 +62,8 @@ TEST_F(DirectorySearchTest, AdmitsEntriesByAttributeLikeDos) {
       {"*.tex", 0x27, Found{{"main.tex", 0x20}, {"Notes.TEX", 0x20}, {".hidden.tex", 0x22}}},
       {"*.log", 0x37, Found{}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Search(c.mask, c.attributes), c.expected) << c.mask << " " << int(c.attributes);
+  for (const Case& c : cases)
+    EXPECT_EQ(Search(c.mask, c.attributes), c.expected) << c.mask << " " << int(c.attributes);
 }
 
 TEST_F(DirectorySearchTest, MissingDirectoryGivesNothing) {

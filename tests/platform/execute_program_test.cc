@@ -14,7 +14,9 @@ using platform_test::ReadTestFile;
 using platform_test::ScratchDirectory;
 using platform_test::WriteTestFile;
 
-ProgramRequest Shell(std::string script) { return ProgramRequest{{"sh", "-c", std::move(script)}, {}, "", {}}; }
+ProgramRequest Shell(std::string script) {
+  return ProgramRequest{{"sh", "-c", std::move(script)}, {}, "", {}};
+}
 
 TEST(ExecuteProgram, ReportsExitCodesAndSignals) {
   struct Case {
@@ -40,7 +42,10 @@ TEST(ExecuteProgram, ReportsExitCodesAndSignals) {
 TEST(ExecuteProgram, TellsAProgramThatCouldNotStart) {
   ScratchDirectory scratch;
   WriteTestFile(scratch.file("not-executable"), "#!/bin/sh\nexit 0\n", 0644);
-  WriteTestFile(scratch.file("bad-format"), "\x7f" "ELF garbage", 0755);
+  WriteTestFile(scratch.file("bad-format"),
+                "\x7f"
+                "ELF garbage",
+                0755);
   struct Case {
     std::vector<std::string> arguments;
     std::string workingDirectory;

@@ -39,7 +39,8 @@ TEST(MatchesFileMask, FollowsDosWildcards) {
       {"\xC3\xA9t\xC3\xA9.tex", "\xC3\xA9*.TEX", true},  // bytes beyond ASCII compare exactly
       {"\xC3\x89t\xC3\xA9.tex", "\xC3\xA9*.TEX", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
 }
 
 TEST(UpCase, ChangesOnlyAsciiLetters) {

@@ -26,7 +26,7 @@ TEST(SplitPath, CutsDirectoryNameAndExtension) {
       {"/x/.latexmkrc", "/x/", ".latexmkrc", ""},  // a leading dot hides, it starts no extension
       {"/x/.old.tex", "/x/", ".old", ".tex"},
       {"/x/name.", "/x/", "name", "."},
-      {"/x.d/name", "/x.d/", "name", ""},          // a dot in the directory is not an extension
+      {"/x.d/name", "/x.d/", "name", ""},                    // a dot in the directory is not an extension
       {"C:\\TEXT\\BOOK.TEX", "", "C:\\TEXT\\BOOK", ".TEX"},  // backslash and colon are ordinary
       {"/x/..", "/x/", "..", ""},
   };
@@ -52,13 +52,13 @@ TEST(FullPath, ResolvesLexicallyAgainstTheBase) {
       {"./a/./b", "/w", "/w/a/b"},
       {"a//b", "/w", "/w/a/b"},
       {"/abs/../x", "/w", "/x"},
-      {"../../../..", "/w/v", "/"},               // .. above the root stays at the root
-      {"", "/home/ann", "/home/ann"},              // the empty path is the base
+      {"../../../..", "/w/v", "/"},    // .. above the root stays at the root
+      {"", "/home/ann", "/home/ann"},  // the empty path is the base
       {".", "/home/ann", "/home/ann"},
-      {"sub/", "/home/ann", "/home/ann/sub/"},    // a trailing '/' is kept
+      {"sub/", "/home/ann", "/home/ann/sub/"},  // a trailing '/' is kept
       {"sub/..", "/home/ann", "/home/ann"},
       {"/", "/w", "/"},
-      {"Chap1.TeX", "/Home", "/Home/Chap1.TeX"},   // letter case is kept
+      {"Chap1.TeX", "/Home", "/Home/Chap1.TeX"},  // letter case is kept
       {"my chap.tex", "/w", "/w/my chap.tex"},
   };
   for (const Case& c : cases) EXPECT_EQ(FullPath(c.path, c.base), c.full) << c.path << " in " << c.base;

@@ -43,11 +43,11 @@ TEST_F(ProgramSearchTest, FindsWhatExecvpWouldRun) {
       {"bibtex", searchPath(), top, scratch_.file("second/bibtex")},  // a directory: skipped
       {"mf", searchPath(), top, scratch_.file("first/mf")},           // the first wins
       {"latex", searchPath(), top, std::nullopt},
-      {"mf", ":" + scratch_.file("second"), first, first + "/mf"},    // an empty entry: the base
+      {"mf", ":" + scratch_.file("second"), first, first + "/mf"},  // an empty entry: the base
       {"mf", "", first, first + "/mf"},
       {scratch_.file("second/tex"), "", top, scratch_.file("second/tex")},  // with '/': a path
-      {scratch_.file("first/tex"), searchPath(), top, std::nullopt},       // not executable
-      {"second/tex", searchPath(), top, scratch_.file("second/tex")},      // relative to the base
+      {scratch_.file("first/tex"), searchPath(), top, std::nullopt},        // not executable
+      {"second/tex", searchPath(), top, scratch_.file("second/tex")},       // relative to the base
       {"", searchPath(), top, std::nullopt},
   };
   for (const Case& c : cases)

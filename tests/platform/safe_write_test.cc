@@ -99,7 +99,8 @@ TEST_F(SafeWriteTest, AFailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
   std::string path = scratch_.file("big.tex");
   WriteTestFile(path, "precious");
   // A file size limit makes the write fail half-way, as a full disk would.
-  struct sigaction ignore {}, saved {};
+  struct sigaction ignore {
+  }, saved{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &saved);
   struct rlimit savedLimit {};

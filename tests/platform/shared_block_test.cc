@@ -1,7 +1,7 @@
 #include "platform/shared_block.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,9 +23,10 @@ TEST(SharedBlock, IsSharedWithAProgramThatInheritsIt) {
 
   // The child writes at the start of the block and reads byte 100 back.
   ProgramRequest request;
-  request.arguments = {"sh", "-c",
-                       "printf shell 1<>/proc/self/fd/$QUILLBOX_BLOCK_FD && "
-                       "test \"$(dd if=/proc/self/fd/$QUILLBOX_BLOCK_FD bs=1 skip=100 count=1 2>/dev/null)\" = L"};
+  request.arguments = {
+      "sh", "-c",
+      "printf shell 1<>/proc/self/fd/$QUILLBOX_BLOCK_FD && "
+      "test \"$(dd if=/proc/self/fd/$QUILLBOX_BLOCK_FD bs=1 skip=100 count=1 2>/dev/null)\" = L"};
   request.environment = {block.environmentEntry(), "PATH=/usr/bin:/bin"};
   request.inheritedDescriptors = {block.descriptor()};
   ProgramResult result = ExecuteProgram(request);

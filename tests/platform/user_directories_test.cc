@@ -74,7 +74,8 @@ TEST(MakeDirectories, CreatesMissingLevelsPrivately) {
   mode_t savedMask = umask(022);
   std::string deep = scratch.file("a/b/c/");
   ASSERT_TRUE(MakeDirectories(deep));
-  for (const char* level : {"a", "a/b", "a/b/c"}) EXPECT_EQ(FileModeBits(scratch.file(level)), 0700u) << level;
+  for (const char* level : {"a", "a/b", "a/b/c"})
+    EXPECT_EQ(FileModeBits(scratch.file(level)), 0700u) << level;
   EXPECT_TRUE(MakeDirectories(scratch.file("a/b"))) << "existing directories are fine";
   ASSERT_TRUE(MakeDirectories(scratch.file("open"), 0755));
   EXPECT_EQ(FileModeBits(scratch.file("open")), 0755u);
