@@ -49,7 +49,7 @@ bool SomeoneListens(const sockaddr_un& address) {
 
 // Binds `fd` to the path, with no access for anybody but us.
 int BindPrivate(int fd, const sockaddr_un& address) {
-  mode_t previous = ::umask(0077);
+  mode_t previous = ::umask(0177);
   int rc = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   int error = rc == 0 ? 0 : errno;
   ::umask(previous);
