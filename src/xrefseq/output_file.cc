@@ -20,6 +20,8 @@ struct Target {
   std::string path;
   bool exists = false;
   mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
 };
 
 bool FindTarget(const std::string& path, Target& target) {
@@ -36,6 +38,8 @@ bool FindTarget(const std::string& path, Target& target) {
   if (!S_ISREG(status.st_mode)) return false;
   target.exists = true;
   target.mode = status.st_mode & 07777;
+  target.owner = status.st_uid;
+  target.group = status.st_gid;
   return true;
 }
 
@@ -43,6 +47,13 @@ mode_t ModeForNewFile() {
   mode_t mask = umask(0);
   umask(mask);
   return kNewFileMode & ~mask;
+}
+
+// Gives the replacement the target's owner and group where the system
+// lets us; when it does not, the file simply becomes the writer's.
+void KeepOwner(int descriptor, const Target& target) {
+  if (fchown(descriptor, target.owner, target.group) != 0)
+    (void)!fchown(descriptor, static_cast<uid_t>(-1), target.group);
 }
 
 bool WriteAll(int descriptor, std::string_view content) {
@@ -68,6 +79,7 @@ bool WriteOutputFile(const std::string& path, std::string_view content) {
   int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) return false;
 
+  if (target.exists) KeepOwner(descriptor, target);
   bool written = fchmod(descriptor, target.exists ? target.mode : ModeForNewFile()) == 0 &&
                  WriteAll(descriptor, content) && fsync(descriptor) == 0;
   written = close(descriptor) == 0 && written;

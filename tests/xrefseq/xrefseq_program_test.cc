@@ -133,6 +133,8 @@ TEST(XrefseqProgram, KeepsPermissionsAndLinksOfTheOutput) {
   WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
   WriteBytes(scratch.Path("target"), kOldOutput);
   chmod(scratch.Path("target").c_str(), 0640);
+  // Only root can hand a file to someone else; then it must stay theirs.
+  bool givenAway = geteuid() == 0 && chown(scratch.Path("target").c_str(), 65534, 65534) == 0;
   ASSERT_EQ(symlink("target", scratch.Path("link").c_str()), 0);
 
   ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("link")});
@@ -142,6 +144,10 @@ TEST(XrefseqProgram, KeepsPermissionsAndLinksOfTheOutput) {
   EXPECT_TRUE(S_ISLNK(status.st_mode));
   EXPECT_EQ(ReadBytes(scratch.Path("target")), "{a}\r\n{b}\r\n");
   EXPECT_EQ(PermissionBits(scratch.Path("target")), 0640u);
+  ASSERT_EQ(stat(scratch.Path("target").c_str(), &status), 0);
+  if (givenAway) {
+    EXPECT_EQ(status.st_uid, 65534u);
+  }
 }
 
 TEST(XrefseqProgram, ReportsAnInputItCannotRead) {
