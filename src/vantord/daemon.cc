@@ -4,8 +4,8 @@
 
 #include "pipe/frame.h"
 #include "pipe/named_pipe.h"
+#include "platform/command_words.h"
 #include "vantord/program_start.h"
-#include "vantord/word_split.h"
 
 namespace vantord {
 
@@ -119,7 +119,7 @@ Daemon::Next Daemon::acknowledge(const platform::LocalSocket&, std::string_view)
 
 Daemon::Next Daemon::execute(const platform::LocalSocket& client, std::string_view text) {
   trace("--- Command: ", text);
-  return runProgram(client, SplitWords(text));
+  return runProgram(client, platform::SplitCommandWords(text));
 }
 
 Daemon::Next Daemon::command(const platform::LocalSocket& client, std::string_view text) {

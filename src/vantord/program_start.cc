@@ -2,36 +2,16 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/program_search.h"
 
 namespace vantord {
 
 namespace {
-
-// Used when the environment has no PATH.
-constexpr std::string_view kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The file to execute for `name`, or an empty string.
-std::string FindProgram(const std::string& name, std::string_view searchPath) {
-  if (name.find('/') != std::string::npos) return name;
-  if (name.empty()) return {};
-  for (std::size_t start = 0; start <= searchPath.size();) {
-    std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
-    std::string dir(searchPath.substr(start, end - start));
-    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
-    if (IsExecutableFile(candidate)) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
 
 std::vector<char*> PointerList(const std::vector<std::string>& strings) {
   std::vector<char*> pointers;
@@ -90,15 +70,17 @@ class ProgramAttributes {
 
 RunOutcome StartAndWait(const std::vector<std::string>& words, const std::vector<std::string>& environment,
                         std::string_view searchPath) {
-  std::string file = words.empty() ? std::string() : FindProgram(words.front(), searchPath.empty() ? kDefaultSearchPath : searchPath);
-  if (file.empty()) return RunOutcome{false, ENOENT, -1};
+  std::optional<std::string> file;
+  if (!words.empty())
+    file = platform::FindProgramIn(words.front(), searchPath.empty() ? platform::ProgramSearchPath() : searchPath, "");
+  if (!file) return RunOutcome{false, ENOENT, -1};
 
   std::vector<char*> arguments = PointerList(words);
   std::vector<char*> variables = PointerList(environment);
   ProgramAttributes attributes;
   TerminalSignalsIgnored ignored;
   pid_t child = 0;
-  int error = ::posix_spawn(&child, file.c_str(), nullptr, attributes.get(), arguments.data(), variables.data());
+  int error = ::posix_spawn(&child, file->c_str(), nullptr, attributes.get(), arguments.data(), variables.data());
   if (error != 0) return RunOutcome{false, error, -1};
 
   int status = 0;

@@ -19,7 +19,8 @@ struct RunOutcome {
 
 // Starts the program words[0] with `words` as its arguments and
 // `environment` as its environment, and waits for it to end. A name
-// without "/" is looked up in the directories of `searchPath`. While the
+// without "/" is looked up in the directories of `searchPath` (empty: the
+// daemon's own). While the
 // program runs, the interrupt and quit keys of the terminal reach only
 // the program, not the daemon.
 RunOutcome StartAndWait(const std::vector<std::string>& words, const std::vector<std::string>& environment,

@@ -1,11 +1,10 @@
-// The daemon's parts on their own: its options, the word splitting of a
-// program request and the editing of the run environment.
+// The daemon's parts on their own: its options and the editing of the run
+// environment.
 
 #include <gtest/gtest.h>
 
 #include "vantord/options.h"
 #include "vantord/run_environment.h"
-#include "vantord/word_split.h"
 
 namespace vantord {
 namespace {
@@ -33,26 +32,6 @@ TEST(VantordOptions, OnlyDashVAndDashS) {
     EXPECT_EQ(options->verbose, c.verbose);
     EXPECT_EQ(options->switchWindows, c.switchWindows);
   }
-}
-
-TEST(SplitWords, BlanksSeparateAndQuotesGroup) {
-  struct Case {
-    std::string text;
-    std::vector<std::string> words;
-  };
-  const Case cases[] = {
-      {"", {}},
-      {" \t ", {}},
-      {"tex  -interaction=batchmode book", {"tex", "-interaction=batchmode", "book"}},
-      {"\t lead and trail \t", {"lead", "and", "trail"}},
-      {"\"my prog\" 'an arg'", {"my prog", "an arg"}},
-      {"a\"b c\"d", {"ab cd"}},
-      {"\"\" ''", {"", ""}},
-      {"\"it's\" 'say \"hi\"'", {"it's", "say \"hi\""}},
-      {"unpaired \"quote", {"unpaired", "\"quote"}},
-      {"no $HOME *.tex a;b|c >out", {"no", "$HOME", "*.tex", "a;b|c", ">out"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(SplitWords(c.text), c.words) << c.text;
 }
 
 TEST(RunEnvironment, SetReplacesTheSameNameAndResetRestores) {

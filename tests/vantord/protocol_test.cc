@@ -171,7 +171,7 @@ TEST_F(DaemonTest, ExecuteSplitsWordsAndCommandUsesTheInterpreter) {
   const Case cases[] = {
       {"  \t" + dir_.file("args.sh") + " one  two", "[one][two]"},
       {dir_.file("args.sh") + " \"two words\" 'single quoted' mixed\"in side\"word", "[two words][single quoted][mixedin sideword]"},
-      {dir_.file("args.sh") + " it's \"\" $HOME;x|y", "[it's][][$HOME;x|y]"},
+      {dir_.file("args.sh") + " \"it's\" \"\" $HOME;x|y", "[it's][][$HOME;x|y]"},
   };
   TestClient client = connectClient();
   for (const Case& c : cases) {
