@@ -41,7 +41,6 @@ TEST_F(DaemonTest, MalformedFramesEndOnlyTheirConnection) {
     EXPECT_TRUE(stillServes()) << c.what;
   }
   EXPECT_FALSE(FileExists(marker)) << "a cut-off request must not run";
-  EXPECT_TRUE(FileExists(dir_.file("stderr.txt")));
   EXPECT_NE(diagnostics().find("--- Bad frame length: 4096\n"), std::string::npos);
 }
 

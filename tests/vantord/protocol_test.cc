@@ -45,7 +45,10 @@ TEST_F(DaemonTest, RunsAreAnsweredWithTheirExitCode) {
   };
   TestClient client = connectClient();
   for (const Case& c : cases) EXPECT_EQ(client.request(c.code, c.text), c.answer) << c.code << c.text;
-  client.close();
+  // The line feed of a run follows its answer: only a daemon that has
+  // ended has surely written them all.
+  EXPECT_EQ(client.request('Q', ""), RawFrame('A', ""));
+  EXPECT_EQ(daemon_.waitExit(kPatience), 0);
   // Failed starts are reported even without -v; nothing else is written.
   const std::string failure = "--- posix_spawn failed, rc=2\n";
   EXPECT_EQ(diagnostics(), failure + failure + failure);
