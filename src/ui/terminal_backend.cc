@@ -1,0 +1,645 @@
+#define NCURSES_WIDECHAR 1
+#include "ui/terminal_backend.h"
+
+#include <curses.h>
+// curses defines these as macros; here they name other things.
+#undef timeout
+#undef clear
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+namespace ui {
+
+// ---------------------------------------------------------------------------
+// Mouse bookkeeping.
+
+namespace {
+
+std::uint8_t swapButtons(std::uint8_t b) {
+  std::uint8_t out = b & static_cast<std::uint8_t>(~(mbLeftButton | mbRightButton));
+  if (b & mbLeftButton) out |= mbRightButton;
+  if (b & mbRightButton) out |= mbLeftButton;
+  return out;
+}
+
+}  // namespace
+
+void MouseTracker::apply(Event& ev, long long nowMs) {
+  if (!(ev.what & evMouse)) return;
+  if (reverse_) ev.mouse.buttons = swapButtons(ev.mouse.buttons);
+  if (ev.what == evMouseDown) {
+    auto pressed = static_cast<std::uint8_t>(ev.mouse.buttons & ~held_);
+    bool isDouble = clickOpen_ && pressed == clickButton_ && ev.mouse.where == clickWhere_ &&
+                    nowMs - clickMs_ <= static_cast<long long>(doubleClickTicks_) * kTickMs;
+    ev.mouse.doubleClick = isDouble;
+    // A third press starts a new pair rather than making another double.
+    clickOpen_ = !isDouble;
+    clickButton_ = pressed;
+    clickWhere_ = ev.mouse.where;
+    clickMs_ = nowMs;
+    nextAutoMs_ = nowMs + kFirstRepeatTicks * kTickMs;
+  }
+  held_ = ev.mouse.buttons;
+  where_ = ev.mouse.where;
+}
+
+bool MouseTracker::autoEvent(long long nowMs, Event& ev) {
+  if (held_ == 0 || nowMs < nextAutoMs_) return false;
+  ev = Event::mouseEvent(evMouseAuto, where_, held_);
+  nextAutoMs_ = nowMs + kRepeatTicks * kTickMs;
+  return true;
+}
+
+long long MouseTracker::msUntilAuto(long long nowMs) const {
+  if (held_ == 0) return -1;
+  return std::max(0LL, nextAutoMs_ - nowMs);
+}
+
+// ---------------------------------------------------------------------------
+// Process-wide state shared with the signal handlers. Everything a handler
+// touches is prepared beforehand, so that it only writes and sets modes.
+
+namespace {
+
+constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
+
+struct ActiveTerminal {
+  TerminalBackend* backend = nullptr;
+  volatile sig_atomic_t restoreNeeded = 0;  // full-screen mode is on
+  volatile sig_atomic_t suspended = 0;
+  volatile sig_atomic_t resizePending = 0;
+  volatile sig_atomic_t hangup = 0;
+  volatile sig_atomic_t hangupSignals = 0;
+  int inFd = -1;
+  int outFd = -1;
+  int wakeRead = -1;
+  int wakeWrite = -1;
+  bool haveModes = false;
+  termios modes{};
+  char reset[512] = {};  // what puts the terminal back, written on a fatal signal
+  std::size_t resetLength = 0;
+};
+
+ActiveTerminal g_active;
+
+// Signals whose default would end the process and leave the terminal raw.
+constexpr int kFatalSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kHangupSignals[] = {SIGHUP, SIGTERM};
+struct SavedHandler {
+  int signal;
+  struct sigaction action;
+};
+SavedHandler g_savedHandlers[std::size(kFatalSignals) + std::size(kHangupSignals) + 1];
+std::size_t g_savedCount = 0;
+
+void writeAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void wake() {
+  if (g_active.wakeWrite >= 0) {
+    char c = 0;
+    [[maybe_unused]] ssize_t n = ::write(g_active.wakeWrite, &c, 1);
+  }
+}
+
+void restoreFromSignal() {
+  if (!g_active.restoreNeeded) return;
+  g_active.restoreNeeded = 0;
+  writeAll(g_active.outFd, g_active.reset, g_active.resetLength);
+  if (g_active.haveModes) tcsetattr(g_active.inFd, TCSANOW, &g_active.modes);
+}
+
+void endBySignal(int sig) {
+  restoreFromSignal();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  raise(sig);  // delivered with the default action once the handler returns
+}
+
+void onFatalSignal(int sig) {
+  int savedErrno = errno;
+  // While another program runs in the foreground, Ctrl-C and Ctrl-\ are
+  // meant for it, not for us.
+  if (g_active.suspended && (sig == SIGINT || sig == SIGQUIT)) {
+    errno = savedErrno;
+    return;
+  }
+  endBySignal(sig);
+  errno = savedErrno;
+}
+
+void onHangupSignal(int sig) {
+  int savedErrno = errno;
+  g_active.hangupSignals = g_active.hangupSignals + 1;
+  if (g_active.hangupSignals > 1) {
+    endBySignal(sig);
+  } else {
+    g_active.hangup = 1;
+    wake();
+  }
+  errno = savedErrno;
+}
+
+void onResizeSignal(int) {
+  int savedErrno = errno;
+  g_active.resizePending = 1;
+  wake();
+  errno = savedErrno;
+}
+
+void installHandler(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  SavedHandler& saved = g_savedHandlers[g_savedCount++];
+  saved.signal = sig;
+  sigaction(sig, &action, &saved.action);
+}
+
+void installHandlers() {
+  g_savedCount = 0;
+  for (int sig : kFatalSignals) installHandler(sig, onFatalSignal);
+  for (int sig : kHangupSignals) installHandler(sig, onHangupSignal);
+  installHandler(SIGWINCH, onResizeSignal);
+}
+
+void restoreHandlers() {
+  for (std::size_t i = 0; i < g_savedCount; ++i)
+    sigaction(g_savedHandlers[i].signal, &g_savedHandlers[i].action, nullptr);
+  g_savedCount = 0;
+}
+
+void shutdownAtExit() {
+  if (g_active.backend != nullptr) g_active.backend->shutdown();
+}
+
+long long nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void appendCapability(std::string& out, const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value != nullptr && value != reinterpret_cast<char*>(-1)) out += value;
+}
+
+bool hasCapability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != 0;
+}
+
+bool utf8Locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// ncursesw writes UTF-8 only under a UTF-8 character type locale; the text
+// the program shows is UTF-8 whatever the user's locale says.
+void ensureUtf8Locale() {
+  if (utf8Locale()) return;
+  std::setlocale(LC_CTYPE, "");
+  if (utf8Locale()) return;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// PC colour numbers (black, blue, green, cyan, red, magenta, brown, grey)
+// as curses numbers them.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// A character that takes exactly one cell, or a stand-in for it.
+wchar_t displayChar(char32_t c) {
+  if (c == 0) return L' ';
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0x10FFFF) return L'?';
+  auto w = static_cast<wchar_t>(c);
+  return wcwidth(w) == 1 ? w : L'?';
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Setting up and giving back.
+
+TerminalBackend::TerminalBackend() {
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    ownFds_ = true;
+    start(fd, fd, nullptr, {});
+  } else {
+    start(STDIN_FILENO, STDOUT_FILENO, nullptr, {});
+  }
+}
+
+TerminalBackend::TerminalBackend(int inFd, int outFd, const char* termType, Point forcedSize) {
+  start(inFd, outFd, termType, forcedSize);
+}
+
+TerminalBackend::~TerminalBackend() { shutdown(); }
+
+void TerminalBackend::start(int inFd, int outFd, const char* termType, Point forcedSize) {
+  inFd_ = inFd;
+  outFd_ = outFd;
+  if (g_active.backend != nullptr) {
+    error_ = "the terminal is already in use";
+    return;
+  }
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) {
+    std::atexit(shutdownAtExit);
+    atExitRegistered = true;
+  }
+  ensureUtf8Locale();
+  haveSavedModes_ = tcgetattr(inFd, &savedModes_) == 0;
+
+  int wake[2];
+  if (::pipe(wake) != 0) {
+    error_ = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return;
+  }
+  for (int fd : wake) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  g_active.wakeRead = wake[0];
+  g_active.wakeWrite = wake[1];
+  g_active.inFd = inFd;
+  g_active.outFd = outFd;
+  g_active.haveModes = haveSavedModes_;
+  g_active.modes = savedModes_;
+  g_active.resizePending = 0;
+  g_active.hangup = 0;
+  g_active.hangupSignals = 0;
+  g_active.suspended = 0;
+  // Ours before ncurses starts, so that it does not install its own.
+  installHandlers();
+
+  outFile_ = fdopen(dup(outFd), "w");
+  inFile_ = fdopen(dup(inFd), "r");
+  SCREEN* screen = (outFile_ && inFile_) ? newterm(termType, outFile_, inFile_) : nullptr;
+  if (screen == nullptr) {
+    const char* type = termType ? termType : std::getenv("TERM");
+    error_ = std::string("cannot use the terminal type \"") + (type ? type : "") + "\"";
+    restoreHandlers();
+    if (outFile_) std::fclose(outFile_);
+    if (inFile_) std::fclose(inFile_);
+    outFile_ = inFile_ = nullptr;
+    ::close(wake[0]);
+    ::close(wake[1]);
+    g_active.wakeRead = g_active.wakeWrite = -1;
+    return;
+  }
+  screen_ = screen;
+  set_term(screen);
+  raw();
+  noecho();
+  nonl();
+  // ncurses leaves some input translations on; none of them may touch keys.
+  termios modes{};
+  if (tcgetattr(inFd, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT | PARMRK);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(inFd, TCSANOW, &modes);
+    def_prog_mode();
+  }
+  if (haveSavedModes_ && savedModes_.c_cc[VERASE] == 0x08) decoder_.setBackspaceByte(0x08);
+
+  forcedSize_ = forcedSize.x > 0 && forcedSize.y > 0;
+  if (forcedSize_) resizeterm(forcedSize.y, forcedSize.x);
+  size_ = {COLS, LINES};
+  setUpColours();
+  mousePresent_ = hasCapability("kmous");
+
+  std::string reset = kMouseOff;
+  appendCapability(reset, "sgr0");
+  appendCapability(reset, "cnorm");
+  appendCapability(reset, "rmcup");
+  g_active.resetLength = std::min(reset.size(), sizeof g_active.reset);
+  std::memcpy(g_active.reset, reset.data(), g_active.resetLength);
+
+  leaveok(stdscr, TRUE);
+  werase(stdscr);
+  curs_set(0);
+  cursorVisibility_ = 0;
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (mousePresent_) writeControl(kMouseOn);
+
+  ok_ = true;
+  g_active.backend = this;
+  g_active.restoreNeeded = 1;
+}
+
+void TerminalBackend::setUpColours() {
+  for (int a = 0; a < 256; ++a) looks_[a] = Look{};
+  bool colour = has_colors() && start_color() == OK && COLORS >= 8;
+  if (!colour) {
+    // Monochrome: reverse for a lit background, bold for bright, underline
+    // for the "blue" foreground that monochrome palettes use for it.
+    paletteKind_ = PaletteKind::monochrome;
+    for (int a = 0; a < 256; ++a) {
+      int fg = a & 0x0F, bg = (a >> 4) & 0x07;
+      attr_t attrs = A_NORMAL;
+      if (bg != 0) attrs |= A_REVERSE;
+      if (fg & 0x08) attrs |= A_BOLD;
+      if (fg == 1 && bg == 0) attrs |= A_UNDERLINE;
+      looks_[a].attributes = attrs;
+    }
+    return;
+  }
+  paletteKind_ = PaletteKind::color;
+  bool sixteen = COLORS >= 16;
+  // With 16 colours and pairs enough, bit 7 lights the background (as on a
+  // PC with blinking switched off); otherwise it is ignored.
+  int backgrounds = (sixteen && COLOR_PAIRS > 256) ? 16 : 8;
+  int foregrounds = (sixteen && COLOR_PAIRS > 16 * backgrounds) ? 16 : 8;
+  auto cursesColour = [](int pc, int available) {
+    short c = kCursesColour[pc & 7];
+    return static_cast<short>((pc & 8) && available == 16 ? c + 8 : c);
+  };
+  bool pairZero = false;
+  if (foregrounds == 8 && COLOR_PAIRS <= 64) {
+    // 64 combinations but only 63 pairs besides pair 0: make pair 0 light
+    // grey on black, the most common one.
+    pairZero = assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK;
+  } else {
+    // Every cell names its pair; pair 0 is only what ncurses goes back to
+    // after each update, and the terminal's own colours say that shortest.
+    use_default_colors();
+  }
+  for (int bg = 0; bg < backgrounds; ++bg) {
+    for (int fg = 0; fg < foregrounds; ++fg) {
+      int index = bg * foregrounds + fg;
+      int pair = index + 1;
+      if (pairZero) pair = index == 7 ? 0 : (index == 0 ? 7 : index);
+      if (pair >= COLOR_PAIRS) continue;
+      if (pair != 0) init_pair(static_cast<short>(pair), cursesColour(fg, foregrounds), cursesColour(bg, backgrounds));
+      for (int a = 0; a < 256; ++a) {
+        int afg = a & 0x0F;
+        int abg = (a >> 4) & (backgrounds == 16 ? 0x0F : 0x07);
+        if ((afg & (foregrounds - 1)) != fg || abg != bg) continue;
+        looks_[a].pair = static_cast<short>(pair);
+        looks_[a].attributes = (foregrounds == 8 && (afg & 8)) ? A_BOLD : A_NORMAL;
+      }
+    }
+  }
+}
+
+void TerminalBackend::shutdown() {
+  if (!ok_) return;
+  ok_ = false;
+  set_term(static_cast<SCREEN*>(screen_));
+  if (!suspended_) {
+    if (mousePresent_) writeControl(kMouseOff);
+    endwin();
+  }
+  g_active.restoreNeeded = 0;
+  g_active.suspended = 0;
+  delscreen(static_cast<SCREEN*>(screen_));
+  screen_ = nullptr;
+  std::fclose(outFile_);
+  std::fclose(inFile_);
+  outFile_ = inFile_ = nullptr;
+  if (haveSavedModes_) tcsetattr(inFd_, TCSANOW, &savedModes_);
+  restoreHandlers();
+  ::close(g_active.wakeRead);
+  ::close(g_active.wakeWrite);
+  g_active.wakeRead = g_active.wakeWrite = -1;
+  g_active.backend = nullptr;
+  if (ownFds_) ::close(inFd_);
+}
+
+void TerminalBackend::writeControl(const char* sequence) const {
+  writeAll(outFd_, sequence, std::strlen(sequence));
+}
+
+// ---------------------------------------------------------------------------
+// Output.
+
+void TerminalBackend::putCell(int x, int y, const Cell& cell) {
+  wchar_t text[2] = {displayChar(cell.ch), 0};
+  const Look& look = looks_[cell.attr];
+  cchar_t c;
+  setcchar(&c, text, look.attributes, look.pair, nullptr);
+  // The bottom right cell is written but reported as an error (the cursor
+  // cannot move past it); that is expected.
+  mvwadd_wch(stdscr, y, x, &c);
+}
+
+void TerminalBackend::setCursor(const ScreenBuffer& screen) {
+  int visibility = 0;
+  Point p = screen.cursor;
+  bool inside = p.x >= 0 && p.y >= 0 && p.x < size_.x && p.y < size_.y;
+  if (inside && screen.cursorShape != CursorShape::hidden)
+    visibility = screen.cursorShape == CursorShape::block ? 2 : 1;
+  leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
+  if (visibility != 0) wmove(stdscr, p.y, p.x);
+  if (visibility != cursorVisibility_) {
+    // A terminal without a block cursor gets the normal one.
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    cursorVisibility_ = visibility;
+  }
+}
+
+void TerminalBackend::flush(const ScreenBuffer& screen) {
+  if (!ok_ || suspended_) return;
+  bool everything = !shownValid_ || shown_.size() != screen.size();
+  if (everything) werase(stdscr);
+  int width = std::min(screen.width(), size_.x);
+  int height = std::min(screen.height(), size_.y);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Cell c = screen.at(x, y);
+      if (everything || shown_.at(x, y) != c) putCell(x, y, c);
+    }
+  }
+  shown_ = screen;
+  shownValid_ = true;
+  setCursor(screen);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::invalidate() {
+  shownValid_ = false;
+  if (ok_) clearok(curscr, TRUE);
+}
+
+void TerminalBackend::beep() {
+  if (ok_ && !suspended_) ::beep();
+}
+
+// ---------------------------------------------------------------------------
+// Input.
+
+bool TerminalBackend::hangupRequested() const { return g_active.hangup != 0 || inputEnded_; }
+
+void TerminalBackend::readInput() {
+  char buffer[4096];
+  ssize_t n = ::read(inFd_, buffer, sizeof buffer);
+  if (n > 0) {
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (decoder_.pending()) escapeDeadlineMs_ = nowMs() + escapeDelayMs_;
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  inputEnded_ = true;  // end of file or a dead terminal
+}
+
+bool TerminalBackend::takeDecodedEvent(Event& ev) {
+  if (!decoder_.next(ev)) return false;
+  mouse_.apply(ev, nowMs());
+  return true;
+}
+
+bool TerminalBackend::takeResize(Event& ev) {
+  if (!g_active.resizePending) return false;
+  g_active.resizePending = 0;
+  if (forcedSize_) return false;
+  winsize ws{};
+  if (ioctl(outFd_, TIOCGWINSZ, &ws) != 0 && ioctl(inFd_, TIOCGWINSZ, &ws) != 0) return false;
+  if (ws.ws_col == 0 || ws.ws_row == 0) return false;
+  Point size{ws.ws_col, ws.ws_row};
+  if (size == size_) return false;
+  resizeterm(size.y, size.x);
+  size_ = {COLS, LINES};
+  invalidate();
+  ev.clear();
+  ev.what = evResize;
+  return true;
+}
+
+bool TerminalBackend::poll(Event& ev, int timeoutMs) {
+  if (!ok_ || suspended_) return false;
+  long long deadline = nowMs() + std::max(timeoutMs, 0);
+  bool waited = false;
+  while (true) {
+    if (takeDecodedEvent(ev)) return true;
+    if (takeResize(ev)) return true;
+    if (hangupRequested()) return false;
+    long long now = nowMs();
+    if (decoder_.pending() && now >= escapeDeadlineMs_) {
+      decoder_.timeout();
+      continue;
+    }
+    if (mouse_.autoEvent(now, ev)) return true;
+    if (waited && now >= deadline) return false;
+
+    long long wait = deadline - now;
+    if (decoder_.pending()) wait = std::min(wait, escapeDeadlineMs_ - now);
+    long long autoWait = mouse_.msUntilAuto(now);
+    if (autoWait >= 0) wait = std::min(wait, autoWait);
+    pollfd fds[2] = {{g_active.wakeRead, POLLIN, 0}, {inFd_, POLLIN, 0}};
+    int n = ::poll(fds, 2, static_cast<int>(std::max(wait, 0LL)));
+    waited = true;
+    if (n <= 0) continue;
+    if (fds[0].revents & POLLIN) {
+      char drain[64];
+      while (::read(g_active.wakeRead, drain, sizeof drain) > 0) {
+      }
+    }
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Leaving full-screen mode for a while.
+
+void TerminalBackend::suspend() {
+  if (!ok_ || suspended_) return;
+  if (mousePresent_) writeControl(kMouseOff);
+  endwin();
+  if (haveSavedModes_) tcsetattr(inFd_, TCSADRAIN, &savedModes_);
+  suspended_ = true;
+  g_active.suspended = 1;
+  g_active.restoreNeeded = 0;
+}
+
+void TerminalBackend::resume() {
+  if (!ok_ || !suspended_) return;
+  suspended_ = false;
+  g_active.suspended = 0;
+  g_active.restoreNeeded = 1;
+  // The terminal may have changed size meanwhile.
+  if (!forcedSize_) g_active.resizePending = 1;
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();  // restores the program's modes and repaints everything
+  // Put back the cursor as the program had it; the normal one is shown now.
+  int visibility = cursorVisibility_;
+  curs_set(1);
+  if (visibility != 1) curs_set(visibility);
+  if (mousePresent_) writeControl(kMouseOn);
+  decoder_ = KeyDecoder{};
+  if (haveSavedModes_ && savedModes_.c_cc[VERASE] == 0x08) decoder_.setBackspaceByte(0x08);
+}
+
+void TerminalBackend::showUserScreen() {
+  if (!ok_ || suspended_) return;
+  suspend();
+  waitForKeyOnUserScreen();
+  resume();
+}
+
+void TerminalBackend::waitForKeyOnUserScreen() {
+  termios modes{};
+  bool haveModes = tcgetattr(inFd_, &modes) == 0;
+  if (haveModes) {
+    termios keyModes = modes;
+    keyModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    keyModes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    keyModes.c_cc[VMIN] = 1;
+    keyModes.c_cc[VTIME] = 0;
+    tcsetattr(inFd_, TCSANOW, &keyModes);
+  }
+  bool gotKey = false;
+  while (!hangupRequested()) {
+    pollfd fds[2] = {{g_active.wakeRead, POLLIN, 0}, {inFd_, POLLIN, 0}};
+    // Once a key came, wait a moment for the rest of its sequence.
+    int n = ::poll(fds, 2, gotKey ? escapeDelayMs_ : -1);
+    if (n == 0) break;
+    if (n < 0) continue;
+    if (fds[0].revents & POLLIN) {
+      char drain[64];
+      while (::read(g_active.wakeRead, drain, sizeof drain) > 0) {
+      }
+    }
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buffer[256];
+      ssize_t r = ::read(inFd_, buffer, sizeof buffer);
+      if (r > 0) {
+        gotKey = true;
+      } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
+        inputEnded_ = true;
+      }
+    }
+  }
+  if (haveModes) tcsetattr(inFd_, TCSANOW, &modes);
+}
+
+}  // namespace ui

@@ -1,0 +1,348 @@
+#include "ui/terminal_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace ui {
+namespace {
+
+TEST(MouseTracker, DoubleClicksNeedSameButtonPlaceAndTime) {
+  struct Press {
+    long long ms;
+    Point where;
+    std::uint8_t buttons;
+    bool expectDouble;
+  };
+  const Press presses[] = {
+      {0, {5, 5}, mbLeftButton, false},
+      {440, {5, 5}, mbLeftButton, true},     // within 8 ticks of 55 ms
+      {500, {5, 5}, mbLeftButton, false},    // a third press starts anew
+      {941, {5, 5}, mbLeftButton, false},    // too slow
+      {1000, {6, 5}, mbLeftButton, false},   // moved
+      {1100, {6, 5}, mbRightButton, false},  // other button
+      {1200, {6, 5}, mbRightButton, true},
+  };
+  MouseTracker t;
+  for (const Press& p : presses) {
+    Event down = Event::mouseEvent(evMouseDown, p.where, p.buttons);
+    t.apply(down, p.ms);
+    EXPECT_EQ(down.mouse.doubleClick, p.expectDouble) << p.ms;
+    Event up = Event::mouseEvent(evMouseUp, p.where, 0);
+    t.apply(up, p.ms + 10);
+  }
+}
+
+TEST(MouseTracker, ReverseSwapsButtonsAndHeldButtonRepeats) {
+  MouseTracker t;
+  t.setReverse(true);
+  t.setDoubleClickTicks(2);
+  Event down = Event::mouseEvent(evMouseDown, {1, 2}, mbLeftButton);
+  t.apply(down, 1000);
+  EXPECT_EQ(down.mouse.buttons, mbRightButton);
+  Event ev;
+  EXPECT_EQ(t.msUntilAuto(1000), MouseTracker::kFirstRepeatTicks * MouseTracker::kTickMs);
+  EXPECT_FALSE(t.autoEvent(1219, ev));
+  ASSERT_TRUE(t.autoEvent(1220, ev));
+  EXPECT_EQ(ev.what, evMouseAuto);
+  EXPECT_EQ(ev.mouse.where, (Point{1, 2}));
+  EXPECT_EQ(ev.mouse.buttons, mbRightButton);
+  EXPECT_EQ(t.msUntilAuto(1220), MouseTracker::kTickMs);
+  Event move = Event::mouseEvent(evMouseMove, {3, 4}, mbLeftButton);
+  t.apply(move, 1230);
+  ASSERT_TRUE(t.autoEvent(1275, ev));
+  EXPECT_EQ(ev.mouse.where, (Point{3, 4}));
+  Event up = Event::mouseEvent(evMouseUp, {3, 4}, 0);
+  t.apply(up, 1280);
+  EXPECT_EQ(t.msUntilAuto(1300), -1);
+  EXPECT_FALSE(t.autoEvent(5000, ev));
+  Event again = Event::mouseEvent(evMouseDown, {3, 4}, mbLeftButton);
+  t.apply(again, 1300);
+  EXPECT_FALSE(again.mouse.doubleClick);  // 2 ticks since the first press are long gone
+}
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// A pseudo-terminal: the backend runs on its slave side, the test plays the
+// terminal on the master side. A thread keeps reading what the program
+// writes, so that a large frame never fills the terminal's buffer.
+class PtyTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+    reader_ = std::thread([this] {
+      while (!stop_) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 10) > 0) {
+          std::lock_guard<std::mutex> lock(mutex_);
+          readAvailable();
+        }
+      }
+    });
+  }
+  void TearDown() override {
+    stop_ = true;
+    reader_.join();
+    if (master_ >= 0) close(master_);
+    close(slave_);
+  }
+
+  // What the program wrote to the terminal since the last call.
+  std::string received() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    readAvailable();
+    std::string out;
+    out.swap(output_);
+    return out;
+  }
+  void readAvailable() {
+    char buffer[4096];
+    while (master_ >= 0) {
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  void hangUp() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    close(master_);
+    master_ = -1;
+  }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Runs body in a child process on the terminal; returns its wait status.
+  template <typename Body>
+  int inChild(Body body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      rlimit none{0, 0};
+      setrlimit(RLIMIT_CORE, &none);
+      body();
+      _exit(99);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  termios before_{};
+  std::thread reader_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string output_;
+};
+
+TEST_F(PtyTerminal, TakesOverAndGivesBackTheTerminal) {
+  {
+    TerminalBackend t(slave_, slave_, "xterm-256color");
+    ASSERT_TRUE(t.ok()) << t.error();
+    EXPECT_EQ(t.size(), (Point{80, 25}));
+    EXPECT_EQ(t.paletteKind(), PaletteKind::color);
+    EXPECT_TRUE(t.mousePresent());
+    termios during{};
+    ASSERT_EQ(tcgetattr(slave_, &during), 0);
+    EXPECT_EQ(during.c_lflag & (ISIG | ICANON | ECHO | IEXTEN), 0u);
+    EXPECT_EQ(during.c_iflag & (IXON | ICRNL), 0u);
+    std::string start = received();
+    EXPECT_NE(start.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_NE(start.find("\x1b[?1002h\x1b[?1006h"), std::string::npos);
+
+    TerminalBackend second(slave_, slave_, "xterm-256color");
+    EXPECT_FALSE(second.ok());
+  }
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_TRUE(sameModes(before_, after));
+  std::string end = received();
+  EXPECT_NE(end.find("\x1b[?1002l"), std::string::npos);
+  EXPECT_NE(end.find("\x1b[?1049l"), std::string::npos);
+
+  TerminalBackend unknown(slave_, slave_, "no-such-terminal-type");
+  EXPECT_FALSE(unknown.ok());
+  EXPECT_NE(unknown.error().find("no-such-terminal-type"), std::string::npos);
+}
+
+TEST_F(PtyTerminal, FlushSendsOnlyWhatChanged) {
+  TerminalBackend t(slave_, slave_, "xterm-256color");
+  ASSERT_TRUE(t.ok()) << t.error();
+  received();
+  ScreenBuffer s(80, 25);
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 80; ++x)
+      s.put(x, y, Cell{static_cast<char32_t>(x % 2 ? U'\u2591' : U'a' + y), static_cast<std::uint8_t>(y * 9 + x)});
+  t.flush(s);
+  EXPECT_GT(received().size(), 2000u);
+  t.flush(s);
+  EXPECT_EQ(received().size(), 0u);
+  s.put(40, 12, Cell{U'\u00e9', 0x4E});
+  t.flush(s);
+  std::string one = received();
+  EXPECT_GT(one.size(), 0u);
+  EXPECT_LT(one.size(), 64u);
+  EXPECT_NE(one.find("\xc3\xa9"), std::string::npos);
+  s.cursor = {3, 4};
+  s.cursorShape = CursorShape::underline;
+  t.flush(s);
+  EXPECT_NE(received().find("\x1b[?25h"), std::string::npos);
+  t.flush(s);
+  EXPECT_EQ(received().size(), 0u);
+  t.invalidate();
+  t.flush(s);
+  EXPECT_GT(received().size(), 2000u);
+}
+
+TEST_F(PtyTerminal, KeysAndMouseArriveDecoded) {
+  TerminalBackend t(slave_, slave_, "xterm-256color");
+  ASSERT_TRUE(t.ok()) << t.error();
+  // Control keys a cooked terminal would take for itself, and CR as Enter.
+  type("\x03\x13\x11\x1a\x10\x0f\x16\r\x1b[1;5D");
+  const KeyCode expected[] = {kbCtrlC, kbCtrlS, kbCtrlQ, kbCtrlZ, kbCtrlP,
+                              kbCtrlO, kbCtrlV, kbEnter, kbCtrlLeft};
+  Event ev;
+  for (KeyCode code : expected) {
+    ASSERT_TRUE(t.poll(ev, 2000));
+    ASSERT_EQ(ev.what, evKeyDown);
+    EXPECT_EQ(ev.key.keyCode, code) << std::hex << code;
+  }
+  EXPECT_FALSE(t.poll(ev, 0));
+  type("\x1b");
+  ASSERT_TRUE(t.poll(ev, 2000));
+  EXPECT_EQ(ev.key.keyCode, kbEsc);
+
+  type("\x1b[<0;5;5M\x1b[<0;5;5m\x1b[<0;5;5M");
+  const std::pair<std::uint16_t, bool> clicks[] = {
+      {evMouseDown, false}, {evMouseUp, false}, {evMouseDown, true}};
+  for (auto [what, dbl] : clicks) {
+    ASSERT_TRUE(t.poll(ev, 2000));
+    EXPECT_EQ(ev.what, what);
+    EXPECT_EQ(ev.mouse.doubleClick, dbl);
+  }
+  // The button is still held: it repeats while nothing else comes.
+  ASSERT_TRUE(t.poll(ev, 2000));
+  EXPECT_EQ(ev.what, evMouseAuto);
+  EXPECT_EQ(ev.mouse.where, (Point{4, 4}));
+  type("\x1b[<0;5;5m");
+  ASSERT_TRUE(t.poll(ev, 2000));
+  EXPECT_EQ(ev.what, evMouseUp);
+  EXPECT_FALSE(t.poll(ev, 300));
+}
+
+TEST_F(PtyTerminal, FollowsResizesDownToTinySizes) {
+  TerminalBackend t(slave_, slave_, "xterm-256color");
+  ASSERT_TRUE(t.ok()) << t.error();
+  ScreenBuffer s(80, 25);
+  s.fill(Rect(0, 0, 80, 25), Cell{U'#', 0x1E});
+  t.flush(s);
+  for (Point size : {Point{100, 30}, Point{10, 3}, Point{1, 1}}) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(size.x);
+    ws.ws_row = static_cast<unsigned short>(size.y);
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &ws), 0);
+    raise(SIGWINCH);
+    Event ev;
+    ASSERT_TRUE(t.poll(ev, 2000));
+    EXPECT_EQ(ev.what, evResize);
+    EXPECT_EQ(t.size(), size);
+    t.flush(s);  // a buffer larger than the terminal is cut to it
+    received();
+  }
+}
+
+TEST_F(PtyTerminal, SuspendGivesBackTheTerminalAndResumeRepaints) {
+  TerminalBackend t(slave_, slave_, "xterm-256color");
+  ASSERT_TRUE(t.ok()) << t.error();
+  ScreenBuffer s(80, 25);
+  s.fill(Rect(0, 0, 80, 25), Cell{U'Z', 0x1E});
+  t.flush(s);
+  received();
+  t.suspend();
+  termios during{};
+  ASSERT_EQ(tcgetattr(slave_, &during), 0);
+  EXPECT_TRUE(sameModes(before_, during));
+  EXPECT_NE(received().find("\x1b[?1049l"), std::string::npos);
+  t.resume();
+  std::string back = received();
+  EXPECT_NE(back.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_GT(std::count(back.begin(), back.end(), 'Z'), 1000);
+  ASSERT_EQ(tcgetattr(slave_, &during), 0);
+  EXPECT_EQ(during.c_lflag & (ISIG | ICANON | ECHO), 0u);
+}
+
+TEST_F(PtyTerminal, TerminalIsRestoredWhenTheProcessDies) {
+  for (int sig : {SIGINT, SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(sig);
+    int status = inChild([&] {
+      TerminalBackend t(slave_, slave_, "xterm-256color");
+      if (!t.ok()) _exit(98);
+      raise(sig);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    termios after{};
+    ASSERT_EQ(tcgetattr(slave_, &after), 0);
+    EXPECT_TRUE(sameModes(before_, after));
+    std::string out = received();
+    EXPECT_NE(out.find("\x1b[?1002l"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos);
+  }
+  int status = inChild([&] {
+    static TerminalBackend* t = new TerminalBackend(slave_, slave_, "xterm-256color");
+    std::exit(t->ok() ? 0 : 98);  // never destroyed: exit() gives the terminal back
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_TRUE(sameModes(before_, after));
+}
+
+TEST_F(PtyTerminal, HangupAsksTheApplicationToQuit) {
+  int status = inChild([&] {
+    TerminalBackend t(slave_, slave_, "xterm-256color");
+    if (!t.ok()) _exit(98);
+    if (t.hangupRequested()) _exit(97);
+    raise(SIGTERM);
+    Event ev;
+    bool nothing = !t.poll(ev, 10000);
+    _exit(nothing && t.hangupRequested() ? 0 : 1);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  received();
+
+  // The terminal going away ends the input: the same request.
+  TerminalBackend t(slave_, slave_, "xterm-256color");
+  ASSERT_TRUE(t.ok()) << t.error();
+  hangUp();
+  Event ev;
+  EXPECT_FALSE(t.poll(ev, 2000));
+  EXPECT_TRUE(t.hangupRequested());
+}
+
+}  // namespace
+}  // namespace ui
