@@ -56,6 +56,11 @@ void MouseTracker::apply(Event& ev, long long nowMs) {
   where_ = ev.mouse.where;
 }
 
+void MouseTracker::releaseButtons() {
+  held_ = 0;
+  clickOpen_ = false;
+}
+
 bool MouseTracker::autoEvent(long long nowMs, Event& ev) {
   if (held_ == 0 || nowMs < nextAutoMs_) return false;
   ev = Event::mouseEvent(evMouseAuto, where_, held_);
@@ -197,6 +202,13 @@ void shutdownAtExit() {
   if (g_active.backend != nullptr) g_active.backend->shutdown();
 }
 
+// The signal handlers write to the pipe to end a wait; the bytes mean nothing.
+void drainWakePipe() {
+  char drain[64];
+  while (::read(g_active.wakeRead, drain, sizeof drain) > 0) {
+  }
+}
+
 long long nowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -327,7 +339,7 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
     tcsetattr(inFd, TCSANOW, &modes);
     def_prog_mode();
   }
-  if (haveSavedModes_ && savedModes_.c_cc[VERASE] == 0x08) decoder_.setBackspaceByte(0x08);
+  resetInput();
 
   forcedSize_ = forcedSize.x > 0 && forcedSize.y > 0;
   if (forcedSize_) resizeterm(forcedSize.y, forcedSize.x);
@@ -511,6 +523,13 @@ void TerminalBackend::readInput() {
   inputEnded_ = true;  // end of file or a dead terminal
 }
 
+void TerminalBackend::resetInput() {
+  decoder_ = KeyDecoder{};
+  // A terminal whose Backspace sends BS says so by its erase character.
+  if (haveSavedModes_ && savedModes_.c_cc[VERASE] == 0x08) decoder_.setBackspaceByte(0x08);
+  mouse_.releaseButtons();
+}
+
 bool TerminalBackend::takeDecodedEvent(Event& ev) {
   if (!decoder_.next(ev)) return false;
   mouse_.apply(ev, nowMs());
@@ -558,11 +577,7 @@ bool TerminalBackend::poll(Event& ev, int timeoutMs) {
     int n = ::poll(fds, 2, static_cast<int>(std::max(wait, 0LL)));
     waited = true;
     if (n <= 0) continue;
-    if (fds[0].revents & POLLIN) {
-      char drain[64];
-      while (::read(g_active.wakeRead, drain, sizeof drain) > 0) {
-      }
-    }
+    if (fds[0].revents & POLLIN) drainWakePipe();
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
   }
 }
@@ -595,8 +610,7 @@ void TerminalBackend::resume() {
   curs_set(1);
   if (visibility != 1) curs_set(visibility);
   if (mousePresent_) writeControl(kMouseOn);
-  decoder_ = KeyDecoder{};
-  if (haveSavedModes_ && savedModes_.c_cc[VERASE] == 0x08) decoder_.setBackspaceByte(0x08);
+  resetInput();
 }
 
 void TerminalBackend::showUserScreen() {
@@ -624,11 +638,7 @@ void TerminalBackend::waitForKeyOnUserScreen() {
     int n = ::poll(fds, 2, gotKey ? escapeDelayMs_ : -1);
     if (n == 0) break;
     if (n < 0) continue;
-    if (fds[0].revents & POLLIN) {
-      char drain[64];
-      while (::read(g_active.wakeRead, drain, sizeof drain) > 0) {
-      }
-    }
+    if (fds[0].revents & POLLIN) drainWakePipe();
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[256];
       ssize_t r = ::read(inFd_, buffer, sizeof buffer);

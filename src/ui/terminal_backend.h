@@ -26,6 +26,8 @@ class MouseTracker {
 
   // Adjusts a decoded mouse event that arrived at nowMs.
   void apply(Event& ev, long long nowMs);
+  // Forgets held buttons and the last press (mouse reports were off).
+  void releaseButtons();
   // The evMouseAuto due at nowMs, when a button is held.
   bool autoEvent(long long nowMs, Event& ev);
   // Milliseconds until the next evMouseAuto is due, or -1 with no button held.
@@ -107,6 +109,7 @@ class TerminalBackend : public Backend {
   void setCursor(const ScreenBuffer& screen);
   void writeControl(const char* sequence) const;
   void readInput();
+  void resetInput();
   bool takeDecodedEvent(Event& ev);
   bool takeResize(Event& ev);
   void waitForKeyOnUserScreen();
