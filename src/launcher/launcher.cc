@@ -1,0 +1,228 @@
+#include "launcher/launcher.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <utility>
+
+#include "launcher/first_start.h"
+#include "launcher/own_executable.h"
+#include "launcher/user_tail.h"
+#include "platform/environment.h"
+#include "platform/execute_program.h"
+#include "platform/user_directories.h"
+
+#ifndef QUILLBOX_VERSION
+#define QUILLBOX_VERSION "unknown"
+#endif
+
+namespace launcher {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: quillbox [OPTION]... [FILE [FILE]]\n"
+    "A full-screen shell for working with TeX: edit documents, run TeX, BibTeX,\n"
+    "the index processor, a previewer and printers on them, and step through\n"
+    "TeX's errors, all from one desktop.\n"
+    "\n"
+    "With one FILE, that file becomes the current file; with two, the first is\n"
+    "the main document and the second the current file. A name without an\n"
+    "extension gets \".tex\".\n"
+    "\n"
+    "  -E          edit the named file at once instead of showing the banner\n"
+    "  -N          start afresh instead of restoring the previous desktop\n"
+    "  -CFILE      also read the configuration file FILE\n"
+    "  -TDIR       keep the desktop file and temporary files in DIR\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "The configuration is read from QUILLBOX.CFG in $QUILLBOX_HOME (by default\n"
+    "$XDG_CONFIG_HOME/quillbox or ~/.config/quillbox, where the first start puts\n"
+    "a copy of the shipped configuration) and then from QUILLBOX.CFG in the\n"
+    "current directory.\n"
+    "\n"
+    "Exit status: 0 normally, 2 when a configuration file or the command line\n"
+    "is wrong, 1 when quillbox cannot run at all.\n";
+
+constexpr const char* kVersion = "quillbox " QUILLBOX_VERSION "\n";
+
+// The standard options the launcher answers itself.
+struct StandardOption {
+  std::string_view name;
+  const char* output;
+};
+constexpr StandardOption kStandardOptions[] = {
+    {"--help", kUsage},
+    {"--version", kVersion},
+};
+
+void Complain(const std::string& text) { std::fprintf(stderr, "quillbox: %s\n", text.c_str()); }
+
+bool IsVariable(const std::string& entry, std::string_view name) {
+  return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+         entry[name.size()] == '=';
+}
+
+std::vector<std::string> WithoutVariable(std::vector<std::string> environment, std::string_view name) {
+  std::erase_if(environment, [name](const std::string& entry) { return IsVariable(entry, name); });
+  return environment;
+}
+
+std::vector<std::string> WithVariable(std::vector<std::string> environment, std::string_view name,
+                                      std::string_view value) {
+  environment = WithoutVariable(std::move(environment), name);
+  environment.push_back(std::string(name) + "=" + std::string(value));
+  return environment;
+}
+
+std::optional<int> ExitCodeArgument(std::string_view text) {
+  int code = -1;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
+  if (error != std::errc() || end != text.data() + text.size() || code < 0 || code > 255) return std::nullopt;
+  return code;
+}
+
+// Started by the launcher: the role argument and a block to open.
+bool StartedAsShell(int argc, char** argv) {
+  if (argc < 2 || !platform::EnvironmentVariable(platform::SharedBlock::kEnvironmentName)) return false;
+  std::string_view role = argv[1];
+  return role == kShellArgument || role == kRestartArgument;
+}
+
+Start StartShell(int argc, char** argv) {
+  std::optional<int> restartCode;
+  if (argv[1] == kRestartArgument) {
+    restartCode = argc == 3 ? ExitCodeArgument(argv[2]) : std::nullopt;
+    if (!restartCode) {
+      Complain("--restart needs the exit code of the run, 0 to 255");
+      return Start::EndWith(kUsageExitCode);
+    }
+  } else if (argc != 2) {
+    Complain("--shell takes no further arguments");
+    return Start::EndWith(kUsageExitCode);
+  }
+  platform::SharedBlock block;
+  if (platform::Outcome opened = block.openInherited(kLauncherMemorySize); !opened) {
+    Complain(opened.error());
+    return Start::EndWith(kFailureExitCode);
+  }
+  if (!LauncherMemory(block.bytes()).hasLayoutMark()) {
+    Complain("the shared block was made by another version of quillbox");
+    return Start::EndWith(kFailureExitCode);
+  }
+  return Start::Shell(std::move(block), restartCode);
+}
+
+Start StartLauncher(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    for (const StandardOption& option : kStandardOptions) {
+      if (argument != option.name) continue;
+      std::fputs(option.output, stdout);
+      return Start::EndWith(0);
+    }
+  }
+  std::optional<std::string> tail = BuildUserTail(arguments);
+  if (!tail) {
+    Complain("the arguments are too long: together they may have at most " +
+             std::to_string(kMaxUserTailLength) + " characters");
+    return Start::EndWith(kUsageExitCode);
+  }
+  std::string homeDir = platform::HomeDir();
+  if (homeDir.size() > kHomeDir.kCapacity) {
+    Complain("the configuration directory " + homeDir + " is longer than " +
+             std::to_string(kHomeDir.kCapacity) + " characters; set QUILLBOX_HOME to a shorter one");
+    return Start::EndWith(kUsageExitCode);
+  }
+  LauncherSetup setup;
+  setup.shellProgram = OwnExecutablePath();
+  if (setup.shellProgram.empty()) {
+    Complain("cannot tell where the quillbox program is");
+    return Start::EndWith(kFailureExitCode);
+  }
+  std::string dataDirectory = FindDataDirectory(setup.shellProgram);
+  if (dataDirectory.empty()) Complain("the installed data files (QUILLBOX.CFG, QUILLBOX.TXT) were not found");
+  if (platform::Outcome seeded = SeedConfiguration(homeDir, dataDirectory); !seeded) Complain(seeded.error());
+
+  setup.environment = WithoutVariable(platform::CurrentEnvironment(), platform::SharedBlock::kEnvironmentName);
+  if (!dataDirectory.empty())
+    setup.environment = WithVariable(std::move(setup.environment), kDataDirectoryVariable, dataDirectory);
+
+  platform::SharedBlock block;
+  if (platform::Outcome created = block.create(kLauncherMemorySize); !created) {
+    Complain(created.error());
+    return Start::EndWith(kFailureExitCode);
+  }
+  LauncherMemory memory(block.bytes());
+  memory.initialize();
+  memory.set(kUserTail, *tail);
+  memory.set(kHomeDir, homeDir);
+  TerminalModes terminal;
+  return Start::EndWith(RunLauncher(setup, block, terminal));
+}
+
+}  // namespace
+
+Start Start::EndWith(int exitCode) {
+  Start start;
+  start.exitCode_ = exitCode;
+  return start;
+}
+
+Start Start::Shell(platform::SharedBlock block, std::optional<int> restartCode) {
+  Start start;
+  start.block_ = std::move(block);
+  start.restartCode_ = restartCode;
+  return start;
+}
+
+Start Main(int argc, char** argv) {
+  if (StartedAsShell(argc, argv)) return StartShell(argc, argv);
+  return StartLauncher(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+}
+
+int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block, const TerminalModes& terminal) {
+  LauncherMemory memory(block.bytes());
+  std::vector<std::string> shellEnvironment = setup.environment;
+  shellEnvironment.push_back(block.environmentEntry());
+  std::optional<int> lastRun;
+  for (;;) {
+    platform::ProgramRequest shell;
+    shell.arguments = {setup.shellProgram, std::string(lastRun ? kRestartArgument : kShellArgument)};
+    if (lastRun) shell.arguments.push_back(std::to_string(*lastRun));
+    shell.environment = shellEnvironment;
+    shell.inheritedDescriptors = {block.descriptor()};
+    platform::ProgramResult ended = platform::ExecuteProgram(shell);
+    if (!ended.started) {
+      Complain(ended.error);
+      return kFailureExitCode;
+    }
+    if (ended.exitCode != kRunRequestExitCode) return ended.exitCode;
+    lastRun = RunPreparedProgram(memory, setup.environment, terminal);
+  }
+}
+
+int RunPreparedProgram(LauncherMemory memory, const std::vector<std::string>& ownEnvironment,
+                       const TerminalModes& terminal) {
+  platform::ProgramRequest run;
+  run.arguments = memory.get(kProgramWords);
+  run.environment = memory.get(kEnvSegment) != 0 ? memory.get(kRunEnvironment) : ownEnvironment;
+  run.workingDirectory = memory.get(kRunDirectory);
+  memory.set(kProgramWords, {});
+  memory.set(kLaunchError, "");
+  if (run.arguments.empty()) {
+    memory.set(kLaunchError, "no program was prepared for the run");
+    return kCannotStartExitCode;
+  }
+  terminal.restoreCooked();
+  platform::ProgramResult result = platform::ExecuteProgram(run);
+  if (!result.started) {
+    // Also on the terminal, where the user screen shows it after the restart.
+    Complain(result.error);
+    memory.set(kLaunchError, result.error);
+    return kCannotStartExitCode;
+  }
+  return result.exitCode;
+}
+
+}  // namespace launcher

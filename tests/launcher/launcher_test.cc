@@ -1,0 +1,229 @@
+#include "launcher/launcher.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launcher/launcher_block.h"
+#include "launcher/user_tail.h"
+#include "platform/command_words.h"
+#include "platform/environment.h"
+#include "platform/execute_program.h"
+
+namespace launcher {
+namespace {
+
+namespace fs = std::filesystem;
+
+// --- the user's arguments as the shell's tail
+
+TEST(UserTailTest, SplittingTheTailGivesBackTheWords) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"sample.tex"},
+      {"-E", "-Cmy.cfg", "book.tex", "chap1.tex"},
+      {"my file.tex"},
+      {"it's a 'test'.tex"},
+      {"say \"hi\" now", "tab\there"},
+      {"\"", "'", "\"'\""},
+      {"", "a", ""},
+      {"a;touch x.tex", "$(rm -r ~)"},
+  };
+  for (const auto& words : cases) {
+    std::optional<std::string> tail = BuildUserTail(words);
+    ASSERT_TRUE(tail.has_value());
+    EXPECT_EQ(platform::SplitCommandWords(*tail), words) << *tail;
+  }
+}
+
+TEST(UserTailTest, PlainWordsStayAsTheyAreAndLongTailsAreRefused) {
+  EXPECT_EQ(BuildUserTail({"-N", "book.tex"}), "-N book.tex");
+  EXPECT_EQ(BuildUserTail({std::string(127, 'x')}), std::string(127, 'x'));
+  EXPECT_FALSE(BuildUserTail({std::string(128, 'x')}).has_value());
+  // Quotes count: a word of 126 characters with a blank needs 128.
+  EXPECT_FALSE(BuildUserTail({std::string(62, 'x') + " " + std::string(63, 'x')}).has_value());
+}
+
+// --- the block's fields
+
+TEST(LauncherMemoryTest, FieldsKeepTheirWidthsAndListsKeepEmptyWords) {
+  std::vector<std::uint8_t> bytes(kLauncherMemorySize);
+  LauncherMemory memory{std::span<std::uint8_t>(bytes)};
+  memory.initialize();
+  EXPECT_TRUE(memory.hasLayoutMark());
+
+  EXPECT_FALSE(memory.set(kLauncherProgram, std::string(100, 'p')));
+  EXPECT_EQ(memory.get(kLauncherProgram), std::string(79, 'p'));
+  // LauncherTail ends with a carriage return when there is room for it.
+  memory.set(kLauncherTail, "-x");
+  memory.terminate(kLauncherTail, '\r');
+  EXPECT_EQ(bytes[kLauncherTail.offset], 2);
+  EXPECT_EQ(bytes[kLauncherTail.offset + 3], '\r');
+  // HomeDir is a string of 79 at the start of the LauncherBlock.
+  memory.set(kHomeDir, "/h/");
+  EXPECT_EQ(bytes[0x01D3], 3);
+  EXPECT_EQ(bytes[0x01D4], '/');
+
+  const std::vector<std::string> words = {"prog", "", "two words", ""};
+  EXPECT_TRUE(memory.set(kProgramWords, words));
+  EXPECT_EQ(memory.get(kProgramWords), words);
+  // What does not fit is refused whole rather than cut.
+  EXPECT_FALSE(memory.set(kProgramWords, {std::string(kProgramWords.kCapacity, 'w')}));
+  EXPECT_TRUE(memory.get(kProgramWords).empty());
+  EXPECT_FALSE(memory.set(kRunDirectory, std::string(5000, 'd')));
+  EXPECT_EQ(memory.get(kRunDirectory), "");
+}
+
+TEST(LauncherMemoryTest, ADamagedListReadsOnlyWhatIsThere) {
+  std::vector<std::uint8_t> bytes(kLauncherMemorySize);
+  LauncherMemory memory{std::span<std::uint8_t>(bytes)};
+  memory.set(kProgramWords, {"a", "b"});
+  bytes[kProgramWords.offset] = 0xFF;  // the count claims 255 words
+  EXPECT_EQ(memory.get(kProgramWords), (std::vector<std::string>{"a", "b"}));
+  bytes[kProgramWords.offset + 7] = 'x';  // the last word loses its end
+  EXPECT_EQ(memory.get(kProgramWords), (std::vector<std::string>{"a"}));
+  LauncherMemory tooSmall{std::span<std::uint8_t>(bytes.data(), 16)};
+  EXPECT_FALSE(tooSmall.usable());
+  EXPECT_EQ(tooSmall.get(kHomeDir), "");
+}
+
+// --- the run loop, with a stand-in shell
+
+std::string StandInPath() { return std::string(QB_BINARY_DIR) + "/bin/launcher_test_shell"; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+class LauncherLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qb-launcher-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    fs::create_directories(root_ / "data");
+    std::ofstream(root_ / "data" / "QUILLBOX.CFG") << "[Quillbox V2.7]\n";
+    fs::create_directories(root_ / "work");
+    variables_["QUILLBOX_HOME"] = (root_ / "home" / "quillbox").string();
+    variables_["QUILLBOX_DATA"] = (root_ / "data").string();
+    variables_["QB_TEST_LOG"] = log().string();
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path log() const { return root_ / "log"; }
+  std::vector<std::string> logLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(log());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // Runs the stand-in as the user would start quillbox.
+  int runQuillbox(const std::vector<std::string>& arguments) {
+    platform::ProgramRequest request;
+    request.arguments = {StandInPath()};
+    request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
+    for (const std::string& entry : platform::CurrentEnvironment())
+      if (entry.rfind("QB_TEST_", 0) != 0 && entry.rfind("QUILLBOX_", 0) != 0) request.environment.push_back(entry);
+    for (const auto& [name, value] : variables_) request.environment.push_back(name + "=" + value);
+    platform::ProgramResult result = platform::ExecuteProgram(request);
+    EXPECT_TRUE(result.started) << result.error;
+    return result.exitCode;
+  }
+
+  fs::path root_;
+  std::map<std::string, std::string> variables_;
+};
+
+TEST_F(LauncherLoopTest, FirstStartHandsOverTheArgumentsAndSeedsTheConfiguration) {
+  variables_["QB_TEST_EXIT"] = "2";
+  EXPECT_EQ(runQuillbox({"-E", "my file.tex", "it's.tex"}), 2);
+
+  std::vector<std::string> lines = logLines();
+  ASSERT_EQ(lines.size(), 1u);
+  std::string home = (root_ / "home" / "quillbox").string() + "/";
+  EXPECT_EQ(lines[0], "first -E \"my file.tex\" \"it's.tex\"|" + (root_ / "data").string() + "/|" + home);
+  fs::path copied = root_ / "home" / "quillbox" / "QUILLBOX.CFG";
+  EXPECT_EQ(ReadFile(copied), "[Quillbox V2.7]\n");
+  EXPECT_EQ(fs::status(copied).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(copied.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  // The user's own configuration is never replaced.
+  std::ofstream(copied) << "mine\n";
+  EXPECT_EQ(runQuillbox({}), 2);
+  EXPECT_EQ(ReadFile(copied), "mine\n");
+}
+
+TEST_F(LauncherLoopTest, RunsThePreparedProgramAndRestartsTheShellWithItsExitCode) {
+  fs::path work = root_ / "work";
+  variables_["QB_TEST_RUN1"] = "/bin/sh|-c|echo \"$A $B ${HOME-none}\" > out; pwd >> out; exit 7";
+  variables_["QB_TEST_ENV1"] = "A=1|B=2";
+  variables_["QB_TEST_DIR1"] = work.string();
+  variables_["QB_TEST_RUN2"] = "/bin/sh|-c|echo \"$QUILLBOX_DATA ${QUILLBOX_BLOCK_FD-closed}\" > own";
+  variables_["QB_TEST_DIR2"] = work.string();
+  variables_["QB_TEST_EXIT"] = "0";
+  EXPECT_EQ(runQuillbox({"book.tex"}), 0);
+
+  std::vector<std::string> lines = logLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "restart 7|");
+  EXPECT_EQ(lines[2], "restart 0|");
+  // The environment block is the whole environment of the run.
+  EXPECT_EQ(ReadFile(work / "out"), "1 2 none\n" + work.string() + "\n");
+  // Without a block the program gets the launcher's environment, which
+  // names the data directory but not the shell's block.
+  EXPECT_EQ(ReadFile(work / "own"), (root_ / "data").string() + "/ closed\n");
+}
+
+TEST_F(LauncherLoopTest, ASignalOrAMissingProgramGivesADefinedExitCode) {
+  variables_["QB_TEST_RUN1"] = "/bin/sh|-c|kill -TERM $$";
+  variables_["QB_TEST_RUN2"] = (root_ / "no-such-program").string();
+  variables_["QB_TEST_RUN3"] = "";
+  EXPECT_EQ(runQuillbox({}), 0);
+
+  std::vector<std::string> lines = logLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "restart 143|");
+  EXPECT_EQ(lines[2].rfind("restart 127|cannot start " + (root_ / "no-such-program").string(), 0), 0u)
+      << lines[2];
+  // A run of one empty word names no program; the error says so.
+  EXPECT_EQ(lines[3].rfind("restart 127|", 0), 0u) << lines[3];
+  EXPECT_GT(lines[3].size(), std::string("restart 127|").size());
+}
+
+TEST_F(LauncherLoopTest, RefusesArgumentsLongerThanTheTail) {
+  EXPECT_EQ(runQuillbox({std::string(128, 'x')}), kUsageExitCode);
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST(LauncherOptionsTest, HelpAndVersionAreAnsweredOnStandardOutput) {
+  struct Case {
+    const char* option;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"--help", "Usage: quillbox [OPTION]... [FILE [FILE]]\n"},
+                        Case{"--version", "quillbox "}}) {
+    std::string command = StandInPath() + " book.tex " + c.option;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(status, 0) << c.option;
+    EXPECT_EQ(output.rfind(c.expected, 0), 0u) << output;
+  }
+}
+
+}  // namespace
+}  // namespace launcher
