@@ -78,7 +78,10 @@ MenuItem* MenuView::hotKey(KeyCode key) {
     for (auto& it : m->items) {
       if (it->subMenu) {
         if (MenuItem* found = search(it->subMenu.get())) return found;
-      } else if (!it->isSeparator() && it->keyCode != 0 && it->keyCode == key) {
+      } else if (!it->isSeparator() && it->keyCode != 0 && it->keyCode == key &&
+                 !(key < 0x100 && key >= 0x20)) {
+        // A bare character code is a hot letter, never a key that acts
+        // from anywhere (typing it in an editor must not run the entry).
         return it.get();
       }
     }
@@ -217,6 +220,9 @@ std::uint16_t MenuView::execute() {
               done = true;
             }
           }
+        } else if (e.what == evMouseUp && parentMenu && parentMenu->current &&
+                   parentMenu->getItemRect(parentMenu->current).contains(parentMenu->makeLocal(e.mouse.where))) {
+          // The release of the click on the title that opened this box: it stays open.
         } else if (e.what == evMouseDown || (e.what == evMouseUp && !isBar)) {
           // Outside: a box tells its parent, which may take the event itself.
           if (parentMenu) {

@@ -22,7 +22,9 @@ struct MenuItem {
   bool disabled = false;   // updated from the command set
   std::unique_ptr<Menu> subMenu;
 
-  bool isSeparator() const { return name.empty(); }
+  // A line between groups: no text, no command, no submenu (an entry whose
+  // text is merely missing still works).
+  bool isSeparator() const { return name.empty() && command == 0 && !subMenu; }
 
   static std::unique_ptr<MenuItem> item(std::string name, std::string keyName, KeyCode key,
                                         Command cmd, std::uint16_t helpCtx);

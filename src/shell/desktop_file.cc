@@ -1,0 +1,163 @@
+#include "shell/desktop_file.h"
+
+#include <cstring>
+
+#include "config/config_reader.h"
+#include "config/config_writer.h"
+#include "config/settings.h"
+#include "platform/safe_write.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/history.h"
+#include "ui/object_stream.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::size_t kNameField = 79;      // length byte + 79 positions
+constexpr std::size_t kPrintField = 8;
+constexpr std::size_t kPrintFreeText = 39;
+
+void writeName(ui::ObjectWriter& out, const config::Path& name) {
+  out.writeFixedString(name.view(), kNameField);
+}
+
+bool readName(ui::ObjectReader& in, config::Path& name) {
+  std::string s = in.readFixedString(kNameField);
+  if (!in.ok()) return false;
+  name = s;
+  return true;
+}
+
+void writePrintOptions(ui::ObjectWriter& out, const config::PrintOptionsBlock& p) {
+  for (const auto& f : p.Fields) out.writeFixedString(f.view(), kPrintField);
+  out.writeFixedString(p.FreeText.view(), kPrintFreeText);
+}
+
+bool readPrintOptions(ui::ObjectReader& in, config::PrintOptionsBlock& p) {
+  config::PrintOptionsBlock r;
+  for (auto& f : r.Fields) f = in.readFixedString(kPrintField);
+  r.FreeText = in.readFixedString(kPrintFreeText);
+  if (!in.ok()) return false;
+  p = r;
+  return true;
+}
+
+}  // namespace
+
+DesktopFileReader::Status DesktopFileReader::readConfigPart(const std::string& path) {
+  in_.close();
+  in_.clear();
+  in_.open(path, std::ios::binary);
+  if (!in_.is_open()) return Status::missing;
+  // Read into a copy: a damaged file must not leave half its settings behind.
+  config::Settings scratch = config::settings();
+  config::ConfigHooks quiet;  // damage is reported by the caller, once
+  config::ConfigReadResult r = config::ReadConfigStream(in_, quiet, scratch);
+  if (r.errorText != 0 || !r.reachedDesktop) {
+    in_.close();
+    return Status::damaged;
+  }
+  // The change masks come back with the rest of the file.
+  scratch.ChangedSections = config::settings().ChangedSections;
+  scratch.ChangedPrograms = config::settings().ChangedPrograms;
+  config::settings() = std::move(scratch);
+  return Status::ok;
+}
+
+DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
+  if (!in_.is_open()) return Status::missing;
+  ui::StdInputStream stream(in_);
+  ui::ObjectReader in(stream);
+  config::Settings& s = config::settings();
+
+  // Names and masks: all or nothing.
+  config::Path current, main, extra;
+  bool namesOk = readName(in, current) && readName(in, main) && readName(in, extra);
+  std::uint16_t sections = in.readU16();
+  std::uint16_t programs = in.readU16();
+  if (!namesOk || !in.ok()) {
+    in_.close();
+    return Status::damaged;
+  }
+  s.CurrentFile = current;
+  s.MainFile = main;
+  s.ExtraConfigFile = extra;
+  s.ChangedSections = sections;
+  s.ChangedPrograms = programs;
+
+  Status status = Status::ok;
+  if (desktop && !desktop->valid(ui::cmClose)) {
+    in_.close();
+    return Status::ok;
+  }
+  if (desktop) {
+    // Close what is there (the clipboard window among them).
+    for (ui::View* v : std::vector<ui::View*>(desktop->subviews()))
+      if (v != desktop->background) ui::message(v, ui::evCommand, ui::cmClose, nullptr);
+  }
+  // Windows until the null object, front-most first.
+  for (;;) {
+    std::unique_ptr<ui::Streamable> object = in.readObject();
+    if (!in.ok()) {
+      status = Status::damaged;
+      break;
+    }
+    if (!object) break;
+    auto* view = dynamic_cast<ui::View*>(object.get());
+    if (!view) continue;  // not a window: dropped
+    object.release();
+    ui::Application* app = ui::Application::instance();
+    if (app) view = app->validView(view);
+    if (view && desktop) {
+      desktop->insertBefore(view, desktop->background);
+    } else {
+      delete view;
+    }
+  }
+  if (status == Status::ok) {
+    std::uint16_t used = in.readU16();
+    std::vector<std::uint8_t> block = in.readBytes(ui::HistoryBlock::kSize);
+    if (!in.ok() || used > ui::HistoryBlock::kSize) {
+      status = Status::damaged;
+    } else if (!ui::historyBlock().setRaw(block.data(), used)) {
+      status = Status::damaged;
+    }
+  }
+  if (status == Status::ok && !readPrintOptions(in, s.PrintOptions)) status = Status::damaged;
+  in_.close();
+  return status;
+}
+
+std::string DesktopFileContent(ui::Desktop* desktop) {
+  const config::Settings& s = config::settings();
+  std::string text = config::ConfigText(config::kAllSections, config::kAllPrograms);
+  ui::MemoryOutputStream out;
+  ui::ObjectWriter w(out);
+  writeName(w, s.CurrentFile);
+  writeName(w, s.MainFile);
+  writeName(w, s.ExtraConfigFile);
+  w.writeU16(s.ChangedSections);
+  w.writeU16(s.ChangedPrograms);
+  if (desktop) {
+    const auto& views = desktop->subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+      if (*it == desktop->background) continue;
+      if (auto* object = dynamic_cast<const ui::Streamable*>(*it)) w.writeObject(object);
+    }
+  }
+  w.writeObject(nullptr);
+  const ui::HistoryBlock& h = ui::historyBlock();
+  w.writeU16(static_cast<std::uint16_t>(h.used()));
+  w.writeBytes(std::span<const std::uint8_t>(h.raw().data(), h.raw().size()));
+  writePrintOptions(w, s.PrintOptions);
+  text.append(reinterpret_cast<const char*>(out.bytes().data()), out.bytes().size());
+  return text;
+}
+
+bool SaveDesktop(const std::string& path, ui::Desktop* desktop) {
+  return platform::SafeWriteFile(path, DesktopFileContent(desktop), platform::kPrivateFileMode).ok();
+}
+
+}  // namespace shell

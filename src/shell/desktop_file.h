@@ -1,0 +1,49 @@
+#pragma once
+// The desktop file QUILLBOX.DSK: what survives a program run. A
+// configuration text ending in "[Desktop]", then the work-file names, the
+// change masks, the desktop's windows, the history block and the print
+// options, all little-endian.
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace ui {
+class Desktop;
+}
+
+namespace shell {
+
+inline constexpr const char* kDesktopFileName = "QUILLBOX.DSK";
+
+// Reads a desktop file in its two phases: the configuration part before the
+// application exists, the rest once its desktop does.
+class DesktopFileReader {
+ public:
+  enum class Status {
+    missing,  // no file: start without it, say nothing
+    ok,
+    damaged,  // the file is not a sound desktop file; what was safe was kept
+  };
+
+  // Reads the configuration part into the settings. A file whose
+  // configuration part is broken changes no setting at all.
+  Status readConfigPart(const std::string& path);
+  // Reads names, masks, windows, history and print options. Reading stops at
+  // the first damage; everything read completely before it is kept.
+  Status readRest(ui::Desktop* desktop);
+  bool isOpen() const { return in_.is_open(); }
+  void close() { in_.close(); }
+
+ private:
+  std::ifstream in_;
+};
+
+// Writes the desktop file (mode 0600) by replacing it as a whole: a failure
+// leaves an earlier file as it was. Returns false when it cannot be written.
+bool SaveDesktop(const std::string& path, ui::Desktop* desktop);
+
+// The bytes SaveDesktop writes, for tests.
+std::string DesktopFileContent(ui::Desktop* desktop);
+
+}  // namespace shell

@@ -1,0 +1,371 @@
+#include "shell/shell_app.h"
+
+#include <ostream>
+
+#include "config/config_reader.h"
+#include "config/message_box.h"
+#include "config/message_texts.h"
+#include "config/settings.h"
+#include "launch/placeholders.h"
+#include "platform/command_words.h"
+#include "platform/current_directory.h"
+#include "platform/file_info.h"
+#include "platform/paths.h"
+#include "platform/user_directories.h"
+#include "setup/clock_view.h"
+#include "shell/shell_commands.h"
+#include "shell/shell_menus.h"
+#include "ui/desktop.h"
+#include "ui/dialog.h"
+#include "ui/history.h"
+#include "ui/menu.h"
+#include "ui/status_line.h"
+#include "ui/window.h"
+
+namespace shell {
+
+namespace {
+
+constexpr const char* kConfigName = "QUILLBOX.CFG";
+constexpr int kTextCannotOpen = 30;
+constexpr int kTextOutOfMemory = 279;
+constexpr int kTextDesktopOlder = 351;
+constexpr int kAboutTitle = 14;
+constexpr std::uint8_t kConfigHistory = 101;
+
+// Text 47 begins its lines with character 3 (centre); on a terminal that
+// is just noise.
+std::string plainMessage(std::string text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\x03') out += c;
+  return out;
+}
+
+std::int64_t fileTime(const std::string& path) {
+  auto info = platform::GetFileInfo(path);
+  return info ? info->modifiedSeconds : 0;
+}
+
+// Shows a formatted error in an error box once the desktop exists.
+void showErrorText(const std::string& text) {
+  ui::Application* app = ui::Application::instance();
+  ui::Rect r(0, 0, 50, 10);
+  if (app && app->desktop) r.move((app->desktop->size.x - 50) / 2, (app->desktop->size.y - 10) / 2);
+  config::ShowMessageTextIn(r, text, config::kErrorBox);
+}
+
+}  // namespace
+
+std::string ComputeTempDirPath() {
+  std::string dir = launch::ExpandPlaceholders(config::settings().TempDir.view());
+  if (dir.empty()) dir = platform::DefaultTempDir();
+  dir = platform::FullPath(dir);
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  platform::MakeDirectories(dir);
+  return dir;
+}
+
+int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st, std::ostream& out) {
+  st.restart = restart;
+  st.runResult = runResult;
+  std::string home = link.homeDir();
+  if (!home.empty() && home.back() != '/') home += '/';
+  st.homeConfig = home + kConfigName;
+  st.localConfig = platform::FullPath(kConfigName);
+
+  // Before the desktop exists, a configuration error ends the shell.
+  bool failed = false;
+  config::ConfigHooks startHooks;
+  startHooks.reportError = [&](const std::string& message) {
+    out << plainMessage(message) << std::endl;
+    failed = true;
+  };
+  auto readStartConfig = [&]() -> int {
+    config::Settings& s = config::settings();
+    s.CurrentFile = "";
+    s.MainFile = "";
+    s.ExtraConfigFile = "";
+    s.CurrentFormat = 0;
+    s.TeXDir = "/";
+    bool homeMissing = config::ReadConfig(st.homeConfig, false, startHooks);
+    if (failed) return 2;
+    bool localMissing = true;
+    if (st.localConfig != st.homeConfig) {
+      localMissing = config::ReadConfig(st.localConfig, false, startHooks);
+      if (failed) return 2;
+    }
+    if (homeMissing && localMissing) {
+      out << "Can't find file QUILLBOX.CFG!" << std::endl;
+      return 2;
+    }
+    return 0;
+  };
+
+  if (!restart) {
+    if (int rc = readStartConfig()) return rc;
+    std::vector<std::string> words = platform::SplitCommandWords(link.userTail());
+    st.options = ParseStartOptions(words, platform::CurrentDirectory());
+    config::Settings& s = config::settings();
+    if (!st.options.extraConfigFile.empty()) {
+      s.ExtraConfigFile = st.options.extraConfigFile;
+      config::ReadConfig(st.options.extraConfigFile, true, startHooks);
+      if (failed) return 2;
+    }
+    if (st.options.hasTempDir) s.TempDir = st.options.tempDir;
+    s.CurrentFile = st.options.currentFile;
+    s.MainFile = st.options.mainFile;
+    if (!s.CurrentFile.empty() || !s.MainFile.empty()) {
+      st.options.startMode &= ~kRestoreDesktop;
+      if (!s.MainFile.empty()) s.MainFile = platform::FullPath(WithTeXExtension(std::string(s.MainFile.view())));
+      if (!s.CurrentFile.empty())
+        s.CurrentFile = platform::FullPath(WithTeXExtension(std::string(s.CurrentFile.view())));
+    }
+    link.setTempDirPath(ComputeTempDirPath());
+  } else {
+    // The shell that prepared the run left the desktop file's directory.
+    st.options.startMode = kRestoreDesktop;
+    if (link.tempDirPath().empty()) link.setTempDirPath(ComputeTempDirPath());
+  }
+
+  std::string desktopPath = link.tempDirPath() + kDesktopFileName;
+  if (!platform::FileExists(desktopPath)) st.options.startMode &= ~kRestoreDesktop;
+  if (st.options.startMode & kRestoreDesktop) {
+    st.desktopStatus = st.desktop.readConfigPart(desktopPath);
+    if (st.desktopStatus != DesktopFileReader::Status::ok) st.options.startMode &= ~kRestoreDesktop;
+  }
+  // A restart without a usable desktop file has no settings yet: read the
+  // configuration files as a first start does.
+  if (restart && !(st.options.startMode & kRestoreDesktop)) {
+    if (int rc = readStartConfig()) return rc;
+    link.setTempDirPath(ComputeTempDirPath());
+  }
+  return 0;
+}
+
+ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : Application(backend), link_(link) {
+  config::SetTextFileLoadedHook([this] { rebuildMenus(); });
+  config::ConfigHooks hooks;
+  hooks.reportError = [](const std::string& message) { showErrorText(message); };
+  hooks.refreshDisplay = [this] { refreshDisplay(); };
+  config::SetConfigHooks(hooks);
+
+  // The configured colours apply to the palette kind of this terminal.
+  config::Settings& s = config::settings();
+  if (s.Colors.empty()) s.Colors = appPalette(paletteKind()).entries();
+  int shadow = s.Shadow;
+  initScreen();
+  ui::View::shadowSize = shadow;
+  refreshDisplay();
+
+  clock = new setup::ClockView(ui::Rect(size.x - kClockWidth, 0, size.x, 1));
+  insert(clock);
+
+  for (std::uint16_t c : std::initializer_list<std::uint16_t>{ui::cmCut, ui::cmCopy, ui::cmPaste, ui::cmUndo, ui::cmClear, cmSave, cmSaveAs,
+                          cmFindText, cmReplaceText, cmRepeatSearch, cmDeleteAuxFiles, cmMainFromWindow,
+                          cmEditMain, cmEditAlternate, cmFileWindow, cmEdit, cmRunTeX, cmRunBibTeX, cmRunIndexer,
+                          cmRunPreviewer, cmPrint})
+    disableCommand(c);
+
+  std::string desktopPath = link.tempDirPath() + kDesktopFileName;
+  if (st.options.startMode & kRestoreDesktop) {
+    DesktopFileReader::Status status = st.desktop.readRest(desktop);
+    if (status == DesktopFileReader::Status::damaged)
+      config::ShowMessageBox(kTextCannotOpen, {desktopPath}, config::kErrorBox);
+    std::int64_t dsk = fileTime(desktopPath);
+    std::int64_t home = fileTime(st.homeConfig);
+    std::int64_t local = platform::FileExists(st.localConfig) ? fileTime(st.localConfig) : home;
+    if (dsk < home || dsk < local) config::ShowMessageBox(kTextDesktopOlder, {}, config::kNoticeBox);
+  } else {
+    if (st.desktopStatus == DesktopFileReader::Status::damaged)
+      config::ShowMessageBox(kTextCannotOpen, {desktopPath}, config::kErrorBox);
+    if (!s.ExtraConfigFile.empty()) ui::historyBlock().add(kConfigHistory, std::string(s.ExtraConfigFile.view()));
+    ui::historyBlock().add(kConfigHistory, kConfigName);
+    ui::historyBlock().add(kConfigHistory, st.homeConfig);
+  }
+
+  std::uint16_t pending = 0;
+  long info = 0;
+  if (st.restart) {
+    launch::placeholderContext().ErrorLine = "";
+    if (!link.savedDirectory().empty()) platform::ChangeDirectory(link.savedDirectory());
+    pending = link.pendingCommand();
+    info = st.runResult;
+  } else {
+    bool edit = !(st.options.startMode & kShowBanner) && !s.CurrentFile.empty();
+    pending = edit ? cmEdit : cmAbout;
+  }
+  link.setPendingCommand(0);
+  RebuildToolsMenu(menuBar);
+  if (pending != 0) putEvent(ui::Event::command(pending, info));
+  idle();
+}
+
+ShellApp::~ShellApp() {
+  shutDown();
+  ForgetToolsSubmenu();
+}
+
+void ShellApp::shutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  link_.setTempDirPath(ComputeTempDirPath());
+  std::string path = link_.tempDirPath() + kDesktopFileName;
+  if (!SaveDesktop(path, desktop)) {
+    // Nothing was written; an earlier desktop file stays as it was.
+    if (exitCode_ == 0) config::ShowMessageBox(kTextCannotOpen, {path}, config::kErrorBox);
+  }
+}
+
+ui::MenuBar* ShellApp::initMenuBar(ui::Rect r) { return BuildMenuBar(r); }
+ui::StatusLine* ShellApp::initStatusLine(ui::Rect r) { return BuildStatusLine(r); }
+
+void ShellApp::rebuildMenus() {
+  if (menuBar) destroy(menuBar);
+  if (statusLine) destroy(statusLine);
+  menuBar = BuildMenuBar(getExtent());
+  insert(menuBar);
+  statusLine = BuildStatusLine(getExtent());
+  insert(statusLine);
+  if (clock) clock->makeFirst();
+  RebuildToolsMenu(menuBar);
+  if (desktop) setCurrent(desktop);
+  requestRedraw();
+}
+
+void ShellApp::refreshDisplay() {
+  config::Settings& s = config::settings();
+  ui::Palette& p = appPalette(paletteKind());
+  // The configured colours never change the palette's length.
+  for (std::size_t i = 0; i < s.Colors.size() && i < p.entries().size(); ++i) p.entries()[i] = s.Colors[i];
+  ui::View::shadowSize = s.Shadow;
+  backend().setDoubleClickTicks(s.MouseDoubleDelay);
+  backend().setMouseReverse(s.MouseReverse != 0);
+  RebuildToolsMenu(menuBar);
+  requestRedraw();
+}
+
+void ShellApp::getEvent(ui::Event& event) {
+  Application::getEvent(event);
+  if (event.what == ui::evCommand && event.message.command == ui::cmHelp) {
+    std::uint16_t ctx = getHelpCtx();
+    event.message.command = cmHelpContext;
+    event.message.infoLong = ctx;
+    ui::Group* modal = ui::modalGroup();
+    if (modal && modal != this) showHelp(ctx, true);
+  }
+}
+
+void ShellApp::showHelp(std::uint16_t context, bool modal) {
+  // The help viewer comes with the help file; until then, say that there
+  // is no help to show.
+  config::ShowMessageBox(kTextCannotOpen, {std::string(config::settings().Helpfile.view())}, config::kErrorBox);
+}
+
+void ShellApp::showAbout() {
+  ui::Rect r(0, 0, 40, 9);
+  if (desktop) r.move((desktop->size.x - 40) / 2, (desktop->size.y - 9) / 2);
+  auto* d = new ui::Dialog(r, config::GetText(kAboutTitle));
+  d->insert(new ui::StaticText(ui::Rect(3, 2, 38, 5), config::GetText(config::kBannerText)));
+  d->insert(new ui::Button(ui::Rect(14, 6, 26, 8), config::GetText(2), ui::cmOK, ui::bfDefault));
+  executeDialog(d);
+}
+
+void ShellApp::outOfMemory() { config::ShowMessageBox(kTextOutOfMemory, {}, config::kErrorBox); }
+
+void ShellApp::endForRun() {
+  exitCode_ = 255;
+  endModal(ui::cmQuit);
+}
+
+void ShellApp::runSlot(int slot, int command) {
+  if (runRequest) runRequest(kRunSlot, slot, command);
+}
+
+void ShellApp::handleEvent(ui::Event& event) {
+  Application::handleEvent(event);
+  if (event.what == ui::evMouseDown && event.mouse.doubleClick && desktop &&
+      desktop->getBounds().contains(event.mouse.where)) {
+    event = ui::Event::command(cmWindowList);
+  }
+  if (event.what != ui::evCommand) return;
+  config::Settings& s = config::settings();
+  std::uint16_t c = event.message.command;
+  long info = event.message.infoLong;
+  bool handled = true;
+  switch (c) {
+    case cmRunTeXcad: runSlot(config::kSlotTeXcad, config::SlotCommand(config::kSlotTeXcad)); break;
+    case cmRunTeX: {
+      int big = s.UseBigTeX & 1;
+      runSlot(config::kSlotTeXprg + big, config::SlotCommand(config::kSlotTeXprg) + big);
+      break;
+    }
+    case cmRunBibTeX: runSlot(config::kSlotBibTeX, config::SlotCommand(config::kSlotBibTeX)); break;
+    case cmRunIndexer: runSlot(config::kSlotIndexer, config::SlotCommand(config::kSlotIndexer)); break;
+    case cmRunPreviewer: runSlot(config::kSlotPreviewer, config::SlotCommand(config::kSlotPreviewer)); break;
+    case cmRunShell:
+      if (s.ProgramSlots.at(config::kSlotShell)) runSlot(config::kSlotShell, config::SlotCommand(config::kSlotShell));
+      break;
+    case cmUserScreen:
+      backend().showUserScreen();
+      backend().invalidate();
+      requestRedraw();
+      break;
+    case cmAbout: showAbout(); break;
+    case cmHelpContext: showHelp(static_cast<std::uint16_t>(info), false); break;
+    case cmHelpIndex: showHelp(1000, false); break;
+    case cmShellFinished: break;  // a shell run: nothing more to do
+    // Reached here and handled by the parts that own them as they arrive:
+    // files, documents, dialogs, the editor, the log scanner and help.
+    case cmNewFile: case cmDeleteAuxFiles: case cmMainFromWindow: case cmEditMain: case cmEditAlternate:
+    case cmFileWindow: case cmShowClipboard: case cmEditorOptions: case cmEdit: case cmPrint:
+    case cmEditorFocused: case cmOpenSource: case cmChooseMain: case cmViewLog: case cmChangeDir:
+    case cmDirectories: case cmFormatDirs: case cmFormats: case cmPrinters: case cmTools: case cmEnvironments:
+    case cmLanguage: case cmColors: case cmMouse: case cmSaveConfig: case cmLoadConfig: case cmWindowList:
+    case cmGotoMessage:
+      break;
+    default:
+      if (c >= cmFirstTool && c <= cmLastTool) {
+        int tool = c - cmFirstTool;
+        if (runRequest && s.ToolList.at(tool)) runRequest(kRunTool, tool, config::ToolCommand(tool));
+      } else if ((c & ~kMetafontJobBit) >= cmFirstFinished && (c & ~kMetafontJobBit) <= cmLastFinished) {
+        // A run ended; its completion is handled with the log scanner.
+      } else {
+        handled = false;
+      }
+  }
+  if (handled) clearEvent(event);
+}
+
+void ShellApp::idle() {
+  Application::idle();
+  if (clock) clock->update();
+  updateCommands();
+}
+
+void ShellApp::updateCommands() {
+  config::Settings& s = config::settings();
+  bool tileable = desktop && desktop->firstThat([](ui::View* v) {
+    return (v->options & ui::ofTileable) && (v->state & ui::sfVisible);
+  });
+  auto set = [](std::uint16_t c, bool on) {
+    if (on)
+      enableCommand(c);
+    else
+      disableCommand(c);
+  };
+  set(ui::cmTile, tileable);
+  set(ui::cmCascade, tileable);
+  set(cmEdit, (s.UseInternalEditor & 1) || s.ProgramSlots.at(config::kSlotEditor));
+  for (int i = 1; i <= 8; ++i) set(static_cast<std::uint16_t>(cmEdit + i), s.ProgramSlots.at(i) != nullptr);
+  if ((s.UseBigTeX & 1) && s.ProgramSlots.at(config::kSlotBigTeXprg)) enableCommand(cmRunTeX);
+  if (!s.CurrentFile.empty()) {
+    for (std::uint16_t c = cmDeleteAuxFiles; c <= cmFileWindow; ++c) enableCommand(c);
+    enableCommand(cmPrint);
+  } else {
+    for (std::uint16_t c : std::initializer_list<std::uint16_t>{cmEdit, cmRunTeX, cmRunBibTeX, cmRunIndexer, cmRunPreviewer, cmPrint}) disableCommand(c);
+  }
+  if (s.PrinterList.empty()) disableCommand(cmPrint);
+}
+
+}  // namespace shell

@@ -1,0 +1,86 @@
+#pragma once
+// The shell's application object: it owns the desktop, the menu bar, the
+// status line and the clock, dispatches the shell's commands, keeps the
+// enabled commands in step with the settings and saves the desktop when it
+// ends.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "shell/desktop_file.h"
+#include "shell/launcher_link.h"
+#include "shell/start_options.h"
+#include "ui/application.h"
+
+namespace setup {
+class ClockView;
+}
+
+namespace shell {
+
+// What the start-up decided before the screen exists.
+struct StartState {
+  bool restart = false;
+  int runResult = 0;            // a restart's exit code of the run
+  StartOptions options;
+  DesktopFileReader desktop;
+  DesktopFileReader::Status desktopStatus = DesktopFileReader::Status::missing;
+  std::string homeConfig;       // HomeDir + QUILLBOX.CFG
+  std::string localConfig;      // QUILLBOX.CFG in the current directory
+};
+
+// Reads the configuration (first start) or the desktop file's configuration
+// part (restart). Errors go to out; returns 0 to go on, or the exit code
+// (2) the shell ends with.
+int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& state, std::ostream& out);
+
+// The directory of the desktop file: TempDir expanded, made a full path,
+// ending in "/".
+std::string ComputeTempDirPath();
+
+// How the shell hands a program slot, printer or tool run to the runner.
+using RunRequest = std::function<void(int kind, int index, int finishedCommand)>;
+enum RunKind : int { kRunSlot = 0, kRunPrinter = 1, kRunTool = 2 };
+
+class ShellApp : public ui::Application {
+ public:
+  ShellApp(ui::Backend& backend, LauncherLink& link, StartState& state);
+  ~ShellApp() override;
+
+  ui::MenuBar* initMenuBar(ui::Rect r) override;
+  ui::StatusLine* initStatusLine(ui::Rect r) override;
+  void getEvent(ui::Event& event) override;
+  void handleEvent(ui::Event& event) override;
+  void idle() override;
+  void outOfMemory() override;
+
+  // Ends the event loop so that the prepared run takes place: the shell
+  // saves its desktop and ends with exit code 255.
+  void endForRun();
+  // Saves the desktop and the mouse position; called once when the loop ends.
+  void shutDown();
+  // 0 after the quit command, 255 when a run was prepared.
+  int exitCode() const { return exitCode_; }
+
+  // Rebuilds menus and status line from the texts now loaded.
+  void rebuildMenus();
+  // Applies colours and shadow of the settings and redraws everything.
+  void refreshDisplay();
+
+  RunRequest runRequest;             // set by the program's main
+  std::function<void()> showHelpIndex;
+
+  setup::ClockView* clock = nullptr;
+
+ private:
+  void runSlot(int slot, int command);
+  void updateCommands();
+  void showAbout();
+  void showHelp(std::uint16_t context, bool modal);
+  LauncherLink& link_;
+  int exitCode_ = 0;
+  bool shutDown_ = false;
+};
+
+}  // namespace shell

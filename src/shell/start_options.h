@@ -1,0 +1,34 @@
+#pragma once
+// The shell's start-up parameters: -E, -N, -C file, -T directory and up to
+// two document names.
+
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// StartMode bits.
+enum StartModeBit : unsigned {
+  kRestoreDesktop = 0x01,
+  kFirstStart = 0x40,
+  kShowBanner = 0x80,
+};
+
+struct StartOptions {
+  unsigned startMode = kRestoreDesktop | kFirstStart | kShowBanner;
+  std::string extraConfigFile;  // -C, made a full path
+  bool hasTempDir = false;
+  std::string tempDir;          // -T
+  std::string currentFile;
+  std::string mainFile;
+};
+
+// Applies the parameters (already split into words) one by one. Letters of
+// options are taken in either case; names keep their case.
+StartOptions ParseStartOptions(const std::vector<std::string>& words, const std::string& currentDirectory);
+
+// Adds ".tex" to a document name that has no "." among its last four
+// characters.
+std::string WithTeXExtension(const std::string& name);
+
+}  // namespace shell
