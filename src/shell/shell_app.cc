@@ -213,7 +213,7 @@ void ShellApp::shutDown() {
   std::string path = link_.tempDirPath() + kDesktopFileName;
   if (!SaveDesktop(path, desktop)) {
     // Nothing was written; an earlier desktop file stays as it was.
-    if (exitCode_ == 0) config::ShowMessageBox(kTextCannotOpen, {path}, config::kErrorBox);
+    if (!hungUp_) config::ShowMessageBox(kTextCannotOpen, {path}, config::kErrorBox);
   }
 }
 
@@ -269,6 +269,13 @@ void ShellApp::showAbout() {
   d->insert(new ui::StaticText(ui::Rect(3, 2, 38, 5), config::GetText(config::kBannerText)));
   d->insert(new ui::Button(ui::Rect(14, 6, 26, 8), config::GetText(2), ui::cmOK, ui::bfDefault));
   executeDialog(d);
+}
+
+void ShellApp::hangup() {
+  // No one is there to answer questions: save the desktop quietly.
+  hungUp_ = true;
+  shutDown();
+  Application::hangup();
 }
 
 void ShellApp::outOfMemory() { config::ShowMessageBox(kTextOutOfMemory, {}, config::kErrorBox); }

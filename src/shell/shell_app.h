@@ -54,6 +54,7 @@ class ShellApp : public ui::Application {
   void handleEvent(ui::Event& event) override;
   void idle() override;
   void outOfMemory() override;
+  void hangup() override;
 
   // Ends the event loop so that the prepared run takes place: the shell
   // saves its desktop and ends with exit code 255.
@@ -81,6 +82,7 @@ class ShellApp : public ui::Application {
   LauncherLink& link_;
   int exitCode_ = 0;
   bool shutDown_ = false;
+  bool hungUp_ = false;
 };
 
 }  // namespace shell

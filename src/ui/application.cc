@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ui/desktop.h"
 #include "ui/menu.h"
@@ -96,6 +97,7 @@ void Application::getEvent(Event& event) {
       }
     } else {
       event.clear();
+      if (backend_.hangupRequested()) hangup();
       idle();
     }
   }
@@ -106,6 +108,8 @@ void Application::getEvent(Event& event) {
       statusLine->handleEvent(event);
   }
 }
+
+void Application::hangup() { std::exit(0); }
 
 void Application::idle() {
   if (statusLine) statusLine->update();

@@ -42,6 +42,9 @@ class Application : public Group {
   void putEvent(const Event& event) override;
   void handleEvent(Event& event) override;
   virtual void idle();
+  // The terminal went away or the program was told to end: saves what must
+  // be saved (the default: nothing) and ends the process with exit code 0.
+  virtual void hangup();
   // Called when nothing could be allocated for a view.
   virtual void outOfMemory() {}
   // Null or invalid views are refused (the invalid one disposed).

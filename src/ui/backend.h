@@ -42,6 +42,10 @@ class Backend {
   virtual void showUserScreen() {}
 
   virtual void beep() {}
+
+  // The terminal went away or the program was told to end (SIGHUP,
+  // SIGTERM): the application should save what it must and end.
+  virtual bool hangupRequested() const { return false; }
 };
 
 }  // namespace ui

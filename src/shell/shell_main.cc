@@ -1,0 +1,62 @@
+#include "shell/shell_main.h"
+
+#include <iostream>
+
+#include "config/message_box.h"
+#include "config/message_texts.h"
+#include "config/settings.h"
+#include "launch/placeholders.h"
+#include "launch/program_runner.h"
+#include "shell/block_launcher_link.h"
+#include "shell/query_dialog.h"
+#include "shell/shell_app.h"
+#include "ui/desktop.h"
+#include "ui/terminal_backend.h"
+
+namespace shell {
+
+int ShellMain(launcher::Start& start) {
+  BlockLauncherLink link(start.memory());
+  bool restart = start.restartCode().has_value();
+  config::SetTextFileNameExpander([](const std::string& name) { return launch::ExpandPlaceholders(name); });
+
+  StartState state;
+  if (int rc = PrepareStart(link, restart, restart ? *start.restartCode() : 0, state, std::cout)) return rc;
+
+  ui::TerminalBackend terminal;
+  if (!terminal.ok()) {
+    std::cerr << "quillbox: " << terminal.error() << std::endl;
+    return 1;
+  }
+  ShellApp app(terminal, link, state);
+  launch::placeholderContext().askQuery = [](std::string_view prompt) { return AskQuery(prompt); };
+
+  launch::RunContext& run = launch::installedRunContext();
+  run.memory = link.memory();
+  run.hooks.mayCloseWindows = [&app] { return !app.desktop || app.desktop->valid(ui::cmClose); };
+  run.hooks.endForLauncher = [&app] { app.endForRun(); };
+  run.hooks.showError = [](int text, const std::string& argument) {
+    config::ShowMessageBox(text, {argument}, config::kErrorBox);
+  };
+  app.runRequest = [](int kind, int index, int command) {
+    const config::Settings& s = config::settings();
+    const config::ProgramEntry* entry = nullptr;
+    switch (kind) {
+      case kRunSlot: entry = s.ProgramSlots.at(index); break;
+      case kRunPrinter: entry = s.PrinterList.at(index); break;
+      case kRunTool: entry = s.ToolList.at(index); break;
+      default: break;
+    }
+    launch::RunProgram(entry, command);
+  };
+
+  // A program the launcher could not start is reported after the restart.
+  if (restart && !link.launchError().empty())
+    config::ShowMessageBox(launch::kTextProgramNotFound, {link.launchError()}, config::kErrorBox);
+
+  app.run();
+  app.shutDown();
+  return app.exitCode();
+}
+
+}  // namespace shell
