@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "config/config_commands.h"
 #include "config/config_reader.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
@@ -328,7 +329,8 @@ void ShellApp::handleEvent(ui::Event& event) {
     case cmFileWindow: case cmShowClipboard: case cmEditorOptions: case cmEdit: case cmPrint:
     case cmEditorFocused: case cmOpenSource: case cmChooseMain: case cmViewLog: case cmChangeDir:
     case cmDirectories: case cmFormatDirs: case cmFormats: case cmPrinters: case cmTools: case cmEnvironments:
-    case cmLanguage: case cmColors: case cmMouse: case cmSaveConfig: case cmLoadConfig: case cmWindowList:
+    case cmLoadConfig: config::LoadConfigCommand(); break;
+    case cmLanguage: case cmColors: case cmMouse: case cmSaveConfig: case cmWindowList:
     case cmGotoMessage:
       break;
     default:

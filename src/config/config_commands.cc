@@ -1,0 +1,65 @@
+#include "config/config_commands.h"
+
+#include <cstring>
+#include <vector>
+
+#include "config/config_reader.h"
+#include "config/message_box.h"
+#include "config/message_texts.h"
+#include "platform/paths.h"
+#include "platform/upcase.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/dialog.h"
+#include "ui/history.h"
+#include "ui/input_line.h"
+
+namespace config {
+
+namespace {
+constexpr int kTextCannotOpenFile = 30;
+constexpr int kLoadTitle = 240;
+constexpr int kLoadLabel = 241;
+constexpr std::uint8_t kConfigHistory = 101;
+constexpr std::uint16_t kLoadHelpCtx = 125;
+constexpr int kNameLength = 79;
+constexpr std::string_view kBaseConfig = "QUILLBOX.CFG";
+
+bool isBaseConfig(const std::string& name) {
+  if (name.size() < kBaseConfig.size()) return false;
+  return platform::UpCaseString(name.substr(name.size() - kBaseConfig.size())) == kBaseConfig;
+}
+}  // namespace
+
+void LoadChosenConfig(const std::string& name) {
+  std::string full = platform::FullPath(name);
+  if (ReadConfig(full, !isBaseConfig(full)))
+    ShowMessageBox(kTextCannotOpenFile, {full}, kErrorBox);
+}
+
+bool LoadConfigCommand() {
+  ui::Application* app = ui::Application::instance();
+  if (!app || !app->desktop) return false;
+  // A name dialog: the file, with the configuration-file history.
+  ui::Rect r(0, 0, 50, 8);
+  r.move((app->desktop->size.x - 50) / 2, (app->desktop->size.y - 8) / 2);
+  auto* d = new ui::Dialog(r, GetText(kLoadTitle));
+  d->helpCtx = kLoadHelpCtx;
+  auto* line = new ui::InputLine(ui::Rect(3, 3, 43, 4), kNameLength);
+  d->insert(line);
+  d->insert(new ui::History(ui::Rect(43, 3, 46, 4), line, kConfigHistory));
+  d->insert(new ui::Label(ui::Rect(2, 2, 40, 3), GetText(kLoadLabel), line));
+  d->insert(new ui::Button(ui::Rect(12, 5, 24, 7), GetText(2), ui::cmOK, ui::bfDefault));
+  d->insert(new ui::Button(ui::Rect(26, 5, 38, 7), GetText(3), ui::cmCancel, ui::bfNormal));
+  line->select();
+  std::vector<char> name(kNameLength + 1, 0);
+  std::memcpy(name.data(), "*.CFG", 5);
+  if (app->executeDialog(d, name.data()) == ui::cmCancel) return false;
+  std::string chosen(name.data(), strnlen(name.data(), kNameLength));
+  if (chosen.empty()) return false;
+  ui::historyBlock().add(kConfigHistory, chosen);
+  LoadChosenConfig(chosen);
+  return true;
+}
+
+}  // namespace config
