@@ -13,8 +13,8 @@ namespace launcher {
 
 namespace {
 
-std::string WithTrailingSlash(std::string path) {
-  if (path.empty() || path.back() != '/') path += '/';
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
 
@@ -23,14 +23,14 @@ std::string WithTrailingSlash(std::string path) {
 std::string FindDataDirectory(std::string_view executablePath) {
   std::optional<std::string> named = platform::EnvironmentVariable(kDataDirectoryVariable);
   if (named && !named->empty() && platform::DirectoryExists(*named))
-    return WithTrailingSlash(platform::FullPath(*named));
+    return WithoutTrailingSlash(platform::FullPath(*named));
   if (executablePath.empty()) return {};
   std::string binDirectory = platform::SplitPath(executablePath).directory;
   // Where the build tree and an installation put the data, in this order.
-  static constexpr const char* kCandidates[] = {"data/", "../share/quillbox/"};
+  static constexpr const char* kCandidates[] = {"data", "../share/quillbox"};
   for (const char* candidate : kCandidates) {
     std::string directory = platform::FullPath(candidate, binDirectory);
-    if (platform::DirectoryExists(directory)) return WithTrailingSlash(directory);
+    if (platform::DirectoryExists(directory)) return WithoutTrailingSlash(directory);
   }
   return {};
 }

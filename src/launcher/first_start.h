@@ -15,10 +15,11 @@ inline constexpr const char* kDataDirectoryVariable = "QUILLBOX_DATA";
 // The main configuration file, in HomeDir and in the data directory.
 inline constexpr const char* kConfigFileName = "QUILLBOX.CFG";
 
-// The directory of the shipped files, ending with '/': $QUILLBOX_DATA when
-// it names a directory; else data/ next to the executable (the build
-// tree); else share/quillbox/ beside the executable's bin directory (an
-// installation). Empty when there is none.
+// The directory of the shipped files, without a trailing '/' (values
+// write #QUILLBOX_DATA!/QUILLBOX.TXT): $QUILLBOX_DATA when it names a
+// directory; else data/ next to the executable (the build tree); else
+// share/quillbox/ beside the executable's bin directory (an installation).
+// Empty when there is none.
 std::string FindDataDirectory(std::string_view executablePath);
 
 // When homeDir holds no QUILLBOX.CFG, creates homeDir (mode 0700) and

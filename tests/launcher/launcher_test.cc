@@ -152,7 +152,7 @@ TEST_F(LauncherLoopTest, FirstStartHandsOverTheArgumentsAndSeedsTheConfiguration
   std::vector<std::string> lines = logLines();
   ASSERT_EQ(lines.size(), 1u);
   std::string home = (root_ / "home" / "quillbox").string() + "/";
-  EXPECT_EQ(lines[0], "first -E \"my file.tex\" \"it's.tex\"|" + (root_ / "data").string() + "/|" + home);
+  EXPECT_EQ(lines[0], "first -E \"my file.tex\" \"it's.tex\"|" + (root_ / "data").string() + "|" + home);
   fs::path copied = root_ / "home" / "quillbox" / "QUILLBOX.CFG";
   EXPECT_EQ(ReadFile(copied), "[Quillbox V2.7]\n");
   EXPECT_EQ(fs::status(copied).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
@@ -182,7 +182,7 @@ TEST_F(LauncherLoopTest, RunsThePreparedProgramAndRestartsTheShellWithItsExitCod
   EXPECT_EQ(ReadFile(work / "out"), "1 2 none\n" + work.string() + "\n");
   // Without a block the program gets the launcher's environment, which
   // names the data directory but not the shell's block.
-  EXPECT_EQ(ReadFile(work / "own"), (root_ / "data").string() + "/ closed\n");
+  EXPECT_EQ(ReadFile(work / "own"), (root_ / "data").string() + " closed\n");
 }
 
 TEST_F(LauncherLoopTest, ASignalOrAMissingProgramGivesADefinedExitCode) {
