@@ -224,9 +224,10 @@ std::uint16_t MenuView::execute() {
                    parentMenu->getItemRect(parentMenu->current).contains(parentMenu->makeLocal(e.mouse.where))) {
           // The release of the click on the title that opened this box: it stays open.
         } else if (e.what == evMouseDown || (e.what == evMouseUp && !isBar)) {
-          // Outside: a box tells its parent, which may take the event itself.
+          // Outside: a box tells its parent and passes the click up, so
+          // that the bar takes it (a title) or closes (anywhere else).
           if (parentMenu) {
-            if (e.what == evMouseDown && parentMenu->containsMouse(e)) putEvent(e);
+            if (e.what == evMouseDown) putEvent(e);
             exitMove = kMouseOutside;
           }
           done = true;

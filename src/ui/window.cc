@@ -47,6 +47,8 @@ void Frame::draw(DrawContext& dc) {
   const FrameChars& f = (active && !dragging) ? kDouble : kSingle;
   int wd = size.x, ht = size.y;
   if (wd <= 0 || ht <= 0) return;
+  // The interior too: a window is opaque where its subviews leave gaps.
+  dc.fill(Rect(1, 1, wd - 1, ht - 1), U' ', frameAttr);
   dc.fill(Rect(1, 0, wd - 1, 1), f.h, frameAttr);
   dc.fill(Rect(1, ht - 1, wd - 1, ht), f.h, frameAttr);
   dc.fill(Rect(0, 1, 1, ht - 1), f.v, frameAttr);
