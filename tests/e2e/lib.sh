@@ -59,11 +59,13 @@ e2e_send() { e2e_tmux send-keys -t "$E2E_PANE" "$@"; }
 # e2e_type TEXT: the characters of TEXT as typed.
 e2e_type() { e2e_tmux send-keys -t "$E2E_PANE" -l "$1"; }
 
-# e2e_click COLUMN ROW [BUTTON]: a press and a release at a cell (0-based),
-# sent as the SGR mouse report an xterm sends; button 0 is the left one.
+# e2e_click COLUMN ROW [BUTTON] [COUNT]: COUNT presses and releases at a
+# cell (0-based) in one write, sent as the SGR mouse reports an xterm sends;
+# button 0 is the left one. A COUNT of 2 is a double click.
 e2e_click() {
-  local x=$(($1 + 1)) y=$(($2 + 1)) b=${3:-0}
-  e2e_tmux send-keys -t "$E2E_PANE" -l $'\e'"[<$b;$x;${y}M"$'\e'"[<$b;$x;${y}m"
+  local x=$(($1 + 1)) y=$(($2 + 1)) b=${3:-0} n=${4:-1} reports=""
+  for ((; n > 0; n--)); do reports+=$'\e'"[<$b;$x;${y}M"$'\e'"[<$b;$x;${y}m"; done
+  e2e_tmux send-keys -t "$E2E_PANE" -l "$reports"
 }
 
 # e2e_resize COLUMNS ROWS: the terminal changes its size.
@@ -129,13 +131,18 @@ e2e_find() {
   return 1
 }
 
-# e2e_click_on TEXT [DX]: clicks the cell DX cells right of where TEXT starts.
+# e2e_click_on TEXT [DX] [COUNT]: clicks (COUNT times) the cell DX cells
+# right of where TEXT starts.
 e2e_click_on() {
   local pos
   pos=$(e2e_find "$1") || e2e_fail "nothing shows \"$1\" to click on"
-  set -- "$1" "${2:-0}" $pos
-  e2e_click $(($3 + $2)) "$4"
+  read -r x y <<<"$pos"
+  e2e_click $((x + ${2:-0})) "$y" 0 "${3:-1}"
 }
+
+# e2e_differs_from SCREEN: the pane shows something else than SCREEN (an
+# earlier e2e_screen).
+e2e_differs_from() { [ "$(e2e_screen)" != "$1" ]; }
 
 # e2e_expect_eq WHAT EXPECTED ACTUAL
 e2e_expect_eq() { [ "$2" = "$3" ] || e2e_fail "$1: expected \"$2\", got \"$3\""; }

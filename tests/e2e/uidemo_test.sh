@@ -72,6 +72,12 @@ e2e_wait_row 1 '^╔.*Ipsum.*╗$'
 e2e_send F5
 e2e_wait_row 1 '^░'
 e2e_wait_until corner_is "$moved" || e2e_fail "unzooming does not bring the window back to $moved"
+e2e_send C-F5 S-Right S-Right S-Down Enter
+grown=$(e2e_find "►─┘") || e2e_fail "no resize corner"
+read -r gx gy <<<"$grown"
+e2e_send C-F5 S-Left S-Left S-Up Enter
+e2e_wait_until test "$(e2e_find "►─┘")" = "$((gx - 2)) $((gy - 1))" ||
+  e2e_fail "Shift-arrows in the Ctrl-F5 mode do not resize the window"
 e2e_send M-1
 e2e_wait_for "═ Lorem ═"
 
@@ -114,11 +120,37 @@ e2e_wait_for "Dialog values"
 e2e_wait_gone "Demo dialog"
 e2e_expect_eq "values after picking from the history" \
   "result=OK;name=Alice;city=Paris;style=Bold,Italic,Underline;size=Large;fruit=Cherry;end;" "$(last_record)"
+
+step "the dialog by mouse: history icon, label, check box, radio button, list box"
+e2e_send F2
+e2e_wait_for "Demo dialog"
+e2e_type "Carol"
+e2e_click_on "▐↓▌" 1              # the name's history icon
+e2e_wait_line '║ Carol +▲'
+e2e_click_on "║ Bob" 2 2          # a double click picks Bob
+e2e_wait_gone "║ Carol"
+e2e_click_on "City" 1             # the label focuses its input line
+e2e_type "Rome"
+e2e_click_on "Italic" 1
+e2e_wait_for "[ ] Italic"
+e2e_click_on "Medium" 1
+e2e_wait_for "(•) Medium"
+e2e_click_on "Fig" 1
+e2e_send Enter
+e2e_wait_gone "Demo dialog"
+e2e_expect_eq "values set by mouse" \
+  "result=OK;name=Bob;city=Rome;style=Bold,Underline;size=Medium;fruit=Fig;end;" "$(last_record)"
 e2e_send F2
 e2e_wait_for "Demo dialog"
 e2e_send Escape
 e2e_wait_gone "Demo dialog"
 e2e_expect_eq "values after Cancel" "result=Cancel;end;" "$(last_record)"
+# The result windows, closed by their close icons: the front one is active.
+while e2e_shows "Dialog values"; do
+  before=$(e2e_screen)
+  e2e_click_on "[■]" 1
+  e2e_wait_until e2e_differs_from "$before" || e2e_fail "the close icon does not close the window"
+done
 
 step "terminal resizes: the desktop and the lines follow"
 e2e_resize 100 30
