@@ -17,36 +17,34 @@ namespace {
 
 constexpr Command cmOpenIt = 1100, cmSaveIt = 1101, cmCopyIt = 1102;
 
-// Two titles: "File" at columns 1-6 with its box below, "Edit" at 7-12.
-class MenuApp : public Application {
+// Takes the commands that reach the desktop's post-process phase, so that
+// a test sees what the menus sent.
+class CommandRecorder : public View {
  public:
-  explicit MenuApp(Backend& b) : Application(b) { initScreen(); }
-
-  MenuBar* initMenuBar(Rect r) override {
-    r.b.y = r.a.y + 1;
-    auto file = std::make_unique<Menu>();
-    file->add(MenuItem::item("~O~pen", "F3", kbF3, cmOpenIt, 0))
-        .add(MenuItem::item("~S~ave", "", 0, cmSaveIt, 0));
-    auto edit = std::make_unique<Menu>();
-    edit->add(MenuItem::item("~C~opy", "", 0, cmCopyIt, 0));
-    auto bar = std::make_unique<Menu>();
-    bar->add(MenuItem::submenu("~F~ile", 0, std::move(file)));
-    bar->add(MenuItem::submenu("~E~dit", 0, std::move(edit)));
-    return new MenuBar(r, std::move(bar));
-  }
-  StatusLine* initStatusLine(Rect r) override {
-    r.a.y = r.b.y - 1;
-    return new StatusLine(r, {StatusDef{0, 0xFFFF, {{"", kbAltX, cmQuit}}}});
+  CommandRecorder() : View(Rect(0, 0, 0, 0)) {
+    options |= ofPostProcess;
+    eventMask = evCommand;
   }
   void handleEvent(Event& e) override {
-    Application::handleEvent(e);
-    if (e.what == evCommand) {
-      commands.push_back(e.message.command);
-      clearEvent(e);
-    }
+    if (e.what != evCommand || e.message.command == cmQuit) return;
+    commands.push_back(e.message.command);
+    clearEvent(e);
   }
   std::vector<Command> commands;
 };
+
+// Two titles: "File" at columns 1-6 with its box below, "Edit" at 7-12;
+// Alt-X quits.
+void setUpMenus(Application& app) {
+  auto file = std::make_unique<Menu>();
+  file->add(MenuItem::item("~O~pen", "F3", kbF3, cmOpenIt, 0)).add(MenuItem::item("~S~ave", "", 0, cmSaveIt, 0));
+  auto edit = std::make_unique<Menu>();
+  edit->add(MenuItem::item("~C~opy", "", 0, cmCopyIt, 0));
+  auto bar = std::make_unique<Menu>();
+  bar->add(MenuItem::submenu("~F~ile", 0, std::move(file))).add(MenuItem::submenu("~E~dit", 0, std::move(edit)));
+  app.menuBar->setMenu(std::move(bar));
+  app.statusLine->setDefs({StatusDef{0, 0xFFFF, {{"", kbAltX, cmQuit}}}});
+}
 
 TEST(WindowPainting, InteriorHidesWhatIsBehind) {
   HeadlessBackend backend(80, 25);
@@ -90,14 +88,15 @@ TEST(MenuMouse, ClicksDragsAndClicksOutside) {
   };
   for (const Case& c : cases) {
     HeadlessBackend backend(80, 25);
-    MenuApp app(backend);
+    Application app(backend);
+    app.initScreen();
+    setUpMenus(app);
+    auto* recorder = new CommandRecorder;
+    app.desktop->insert(recorder);
     for (const Event& e : c.events) backend.push(e);
     backend.pushKey(kbAltX);
     app.run();
-    std::vector<Command> got;
-    for (Command cmd : app.commands)
-      if (cmd != cmQuit) got.push_back(cmd);
-    EXPECT_EQ(got, c.expected) << c.name;
+    EXPECT_EQ(recorder->commands, c.expected) << c.name;
     EXPECT_EQ(MenuView::active(), nullptr) << c.name;
   }
 }
