@@ -16,10 +16,17 @@ PIDFILE="$E2E_TMP/uidemo.pid"
 
 step() { echo "== $*"; }
 
-# Starts the demo from the shell; its pid lands in PIDFILE.
+# Starts the demo from the shell; its pid lands in PIDFILE. A wrapper
+# reports the exit status (an interactive shell would drop the report when
+# the demo dies of SIGINT) and allows no core files.
+cat >"$E2E_TMP/run_demo.sh" <<'EOF'
+ulimit -c 0
+sh -c 'echo $$ >"$1"; exec "$2"' sh "$1" "$2"
+echo "EXIT=$?"
+EOF
 start_demo() {
   rm -f "$PIDFILE"
-  e2e_run "clear; UIDEMO_OUT=$OUT sh -c 'echo \$\$ >$PIDFILE; exec $UIDEMO'; echo EXIT=\$?"
+  e2e_run "clear; UIDEMO_OUT='$OUT' sh '$E2E_TMP/run_demo.sh' '$PIDFILE' '$UIDEMO'"
   e2e_wait_for "F10 Menu"
   e2e_wait_for "Ipsum"
 }
@@ -186,5 +193,17 @@ e2e_wait_for "Open text"
 kill -HUP "$(cat "$PIDFILE")"
 expect_exit 0
 e2e_check_terminal_clean
+
+# SIGINT from another process and a crash end the program at once; the
+# terminal is given back all the same.
+for signal in INT:130 SEGV:139; do
+  step "SIG${signal%%:*} from another process"
+  start_demo
+  e2e_send F2
+  e2e_wait_for "Demo dialog"
+  kill -"${signal%%:*}" "$(cat "$PIDFILE")"
+  expect_exit "${signal##*:}"
+  e2e_check_terminal_clean
+done
 
 echo "PASS"
