@@ -43,7 +43,7 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_TMP/tmux.conf" "$@"; }
 e2e_start() {
   local cols=${1:-80} rows=${2:-25}
   e2e_tmux new-session -d -s "$E2E_PANE" -x "$cols" -y "$rows" -c "$E2E_TMP" \
-    "env -i HOME=\"$E2E_TMP\" PATH=\"$PATH\" TERM=screen LC_ALL=C.UTF-8 PS1='e2e\$ ' bash --norc --noprofile"
+    "env -i HOME=\"$E2E_TMP\" HISTFILE= PATH=\"$PATH\" TERM=screen LC_ALL=C.UTF-8 PS1='e2e\$ ' bash --norc --noprofile"
   e2e_wait_for 'e2e$'
 }
 
