@@ -2,7 +2,8 @@
 # Runs the framework's demonstration program in tmux and uses it as a user
 # would: menus by key and mouse, windows moved, resized, zoomed and closed,
 # the dialog filled in and read back, the terminal resized, and the terminal
-# left clean after the program ends, is terminated or hung up on.
+# left clean after the program ends, is terminated, hung up on, interrupted
+# by another process or crashes.
 #
 # Usage: uidemo_test.sh PATH_TO_UIDEMO
 set -uo pipefail

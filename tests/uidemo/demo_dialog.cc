@@ -39,7 +39,7 @@ std::vector<std::string>& fruitList() {
 
 ui::Dialog* makeDemoDialog() {
   using ui::Rect;
-  auto* d = new ui::Dialog(Rect(0, 0, 60, 18), "Demo dialog");
+  auto* d = new ui::Dialog(Rect(0, 0, 60, 17), "Demo dialog");
   d->options |= ui::ofCentered;
   d->helpCtx = hcDemoDialog;
   d->insert(new ui::StaticText(Rect(2, 1, 58, 3),
