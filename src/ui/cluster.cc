@@ -149,4 +149,28 @@ void RadioButtons::setData(const void* rec) {
   sel = value;
 }
 
+// ---------------------------------------------------------------- storing
+
+void Cluster::write(ObjectWriter& out) const {
+  View::write(out);
+  if (items.size() > kMaxStoredItems) out.fail(StreamStatus::badData);
+  out.writeU8(static_cast<std::uint8_t>(items.size()));
+  for (const std::string& item : items) out.writeString(item);
+  out.writeU16(value);
+  out.writeI16(static_cast<std::int16_t>(sel));
+  out.writeU32(enableMask);
+}
+
+bool Cluster::read(ObjectReader& in) {
+  if (!View::read(in)) return false;
+  const std::size_t count = in.readU8();
+  items.clear();
+  for (std::size_t i = 0; i < count && in.ok(); ++i) items.push_back(in.readString());
+  value = in.readU16();
+  sel = in.readI16();
+  enableMask = in.readU32();
+  // A negative selection would shift by a negative count when pressed.
+  return sel >= 0;
+}
+
 }  // namespace ui

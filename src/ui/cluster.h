@@ -31,6 +31,11 @@ class Cluster : public View {
   int sel = 0;
   std::uint32_t enableMask = 0xFFFFFFFF;  // items that may be chosen
 
+  // The view record, the items, value, sel and enableMask.
+  void write(ObjectWriter& out) const override;
+  bool read(ObjectReader& in) override;
+  static constexpr std::size_t kMaxStoredItems = 255;
+
  protected:
   void drawBox(DrawContext& dc, const char32_t* icon, const char32_t* marker);
   bool itemEnabled(int item) const { return item < 32 && (enableMask >> item) & 1; }
@@ -48,6 +53,7 @@ class CheckBoxes : public Cluster {
   void draw(DrawContext& dc) override;
   bool mark(int item) const override { return (value >> item) & 1; }
   void press(int item) override;
+  std::uint16_t streamTypeId() const override { return kStreamCheckBoxes; }
 };
 
 class RadioButtons : public Cluster {
@@ -58,6 +64,7 @@ class RadioButtons : public Cluster {
   void press(int item) override;
   void movedTo(int item) override { press(item); }
   void setData(const void* rec) override;
+  std::uint16_t streamTypeId() const override { return kStreamRadioButtons; }
 };
 
 }  // namespace ui

@@ -21,6 +21,19 @@ void Background::draw(DrawContext& dc) { dc.fill(getExtent(), pattern, getColor(
 
 const Palette& Background::getPalette() const { return kBackgroundPalette; }
 
+void Background::write(ObjectWriter& out) const {
+  View::write(out);
+  out.writeU32(static_cast<std::uint32_t>(pattern));
+}
+
+bool Background::read(ObjectReader& in) {
+  if (!View::read(in)) return false;
+  pattern = static_cast<char32_t>(in.readU32());
+  const bool control = pattern < 0x20 || (pattern >= 0x7F && pattern < 0xA0);
+  const bool surrogate = pattern >= 0xD800 && pattern <= 0xDFFF;
+  return !control && !surrogate && pattern <= 0x10FFFF;
+}
+
 Desktop::Desktop(const Rect& bounds) : Group(bounds) {
   growMode = gfGrowHiX | gfGrowHiY;
   background = new Background(getExtent(), U'░');

@@ -13,6 +13,12 @@ class Background : public View {
   void draw(DrawContext& dc) override;
   const Palette& getPalette() const override;
   char32_t pattern;
+
+  // The view record and the pattern character.
+  std::uint16_t streamTypeId() const override { return kStreamBackground; }
+  void write(ObjectWriter& out) const override;
+  // Refuses a pattern that is no printable character.
+  bool read(ObjectReader& in) override;
 };
 
 class Desktop : public Group {
@@ -28,6 +34,10 @@ class Desktop : public Group {
   Window* windowByNumber(int number) const;
   // The front-most window, or nullptr.
   Window* topWindow() const;
+
+  // Never stored as a whole (the desktop file stores its windows one by
+  // one): the number 0 makes a writer refuse it.
+  std::uint16_t streamTypeId() const override { return 0; }
 };
 
 }  // namespace ui

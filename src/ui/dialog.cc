@@ -290,4 +290,47 @@ void Label::handleEvent(Event& event) {
   }
 }
 
+// ---------------------------------------------------------------- storing
+
+void Button::write(ObjectWriter& out) const {
+  View::write(out);
+  out.writeString(title);
+  out.writeU16(command);
+  out.writeU8(flags);
+  out.writeU8(amDefault ? 1 : 0);
+}
+
+bool Button::read(ObjectReader& in) {
+  if (!View::read(in)) return false;
+  title = in.readString();
+  command = in.readU16();
+  flags = in.readU8();
+  const std::uint8_t isDefault = in.readU8();
+  amDefault = isDefault == 1;
+  constexpr std::uint8_t kKnownFlags = bfDefault | bfLeftJust | bfBroadcast;
+  return !(flags & ~kKnownFlags) && isDefault <= 1;
+}
+
+void StaticText::write(ObjectWriter& out) const {
+  View::write(out);
+  writeText(out, text);
+}
+
+bool StaticText::read(ObjectReader& in) {
+  if (!View::read(in)) return false;
+  text = readText(in);
+  return true;
+}
+
+void Label::write(ObjectWriter& out) const {
+  StaticText::write(out);
+  out.writePeerRef(link);
+}
+
+bool Label::read(ObjectReader& in) {
+  if (!StaticText::read(in)) return false;
+  in.readPeerRef(&link);
+  return true;
+}
+
 }  // namespace ui

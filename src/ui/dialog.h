@@ -15,6 +15,8 @@ class Dialog : public Window {
   void handleEvent(Event& event) override;
   bool valid(std::uint16_t command) override;
   const Palette& getPalette() const override;
+  // Stored as its window is.
+  std::uint16_t streamTypeId() const override { return kStreamDialog; }
 };
 
 enum ButtonFlag : std::uint8_t {
@@ -38,6 +40,11 @@ class Button : public View {
   virtual void press();
   void makeDefault(bool enable);
 
+  // The view record, then title, command, flags and whether it is default.
+  std::uint16_t streamTypeId() const override { return kStreamButton; }
+  void write(ObjectWriter& out) const override;
+  bool read(ObjectReader& in) override;
+
   std::string title;
   Command command;
   std::uint8_t flags;
@@ -53,6 +60,11 @@ class StaticText : public View {
   const Palette& getPalette() const override;
   virtual std::string getText() const { return text; }
   std::string text;
+
+  // The view record, then the text.
+  std::uint16_t streamTypeId() const override { return kStreamStaticText; }
+  void write(ObjectWriter& out) const override;
+  bool read(ObjectReader& in) override;
 };
 
 // A label naming a control: clicking it or typing Alt + its hot letter
@@ -65,6 +77,12 @@ class Label : public StaticText {
   const Palette& getPalette() const override;
   View* link;
   bool light = false;
+
+  // The static text record, then a reference to the linked control, which
+  // must be another view of the same owner.
+  std::uint16_t streamTypeId() const override { return kStreamLabel; }
+  void write(ObjectWriter& out) const override;
+  bool read(ObjectReader& in) override;
 };
 
 // True when the key event is Alt + c or, outside input lines, plain c.

@@ -1,6 +1,7 @@
 #include "ui/group.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ui {
 
@@ -15,7 +16,9 @@ Group::Group(const Rect& bounds) : View(bounds) {
   eventMask = 0xFFFF;
 }
 
-Group::~Group() {
+Group::~Group() { disposeSubviews(); }
+
+void Group::disposeSubviews() {
   current = nullptr;
   std::vector<View*> views;
   views.swap(subviews_);
@@ -313,5 +316,47 @@ void Group::setData(const void* rec) {
     p += v->dataSize();
   }
 }
+
+// --- object streams ---
+
+void Group::write(ObjectWriter& out) const {
+  writeView(out);
+  if (subviews_.size() > 0xFFFF) out.fail(StreamStatus::badData);
+  out.writeU16(static_cast<std::uint16_t>(subviews_.size()));
+  out.beginGroup(std::vector<const Streamable*>(subviews_.begin(), subviews_.end()));
+  for (const View* v : subviews_) out.writeObject(v);
+  writeSubviewRefs(out);
+  out.endGroup();
+}
+
+bool Group::read(ObjectReader& in) {
+  if (!readView(in)) return false;
+  disposeSubviews();
+  const std::uint16_t count = in.readU16();
+  // Held here, not inserted, until the references into them are resolved:
+  // a failure frees them all and no pointer into them survives.
+  std::vector<std::unique_ptr<View>> stored;
+  in.beginGroup();
+  while (in.ok() && stored.size() < count) {
+    std::unique_ptr<View> v = in.readObjectAs<View>();
+    if (!v) {
+      in.fail(StreamStatus::badData);  // a group holds no null views
+      break;
+    }
+    stored.push_back(std::move(v));
+  }
+  readSubviewRefs(in);
+  if (!in.endGroup()) return false;
+  View* wanted = current;
+  current = nullptr;
+  for (std::unique_ptr<View>& v : stored) insert(v.release());
+  setCurrent(wanted);
+  return true;
+}
+
+void Group::writeSubviewRefs(ObjectWriter& out) const { out.writePeerRef(current); }
+
+// current is only a slot until endGroup fills it: read finds it there.
+void Group::readSubviewRefs(ObjectReader& in) { in.readPeerRef(&current); }
 
 }  // namespace ui

@@ -58,10 +58,23 @@ class Group : public View {
   // Subviews in tab order (the order they were inserted: back to front).
   void eventError(Event& event);
 
+  // The view record, then the subviews back to front and which is current.
+  std::uint16_t streamTypeId() const override { return kStreamGroup; }
+  void write(ObjectWriter& out) const override;
+  // Replaces the subviews (those a constructor made among them) by the
+  // stored ones.
+  bool read(ObjectReader& in) override;
+
  protected:
   void dispatch(View* p, Event& event);
+  // The references of this group's own record to its subviews, stored after
+  // them inside their object group: a derived group that keeps pointers to
+  // some of its subviews stores them here, after its base's.
+  virtual void writeSubviewRefs(ObjectWriter& out) const;
+  virtual void readSubviewRefs(ObjectReader& in);
 
  private:
+  void disposeSubviews();
   std::vector<View*> subviews_;
 };
 

@@ -202,4 +202,42 @@ const Palette& HistoryWindow::getPalette() const { return kHistoryWindowPalette;
 
 std::string HistoryWindow::selection() { return viewer->getText(viewer->focused, 255); }
 
+// ---------------------------------------------------------------- storing
+
+void History::write(ObjectWriter& out) const {
+  View::write(out);
+  out.writePeerRef(link);
+  out.writeU8(historyId);
+}
+
+bool History::read(ObjectReader& in) {
+  if (!View::read(in)) return false;
+  in.readPeerRef(&link);
+  historyId = in.readU8();
+  return true;
+}
+
+void HistoryViewer::write(ObjectWriter& out) const {
+  ListViewer::write(out);
+  out.writeU8(historyId);
+}
+
+bool HistoryViewer::read(ObjectReader& in) {
+  if (!ListViewer::read(in)) return false;
+  historyId = in.readU8();
+  return true;
+}
+
+bool HistoryWindow::read(ObjectReader& in) { return Window::read(in) && viewer; }
+
+void HistoryWindow::writeSubviewRefs(ObjectWriter& out) const {
+  Window::writeSubviewRefs(out);
+  out.writePeerRef(viewer);
+}
+
+void HistoryWindow::readSubviewRefs(ObjectReader& in) {
+  Window::readSubviewRefs(in);
+  in.readPeerRef(&viewer);
+}
+
 }  // namespace ui

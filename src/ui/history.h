@@ -52,6 +52,12 @@ class History : public View {
 
   InputLine* link;
   std::uint8_t historyId;
+
+  // The view record, a reference to the input line (another view of the
+  // same owner) and the history identifier.
+  std::uint16_t streamTypeId() const override { return kStreamHistory; }
+  void write(ObjectWriter& out) const override;
+  bool read(ObjectReader& in) override;
 };
 
 class HistoryViewer : public ListViewer {
@@ -61,6 +67,11 @@ class HistoryViewer : public ListViewer {
   void handleEvent(Event& event) override;
   const Palette& getPalette() const override;
   std::uint8_t historyId;
+
+  // The list viewer record and the history identifier.
+  std::uint16_t streamTypeId() const override { return kStreamHistoryViewer; }
+  void write(ObjectWriter& out) const override;
+  bool read(ObjectReader& in) override;
 };
 
 class HistoryWindow : public Window {
@@ -69,6 +80,15 @@ class HistoryWindow : public Window {
   const Palette& getPalette() const override;
   std::string selection();
   HistoryViewer* viewer;
+
+  // Stored as a window whose subviews include the viewer.
+  std::uint16_t streamTypeId() const override { return kStreamHistoryWindow; }
+  // Refuses a window without its viewer.
+  bool read(ObjectReader& in) override;
+
+ protected:
+  void writeSubviewRefs(ObjectWriter& out) const override;
+  void readSubviewRefs(ObjectReader& in) override;
 };
 
 }  // namespace ui

@@ -237,4 +237,22 @@ void InputLine::handleEvent(Event& event) {
   clearEvent(event);
 }
 
+// ---------------------------------------------------------------- storing
+
+void InputLine::write(ObjectWriter& out) const {
+  View::write(out);
+  out.writeU16(static_cast<std::uint16_t>(std::clamp(maxLen, 0, 0xFFFF)));
+  out.writeString(text());
+}
+
+bool InputLine::read(ObjectReader& in) {
+  if (!View::read(in)) return false;
+  const int storedMax = in.readU16();
+  if (storedMax > kMaxStoredLength) return false;
+  const std::string storedText = in.readString(static_cast<std::size_t>(storedMax));
+  maxLen = storedMax;
+  setText(storedText);
+  return true;
+}
+
 }  // namespace ui

@@ -32,6 +32,13 @@ class InputLine : public View {
   int selStart = 0, selEnd = 0;
   bool overwrite = false;
 
+  // The view record, maxLen and the text; the selection is not kept.
+  std::uint16_t streamTypeId() const override { return kStreamInputLine; }
+  void write(ObjectWriter& out) const override;
+  // Refuses a maxLen beyond 255 or a text longer than it.
+  bool read(ObjectReader& in) override;
+  static constexpr int kMaxStoredLength = 255;
+
  protected:
   // Whether the character may be typed; a checked input line narrows this.
   virtual bool acceptChar(char32_t c) { return c >= 0x20; }

@@ -193,4 +193,30 @@ void ListBox::setData(const void* rec) {
   focusItemNum(r.selection);
 }
 
+// ---------------------------------------------------------------- storing
+
+void ListViewer::write(ObjectWriter& out) const {
+  View::write(out);
+  out.writeI16(static_cast<std::int16_t>(numCols));
+  for (int v : {topItem, focused, range}) out.writeI32(v);
+  out.writePeerRef(hScrollBar);
+  out.writePeerRef(vScrollBar);
+}
+
+bool ListViewer::read(ObjectReader& in) {
+  if (!View::read(in)) return false;
+  numCols = in.readI16();
+  for (int* v : {&topItem, &focused, &range}) *v = in.readI32();
+  in.readPeerRef(&hScrollBar);
+  in.readPeerRef(&vScrollBar);
+  // Columns divide the width.
+  return numCols >= 1 && numCols <= kMaxStoredExtent && topItem >= 0 && focused >= 0 && range >= 0;
+}
+
+bool ListBox::read(ObjectReader& in) {
+  if (!ListViewer::read(in)) return false;
+  range = focused = topItem = 0;  // there is no list yet
+  return true;
+}
+
 }  // namespace ui

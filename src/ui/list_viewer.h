@@ -36,6 +36,11 @@ class ListViewer : public View {
   ScrollBar* hScrollBar;
   ScrollBar* vScrollBar;
   bool handleSpace = true;
+
+  // The view record, numCols, topItem, focused, range and references to the
+  // two bars, which must be other views of the same owner.
+  void write(ObjectWriter& out) const override;
+  bool read(ObjectReader& in) override;
 };
 
 // The record of a ListBox: the list (not owned) and the focused index.
@@ -44,6 +49,8 @@ struct ListBoxRecord {
   std::uint16_t selection = 0;
 };
 
+// Its list is not owned, so a stored list box stores nothing of it and
+// comes back empty: whoever owns the list gives it again (newList, setData).
 class ListBox : public ListViewer {
  public:
   ListBox(const Rect& bounds, int numCols, ScrollBar* vScrollBar);
@@ -54,6 +61,9 @@ class ListBox : public ListViewer {
   std::size_t dataSize() override { return sizeof(ListBoxRecord); }
   void getData(void* rec) override;
   void setData(const void* rec) override;
+
+  std::uint16_t streamTypeId() const override { return kStreamListBox; }
+  bool read(ObjectReader& in) override;
 
  private:
   std::vector<std::string>* items_ = nullptr;

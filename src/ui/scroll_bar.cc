@@ -196,4 +196,32 @@ void Scroller::setState(std::uint16_t aState, bool enable) {
   }
 }
 
+// ---------------------------------------------------------------- storing
+
+void ScrollBar::write(ObjectWriter& out) const {
+  View::write(out);
+  for (int v : {value, minVal, maxVal, pageStep, arrowStep}) out.writeI32(v);
+}
+
+bool ScrollBar::read(ObjectReader& in) {
+  if (!View::read(in)) return false;
+  for (int* v : {&value, &minVal, &maxVal, &pageStep, &arrowStep}) *v = in.readI32();
+  return minVal <= value && value <= maxVal;
+}
+
+void Scroller::write(ObjectWriter& out) const {
+  View::write(out);
+  for (int v : {delta.x, delta.y, limit.x, limit.y}) out.writeI32(v);
+  out.writePeerRef(hScrollBar);
+  out.writePeerRef(vScrollBar);
+}
+
+bool Scroller::read(ObjectReader& in) {
+  if (!View::read(in)) return false;
+  for (int* v : {&delta.x, &delta.y, &limit.x, &limit.y}) *v = in.readI32();
+  in.readPeerRef(&hScrollBar);
+  in.readPeerRef(&vScrollBar);
+  return limit.x >= 0 && limit.y >= 0;
+}
+
 }  // namespace ui

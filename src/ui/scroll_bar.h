@@ -22,6 +22,11 @@ class ScrollBar : public View {
   int value = 0, minVal = 0, maxVal = 0, pageStep = 1, arrowStep = 1;
   bool vertical() const { return size.x == 1; }
 
+  // The view record, then value, range and steps.
+  std::uint16_t streamTypeId() const override { return kStreamScrollBar; }
+  void write(ObjectWriter& out) const override;
+  bool read(ObjectReader& in) override;
+
  private:
   int indicatorPos() const;
   int scrollStep(int part) const;
@@ -44,6 +49,13 @@ class Scroller : public View {
   Point limit;
   ScrollBar* hScrollBar;
   ScrollBar* vScrollBar;
+
+  // The view record, delta, limit and references to the two bars, which
+  // must be other views of the same owner.
+  std::uint16_t streamTypeId() const override { return kStreamScroller; }
+  void write(ObjectWriter& out) const override;
+  bool read(ObjectReader& in) override;
+
  private:
   void showSBar(ScrollBar* bar);
 };

@@ -357,4 +357,35 @@ View* message(View* receiver, std::uint16_t what, std::uint16_t command, void* i
   return nullptr;
 }
 
+// --- object streams ---
+
+void View::write(ObjectWriter& out) const { writeView(out); }
+
+bool View::read(ObjectReader& in) { return readView(in); }
+
+void View::writeView(ObjectWriter& out) const {
+  writePoint(out, origin);
+  writePoint(out, size);
+  writePoint(out, cursor);
+  out.writeU8(growMode);
+  out.writeU8(dragMode);
+  out.writeU16(helpCtx);
+  out.writeU16(state & kStoredStates);
+  out.writeU16(options);
+  out.writeU16(eventMask);
+}
+
+bool View::readView(ObjectReader& in) {
+  if (!readPoint(in, origin, -kMaxStoredExtent) || !readPoint(in, size, 0) ||
+      !readPoint(in, cursor, -kMaxStoredExtent))
+    return false;
+  growMode = in.readU8();
+  dragMode = in.readU8();
+  helpCtx = in.readU16();
+  state = in.readU16() & kStoredStates;
+  options = in.readU16();
+  eventMask = in.readU16();
+  return true;
+}
+
 }  // namespace ui

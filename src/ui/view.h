@@ -11,6 +11,7 @@
 #include "ui/geometry.h"
 #include "ui/palette.h"
 #include "ui/screen.h"
+#include "ui/view_streams.h"
 
 namespace ui {
 
@@ -64,7 +65,10 @@ enum DragFlag : std::uint8_t {
   dmLimitAll = 0xF0,
 };
 
-class View {
+// Every view can be stored in an object stream. A derived type with state of
+// its own overrides streamTypeId, write and read, calling its base's first;
+// one that does not is stored, and comes back, as its base.
+class View : public Streamable {
  public:
   explicit View(const Rect& bounds);
   virtual ~View();
@@ -163,6 +167,20 @@ class View {
   static int shadowSize;
   // The attribute of shadow cells.
   static Attr shadowAttr;
+
+  // --- object streams ---
+  std::uint16_t streamTypeId() const override { return kStreamView; }
+  void write(ObjectWriter& out) const override;
+  bool read(ObjectReader& in) override;
+  // The state a stored view keeps; the other bits tell what it is doing at
+  // the moment (focused, dragged, running modally, ...) and start cleared.
+  static constexpr std::uint16_t kStoredStates = sfVisible | sfCursorVis | sfCursorIns | sfShadow | sfDisabled;
+
+ protected:
+  // The record every view starts with: geometry, modes, state and options.
+  void writeView(ObjectWriter& out) const;
+  // False for a size or position no screen has.
+  bool readView(ObjectReader& in);
 };
 
 // Disposes a view that was already removed from its owner once the event

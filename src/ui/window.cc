@@ -296,4 +296,37 @@ const Palette& Window::getPalette() const {
   }
 }
 
+void Window::write(ObjectWriter& out) const {
+  Group::write(out);
+  out.writeU8(flags);
+  out.writeI16(static_cast<std::int16_t>(number));
+  writeRect(out, zoomRect);
+  out.writeU8(static_cast<std::uint8_t>(palette));
+  out.writeString(title);
+}
+
+bool Window::read(ObjectReader& in) {
+  if (!Group::read(in)) return false;
+  flags = in.readU8();
+  number = in.readI16();
+  const bool zoomSound = readRect(in, zoomRect);
+  const std::uint8_t kind = in.readU8();
+  title = in.readString();
+  palette = static_cast<WindowPalette>(kind);
+  constexpr std::uint8_t kKnownFlags = wfMove | wfGrow | wfClose | wfZoom;
+  return zoomSound && number >= 0 && !(flags & ~kKnownFlags) && kind <= static_cast<std::uint8_t>(WindowPalette::gray);
+}
+
+void Window::writeSubviewRefs(ObjectWriter& out) const {
+  Group::writeSubviewRefs(out);
+  out.writePeerRef(frame);
+}
+
+// Also forgets the frame the constructor made, which the group record
+// replaced.
+void Window::readSubviewRefs(ObjectReader& in) {
+  Group::readSubviewRefs(in);
+  in.readPeerRef(&frame);
+}
+
 }  // namespace ui

@@ -27,6 +27,8 @@ class Frame : public View {
   void draw(DrawContext& dc) override;
   void handleEvent(Event& event) override;
   void setState(std::uint16_t aState, bool enable) override;
+  // Stored as a plain view: everything it shows comes from its window.
+  std::uint16_t streamTypeId() const override { return kStreamFrame; }
  private:
   Window* window() const;
 };
@@ -55,7 +57,16 @@ class Window : public Group {
   void sizeLimits(Point& min, Point& max) override;
   const Palette& getPalette() const override;
 
+  // The group record, then flags, number, zoom rectangle, palette and title.
+  std::uint16_t streamTypeId() const override { return kStreamWindow; }
+  void write(ObjectWriter& out) const override;
+  bool read(ObjectReader& in) override;
+
   static constexpr Point minWinSize{16, 6};
+
+ protected:
+  void writeSubviewRefs(ObjectWriter& out) const override;
+  void readSubviewRefs(ObjectReader& in) override;
 };
 
 enum ScrollBarOption : std::uint16_t {

@@ -1,0 +1,109 @@
+#include "ui/view_streams.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "ui/cluster.h"
+#include "ui/desktop.h"
+#include "ui/dialog.h"
+#include "ui/history.h"
+#include "ui/input_line.h"
+#include "ui/list_viewer.h"
+#include "ui/scroll_bar.h"
+#include "ui/window.h"
+
+namespace ui {
+
+namespace {
+
+// An empty view of type T for the reader to fill; the record read replaces
+// every constructor argument.
+template <class T, class... Args>
+StreamRegistry::Factory blank(Args... args) {
+  return [=] { return std::unique_ptr<Streamable>(std::make_unique<T>(args...)); };
+}
+
+struct StoredType {
+  ViewStreamType id;
+  StreamRegistry::Factory make;
+};
+
+const std::vector<StoredType>& storedTypes() {
+  static const std::vector<StoredType> types{
+      {kStreamView, blank<View>(Rect())},
+      {kStreamFrame, blank<Frame>(Rect())},
+      {kStreamScrollBar, blank<ScrollBar>(Rect())},
+      {kStreamScroller, blank<Scroller>(Rect(), nullptr, nullptr)},
+      {kStreamGroup, blank<Group>(Rect())},
+      {kStreamWindow, blank<Window>(Rect(), std::string(), wnNoNumber)},
+      {kStreamDialog, blank<Dialog>(Rect(), std::string())},
+      {kStreamButton, blank<Button>(Rect(), std::string(), Command{0}, bfNormal)},
+      {kStreamStaticText, blank<StaticText>(Rect(), std::string())},
+      {kStreamLabel, blank<Label>(Rect(), std::string(), nullptr)},
+      {kStreamInputLine, blank<InputLine>(Rect(), 0)},
+      {kStreamCheckBoxes, blank<CheckBoxes>(Rect(), std::vector<std::string>())},
+      {kStreamRadioButtons, blank<RadioButtons>(Rect(), std::vector<std::string>())},
+      {kStreamListBox, blank<ListBox>(Rect(), 1, nullptr)},
+      {kStreamHistory, blank<History>(Rect(), nullptr, std::uint8_t{0})},
+      {kStreamHistoryViewer, blank<HistoryViewer>(Rect(), nullptr, nullptr, std::uint8_t{0})},
+      // Room for the viewer its constructor makes, which the record replaces.
+      {kStreamHistoryWindow, blank<HistoryWindow>(Rect({0, 0}, Window::minWinSize), std::uint8_t{0})},
+      {kStreamBackground, blank<Background>(Rect(), U' ')},
+  };
+  return types;
+}
+
+bool inRange(int value, int low) { return value >= low && value <= kMaxStoredExtent; }
+
+}  // namespace
+
+void RegisterFrameworkStreamTypes(StreamRegistry& registry) {
+  for (const StoredType& type : storedTypes())
+    if (!registry.isRegistered(type.id)) registry.registerType(type.id, type.make);
+}
+
+void writePoint(ObjectWriter& out, Point p) {
+  out.writeI16(static_cast<std::int16_t>(p.x));
+  out.writeI16(static_cast<std::int16_t>(p.y));
+}
+
+bool readPoint(ObjectReader& in, Point& p, int low) {
+  p.x = in.readI16();
+  p.y = in.readI16();
+  return inRange(p.x, low) && inRange(p.y, low);
+}
+
+void writeRect(ObjectWriter& out, const Rect& r) {
+  writePoint(out, r.a);
+  writePoint(out, r.size());
+}
+
+bool readRect(ObjectReader& in, Rect& r) {
+  Point corner, extent;
+  const bool sound = readPoint(in, corner, -kMaxStoredExtent) && readPoint(in, extent, 0);
+  r = Rect(corner, corner + extent);
+  return sound;
+}
+
+void writeText(ObjectWriter& out, std::string_view text) {
+  if (text.size() > kMaxStoredText) {
+    std::size_t cut = kMaxStoredText;
+    // Back to the start of the character the limit falls into.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut);
+  }
+  out.writeU16(static_cast<std::uint16_t>(text.size()));
+  out.writeBytes(text);
+}
+
+std::string readText(ObjectReader& in) {
+  const std::size_t length = in.readU16();
+  if (length > kMaxStoredText) {
+    in.fail(StreamStatus::badData);
+    return {};
+  }
+  const std::vector<std::uint8_t> bytes = in.readBytes(length);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace ui
