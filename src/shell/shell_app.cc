@@ -329,10 +329,10 @@ void ShellApp::handleEvent(ui::Event& event) {
     case cmFileWindow: case cmShowClipboard: case cmEditorOptions: case cmEdit: case cmPrint:
     case cmEditorFocused: case cmOpenSource: case cmChooseMain: case cmViewLog: case cmChangeDir:
     case cmDirectories: case cmFormatDirs: case cmFormats: case cmPrinters: case cmTools: case cmEnvironments:
-    case cmLoadConfig: config::LoadConfigCommand(); break;
     case cmLanguage: case cmColors: case cmMouse: case cmSaveConfig: case cmWindowList:
     case cmGotoMessage:
       break;
+    case cmLoadConfig: config::LoadConfigCommand(); break;
     default:
       if (c >= cmFirstTool && c <= cmLastTool) {
         int tool = c - cmFirstTool;

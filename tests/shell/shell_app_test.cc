@@ -114,6 +114,40 @@ TEST_F(ShellFixture, RunCommandsFollowTheSettings) {
   EXPECT_TRUE(ui::View::commandEnabled(cmPrint));
 }
 
+// Commands whose dialogs and windows come with other parts reach the
+// application and do nothing yet: no dialog opens that would take the
+// Alt-X after them.
+TEST_F(ShellFixture, CommandsOfLaterPartsOpenNothing) {
+  writeHomeConfig(kPrograms);
+  link.tail = "doc.tex";
+  const std::uint16_t commands[] = {cmNewFile,     cmDeleteAuxFiles, cmMainFromWindow, cmEditMain,
+                                    cmEditAlternate, cmFileWindow,   cmShowClipboard,  cmEditorOptions,
+                                    cmEdit,        cmPrint,          cmOpenSource,     cmChooseMain,
+                                    cmViewLog,     cmChangeDir,      cmDirectories,    cmFormatDirs,
+                                    cmFormats,     cmPrinters,       cmTools,          cmEnvironments,
+                                    cmLanguage,    cmColors,         cmMouse,          cmSaveConfig,
+                                    cmWindowList,  cmGotoMessage};
+  for (std::uint16_t c : commands) {
+    StartState st;
+    ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
+    backend.pushKey(ui::kbEsc);  // the banner
+    backend.push(ui::Event::command(c));
+    backend.pushKey(ui::kbAltX);
+    backend.pushKey(ui::kbEsc);  // left over when Alt-X ended the shell
+    backend.pushKey(ui::kbAltX);
+    {
+      ShellApp app(backend, link, st);
+      app.run();
+      app.shutDown();
+    }
+    EXPECT_EQ(backend.queued(), 2u) << "command " << c;
+    while (!backend.queueEmpty()) {
+      ui::Event ev;
+      backend.poll(ev, 0);
+    }
+  }
+}
+
 TEST_F(ShellFixture, MenuBarLeavesRoomForTheClock) {
   ui::MenuBar* bar = BuildMenuBar(ui::Rect(0, 0, 80, 25));
   EXPECT_EQ(bar->getBounds(), ui::Rect(0, 0, 71, 1));
