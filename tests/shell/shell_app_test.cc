@@ -12,9 +12,12 @@
 #include "shell/shell_commands.h"
 #include "shell/shell_menus.h"
 #include "shell_test_support.h"
+#include "ui/desktop.h"
 #include "ui/headless_backend.h"
 #include "ui/history.h"
 #include "ui/menu.h"
+#include "ui/view_streams.h"
+#include "ui/window.h"
 
 namespace shell {
 namespace {
@@ -216,6 +219,40 @@ TEST_F(ShellFixture, DesktopFileCarriesUnsavedSettingsAcrossRestart) {
   EXPECT_EQ(config::settings().CurrentFile.view(), dir.file("doc.tex"));
   EXPECT_EQ(ui::historyBlock().entry(7, 0), "remember me");
   EXPECT_EQ(link.pending, 0);  // taken, and posted once
+}
+
+TEST_F(ShellFixture, DesktopFileCarriesItsWindowsInTheirOrder) {
+  ui::RegisterFrameworkStreamTypes();
+  writeHomeConfig(kPrograms);
+  StartState st;
+  ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
+  const ui::Rect area(0, 1, 80, 24);
+  ui::Desktop saved(area);
+  auto* notes = new ui::Window(ui::Rect(2, 2, 40, 12), "Notes", 3);
+  notes->palette = ui::WindowPalette::cyan;
+  saved.insert(notes);
+  saved.insert(new ui::Window(ui::Rect(10, 5, 50, 15), "Front", 1));
+  std::string path = dir.file(kDesktopFileName);
+  ASSERT_TRUE(SaveDesktop(path, &saved));
+
+  DesktopFileReader reader;
+  ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::ok);
+  ui::Desktop restored(area);
+  ASSERT_EQ(reader.readRest(&restored), DesktopFileReader::Status::ok);
+  const auto& views = restored.subviews();
+  ASSERT_EQ(views.size(), 3u);
+  EXPECT_EQ(views[0], restored.background);
+  auto* back = dynamic_cast<ui::Window*>(views[1]);
+  auto* front = dynamic_cast<ui::Window*>(views[2]);
+  ASSERT_TRUE(back && front);
+  EXPECT_EQ(back->title, "Notes");
+  EXPECT_EQ(back->number, 3);
+  EXPECT_EQ(back->getBounds(), ui::Rect(2, 2, 40, 12));
+  EXPECT_EQ(back->palette, ui::WindowPalette::cyan);
+  EXPECT_EQ(back->owner, &restored);
+  ASSERT_NE(back->frame, nullptr);
+  EXPECT_EQ(back->frame->owner, back);
+  EXPECT_EQ(front->title, "Front");
 }
 
 TEST_F(ShellFixture, DamagedDesktopFileIsReportedAndNothingBreaks) {
