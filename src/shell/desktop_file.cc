@@ -10,6 +10,7 @@
 #include "ui/desktop.h"
 #include "ui/history.h"
 #include "ui/object_stream.h"
+#include "ui/window.h"
 
 namespace shell {
 
@@ -116,6 +117,9 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
       delete view;
     }
   }
+  // The first window read is the front-most: it has the focus again.
+  if (desktop)
+    if (ui::Window* top = desktop->topWindow()) top->select();
   if (status == Status::ok) {
     std::uint16_t used = in.readU16();
     std::vector<std::uint8_t> block = in.readBytes(ui::HistoryBlock::kSize);

@@ -19,6 +19,7 @@
 #include "ui/desktop.h"
 #include "ui/dialog.h"
 #include "ui/history.h"
+#include "ui/view_streams.h"
 #include "ui/menu.h"
 #include "ui/status_line.h"
 #include "ui/window.h"
@@ -145,6 +146,8 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
 }
 
 ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : Application(backend), link_(link) {
+  // Windows stored in the desktop file come back through these.
+  ui::RegisterFrameworkStreamTypes();
   config::SetTextFileLoadedHook([this] { rebuildMenus(); });
   config::ConfigHooks hooks;
   hooks.reportError = [](const std::string& message) { showErrorText(message); };

@@ -253,6 +253,8 @@ TEST_F(ShellFixture, DesktopFileCarriesItsWindowsInTheirOrder) {
   ASSERT_NE(back->frame, nullptr);
   EXPECT_EQ(back->frame->owner, back);
   EXPECT_EQ(front->title, "Front");
+  // The front-most window has the focus again.
+  EXPECT_EQ(restored.current, front);
 }
 
 TEST_F(ShellFixture, DamagedDesktopFileIsReportedAndNothingBreaks) {
