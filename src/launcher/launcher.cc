@@ -7,6 +7,7 @@
 
 #include "launcher/first_start.h"
 #include "launcher/own_executable.h"
+#include "launcher/termination_signals.h"
 #include "launcher/user_tail.h"
 #include "platform/environment.h"
 #include "platform/execute_program.h"
@@ -185,6 +186,7 @@ int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block, const 
   LauncherMemory memory(block.bytes());
   std::vector<std::string> shellEnvironment = setup.environment;
   shellEnvironment.push_back(block.environmentEntry());
+  TerminationSignals termination;
   std::optional<int> lastRun;
   for (;;) {
     platform::ProgramRequest shell;
@@ -198,7 +200,10 @@ int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block, const 
       return kFailureExitCode;
     }
     if (ended.exitCode != kRunRequestExitCode) return ended.exitCode;
+    // Told to end: the shell has saved its desktop; nothing more is started.
+    if (termination.received()) return kSignalExitBase + termination.received();
     lastRun = RunPreparedProgram(memory, setup.environment, terminal);
+    if (termination.received()) return kSignalExitBase + termination.received();
   }
 }
 

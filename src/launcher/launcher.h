@@ -31,6 +31,9 @@ inline constexpr int kCannotStartExitCode = 127;
 // shell that cannot be started.
 inline constexpr int kUsageExitCode = 2;
 inline constexpr int kFailureExitCode = 1;
+// A launcher told to end by signal n while it had nothing left to wait for
+// ends with 128 + n, as a process killed by it would.
+inline constexpr int kSignalExitBase = 128;
 
 // What Main decided: either the process ends with exitCode(), or it is the
 // shell and goes on with the launcher's memory.
@@ -72,6 +75,8 @@ struct LauncherSetup {
 
 // Starts the shell and loops as described above; returns the exit code the
 // launcher ends with. block must be a created block holding the layout.
+// SIGTERM and SIGHUP end the loop once the running child has ended (see
+// TerminationSignals).
 int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block,
                 const TerminalModes& terminal);
 

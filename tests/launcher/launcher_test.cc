@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -128,17 +133,47 @@ class LauncherLoopTest : public ::testing::Test {
     return lines;
   }
 
+  std::vector<std::string> environment() const {
+    std::vector<std::string> entries;
+    for (const std::string& entry : platform::CurrentEnvironment())
+      if (entry.rfind("QB_TEST_", 0) != 0 && entry.rfind("QUILLBOX_", 0) != 0) entries.push_back(entry);
+    for (const auto& [name, value] : variables_) entries.push_back(name + "=" + value);
+    return entries;
+  }
+
   // Runs the stand-in as the user would start quillbox.
   int runQuillbox(const std::vector<std::string>& arguments) {
     platform::ProgramRequest request;
     request.arguments = {StandInPath()};
     request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
-    for (const std::string& entry : platform::CurrentEnvironment())
-      if (entry.rfind("QB_TEST_", 0) != 0 && entry.rfind("QUILLBOX_", 0) != 0) request.environment.push_back(entry);
-    for (const auto& [name, value] : variables_) request.environment.push_back(name + "=" + value);
+    request.environment = environment();
     platform::ProgramResult result = platform::ExecuteProgram(request);
     EXPECT_TRUE(result.started) << result.error;
     return result.exitCode;
+  }
+
+  // Runs the stand-in in a process group of its own, as an interactive
+  // shell starts a command; returns its exit code or 128 + signal.
+  int runQuillboxAsJob() {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    std::string program = StandInPath();
+    std::vector<std::string> entries = environment();
+    std::vector<char*> argv = {program.data(), nullptr};
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    int failed = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    EXPECT_EQ(failed, 0);
+    if (failed != 0) return -1;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
   }
 
   fs::path root_;
@@ -199,6 +234,26 @@ TEST_F(LauncherLoopTest, ASignalOrAMissingProgramGivesADefinedExitCode) {
   // A run of one empty word names no program; the error says so.
   EXPECT_EQ(lines[3].rfind("restart 127|", 0), 0u) << lines[3];
   EXPECT_GT(lines[3].size(), std::string("restart 127|").size());
+}
+
+// A launcher told to end waits for the running program instead of leaving
+// it behind, passes the signal on when it leads its process group, and
+// starts no shell afterwards.
+TEST_F(LauncherLoopTest, TerminationWaitsForTheRunAndEndsTheLoop) {
+  fs::path work = root_ / "work";
+  variables_["QB_TEST_RUN1"] = "/bin/sh|-c|kill -TERM $PPID; sleep 0.2; echo done > after";
+  variables_["QB_TEST_DIR1"] = work.string();
+  EXPECT_EQ(runQuillbox({}), 128 + SIGTERM);
+  EXPECT_EQ(ReadFile(work / "after"), "done\n");
+  EXPECT_EQ(logLines().size(), 1u);
+
+  fs::remove(log());
+  variables_["QB_TEST_RUN1"] =
+      "/bin/sh|-c|trap 'echo caught > signalled; exit 5' HUP; kill -HUP $PPID; "
+      "i=0; while [ $i -lt 50 ]; do sleep 0.05; i=$((i + 1)); done; exit 9";
+  EXPECT_EQ(runQuillboxAsJob(), 128 + SIGHUP);
+  EXPECT_EQ(ReadFile(work / "signalled"), "caught\n");
+  EXPECT_EQ(logLines().size(), 1u);
 }
 
 TEST_F(LauncherLoopTest, RefusesArgumentsLongerThanTheTail) {
