@@ -148,6 +148,9 @@ std::string DesktopFileContent(ui::Desktop* desktop) {
     const auto& views = desktop->subviews();
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
       if (*it == desktop->background) continue;
+      // A dialog being executed belongs to the code that runs it, not to
+      // the desktop; restored, it would be a window without that code.
+      if ((*it)->state & ui::sfModal) continue;
       if (auto* object = dynamic_cast<const ui::Streamable*>(*it)) w.writeObject(object);
     }
   }

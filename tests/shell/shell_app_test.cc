@@ -13,6 +13,7 @@
 #include "shell/shell_menus.h"
 #include "shell_test_support.h"
 #include "ui/desktop.h"
+#include "ui/dialog.h"
 #include "ui/headless_backend.h"
 #include "ui/history.h"
 #include "ui/menu.h"
@@ -255,6 +256,33 @@ TEST_F(ShellFixture, DesktopFileCarriesItsWindowsInTheirOrder) {
   EXPECT_EQ(front->title, "Front");
   // The front-most window has the focus again.
   EXPECT_EQ(restored.current, front);
+}
+
+// A shell told to end while a dialog runs (SIGTERM, a hangup) saves the
+// windows but not the dialog, which would come back as a dead window.
+TEST_F(ShellFixture, DesktopFileLeavesOutTheRunningDialog) {
+  ui::RegisterFrameworkStreamTypes();
+  writeHomeConfig(kPrograms);
+  StartState st;
+  ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
+  const ui::Rect area(0, 1, 80, 24);
+  ui::Desktop saved(area);
+  saved.insert(new ui::Window(ui::Rect(2, 2, 40, 12), "Notes", 1));
+  auto* running = new ui::Dialog(ui::Rect(20, 5, 60, 14), "About");
+  running->setState(ui::sfModal, true);
+  saved.insert(running);
+  std::string path = dir.file(kDesktopFileName);
+  ASSERT_TRUE(SaveDesktop(path, &saved));
+
+  DesktopFileReader reader;
+  ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::ok);
+  ui::Desktop restored(area);
+  ASSERT_EQ(reader.readRest(&restored), DesktopFileReader::Status::ok);
+  const auto& views = restored.subviews();
+  ASSERT_EQ(views.size(), 2u);
+  auto* window = dynamic_cast<ui::Window*>(views[1]);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->title, "Notes");
 }
 
 TEST_F(ShellFixture, DamagedDesktopFileIsReportedAndNothingBreaks) {
