@@ -106,15 +106,19 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
 
   if (!restart) {
     if (int rc = readStartConfig()) return rc;
-    std::vector<std::string> words = platform::SplitCommandWords(link.userTail());
-    st.options = ParseStartOptions(words, platform::CurrentDirectory());
     config::Settings& s = config::settings();
-    if (!st.options.extraConfigFile.empty()) {
-      s.ExtraConfigFile = st.options.extraConfigFile;
-      config::ReadConfig(st.options.extraConfigFile, true, startHooks);
-      if (failed) return 2;
+    const std::string cwd = platform::CurrentDirectory();
+    for (const std::string& word : platform::SplitCommandWords(link.userTail())) {
+      switch (ApplyStartParameter(word, cwd, st.options)) {
+        case StartParameter::extraConfigFile:
+          s.ExtraConfigFile = st.options.extraConfigFile;
+          config::ReadConfig(st.options.extraConfigFile, true, startHooks);
+          if (failed) return 2;
+          break;
+        case StartParameter::tempDir: s.TempDir = st.options.tempDir; break;
+        default: break;
+      }
     }
-    if (st.options.hasTempDir) s.TempDir = st.options.tempDir;
     s.CurrentFile = st.options.currentFile;
     s.MainFile = st.options.mainFile;
     if (!s.CurrentFile.empty() || !s.MainFile.empty()) {

@@ -10,37 +10,41 @@ namespace {
 constexpr std::size_t kMaxParameter = 79;
 }
 
-StartOptions ParseStartOptions(const std::vector<std::string>& words, const std::string& cwd) {
-  StartOptions o;
-  int names = 0;
-  for (std::string w : words) {
-    if (w.size() > kMaxParameter) w.resize(kMaxParameter);
-    if (w.empty()) continue;
-    if (w[0] == '-') {
-      char letter = w.size() > 1 ? static_cast<char>(w[1] & ~0x20) : 0;
-      std::string rest = w.size() > 2 ? w.substr(2) : "";
-      switch (letter) {
-        case 'E': o.startMode &= ~kShowBanner; break;
-        case 'N': o.startMode &= ~kRestoreDesktop; break;
-        case 'C':
-          if (!rest.empty()) o.extraConfigFile = platform::FullPath(rest, cwd);
-          break;
-        case 'T':
-          o.hasTempDir = true;
-          o.tempDir = rest;
-          break;
-        default: break;  // other options are ignored
-      }
-      continue;
-    }
-    ++names;
-    if (names == 1) {
-      o.currentFile = w;
-    } else if (names == 2) {
-      o.mainFile = o.currentFile;
-      o.currentFile = w;
+StartParameter ApplyStartParameter(std::string w, const std::string& cwd, StartOptions& o) {
+  if (w.size() > kMaxParameter) w.resize(kMaxParameter);
+  if (w.empty()) return StartParameter::ignored;
+  if (w[0] == '-') {
+    char letter = w.size() > 1 ? static_cast<char>(w[1] & ~0x20) : 0;
+    std::string rest = w.size() > 2 ? w.substr(2) : "";
+    switch (letter) {
+      case 'E': o.startMode &= ~kShowBanner; return StartParameter::option;
+      case 'N': o.startMode &= ~kRestoreDesktop; return StartParameter::option;
+      case 'C':
+        if (rest.empty()) return StartParameter::ignored;
+        o.extraConfigFile = platform::FullPath(rest, cwd);
+        return StartParameter::extraConfigFile;
+      case 'T':
+        o.hasTempDir = true;
+        o.tempDir = rest;
+        return StartParameter::tempDir;
+      default: return StartParameter::ignored;  // other options are ignored
     }
   }
+  ++o.names;
+  if (o.names == 1) {
+    o.currentFile = w;
+  } else if (o.names == 2) {
+    o.mainFile = o.currentFile;
+    o.currentFile = w;
+  } else {
+    return StartParameter::ignored;
+  }
+  return StartParameter::name;
+}
+
+StartOptions ParseStartOptions(const std::vector<std::string>& words, const std::string& cwd) {
+  StartOptions o;
+  for (const std::string& w : words) ApplyStartParameter(w, cwd, o);
   return o;
 }
 

@@ -21,10 +21,19 @@ struct StartOptions {
   std::string tempDir;          // -T
   std::string currentFile;
   std::string mainFile;
+  int names = 0;                // document names seen so far
 };
 
-// Applies the parameters (already split into words) one by one. Letters of
-// options are taken in either case; names keep their case.
+// What one parameter was.
+enum class StartParameter { ignored, option, extraConfigFile, tempDir, name };
+
+// Applies one parameter (cut to 79 characters) to options. Letters of
+// options are taken in either case; names keep their case. The caller
+// reads an extra configuration file and sets the temporary directory at
+// once, so that later parameters and files override earlier ones.
+StartParameter ApplyStartParameter(std::string word, const std::string& currentDirectory, StartOptions& options);
+
+// Applies the parameters (already split into words) one by one.
 StartOptions ParseStartOptions(const std::vector<std::string>& words, const std::string& currentDirectory);
 
 // Adds ".tex" to a document name that has no "." among its last four

@@ -1,0 +1,118 @@
+// The shell's start-up paths: what the parameters, the configuration files
+// and the desktop file leave behind, and which command a start posts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <utility>
+
+#include "config/settings.h"
+#include "shell/desktop_file.h"
+#include "shell/shell_app.h"
+#include "shell/shell_commands.h"
+#include "shell_test_support.h"
+#include "ui/headless_backend.h"
+#include "ui/history.h"
+
+namespace shell {
+namespace {
+
+using testing::ScratchDir;
+
+// Takes every command but quit before the shell sees it, with its info.
+class CommandRecorder : public ui::View {
+ public:
+  CommandRecorder() : View(ui::Rect(0, 0, 0, 0)) {
+    options |= ui::ofPreProcess;
+    eventMask = ui::evCommand;
+  }
+  void handleEvent(ui::Event& e) override {
+    if (e.what != ui::evCommand || e.message.command == ui::cmQuit) return;
+    commands.emplace_back(e.message.command, e.message.infoLong);
+    clearEvent(e);
+  }
+  std::vector<std::pair<std::uint16_t, long>> commands;
+};
+
+struct StartUpTest : ::testing::Test {
+  ScratchDir dir;
+  LocalLauncherLink link;
+  ui::HeadlessBackend backend{80, 25};
+  std::ostringstream out;
+
+  void SetUp() override {
+    config::ResetSettings();
+    ui::historyBlock().clear();
+    link.home = dir.file("home") + "/";
+    std::filesystem::create_directories(link.home);
+    dir.write("home/QUILLBOX.CFG", "[Quillbox V2.7]\r\n[Directories]\r\nTempDir=" + dir.file("tmp") + "\r\n");
+  }
+  // Starts a shell, lets it take the queued events and Alt-X, and returns
+  // the commands it was given.
+  std::vector<std::pair<std::uint16_t, long>> runShell(bool restart, int result = 0) {
+    StartState st;
+    EXPECT_EQ(PrepareStart(link, restart, result, st, out), 0) << out.str();
+    backend.pushKey(ui::kbAltX);
+    ShellApp app(backend, link, st);
+    auto* recorder = new CommandRecorder;
+    app.insert(recorder);
+    app.run();
+    app.shutDown();
+    return recorder->commands;
+  }
+};
+
+TEST_F(StartUpTest, ExtraConfigurationIsReadWhereItsParameterStands) {
+  dir.write("a.cfg", "[Quillbox V2.7]\r\n[Video]\r\nShadow=2\r\n[Directories]\r\nTempDir=" + dir.file("tmp-a") + "\r\n");
+  dir.write("b.cfg", "[Quillbox V2.7]\r\n[Video]\r\nMouseDoubleDelay=5\r\n");
+  struct Case {
+    std::string tail;
+    int shadow, delay;
+    std::string tempDir, extra;
+  } cases[] = {
+      {"-Ca.cfg -Cb.cfg", 2, 5, dir.file("tmp-a"), dir.file("b.cfg")},
+      {"-Cb.cfg -Ca.cfg", 2, 5, dir.file("tmp-a"), dir.file("a.cfg")},
+      {"-T/t1 -Ca.cfg", 2, 8, dir.file("tmp-a"), dir.file("a.cfg")},
+      {"-Ca.cfg -T" + dir.file("tmp-t"), 2, 8, dir.file("tmp-t"), dir.file("a.cfg")},
+  };
+  for (const Case& c : cases) {
+    config::ResetSettings();
+    link.tail = c.tail;
+    StartState st;
+    ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << c.tail << out.str();
+    const config::Settings& s = config::settings();
+    EXPECT_EQ(s.Shadow, c.shadow) << c.tail;
+    EXPECT_EQ(s.MouseDoubleDelay, c.delay) << c.tail;
+    EXPECT_EQ(s.TempDir.view(), c.tempDir) << c.tail;
+    EXPECT_EQ(s.ExtraConfigFile.view(), c.extra) << c.tail;
+    EXPECT_TRUE(s.ChangedSections & config::kChangedVideo) << c.tail;
+  }
+}
+
+TEST_F(StartUpTest, PostsOnePendingCommand) {
+  struct Case {
+    bool restart;
+    const char* tail;
+    std::uint16_t pending;
+    int result;
+    std::vector<std::pair<std::uint16_t, long>> posted;
+  } cases[] = {
+      {true, "", 1037, 3, {{1037, 3}}},
+      {true, "", 1104, 0, {{1104, 0}}},
+      {true, "", 0, 1, {}},
+      {false, "-E doc", 0, 0, {{cmEdit, 0}}},
+      {false, "-E", 0, 0, {{cmAbout, 0}}},
+      {false, "doc", 0, 0, {{cmAbout, 0}}},
+      {false, "-e main chap", 0, 0, {{cmEdit, 0}}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir.file("tmp/QUILLBOX.DSK"));  // the banner or edit rule, not a restore
+    link.tail = c.tail;
+    link.pending = c.pending;
+    EXPECT_EQ(runShell(c.restart, c.result), c.posted) << c.tail << " " << c.pending;
+    EXPECT_EQ(link.pending, 0);
+  }
+}
+
+}  // namespace
+}  // namespace shell
