@@ -21,6 +21,7 @@
 #include "ui/history.h"
 #include "ui/view_streams.h"
 #include "ui/menu.h"
+#include "ui/palette.h"
 #include "ui/status_line.h"
 #include "ui/window.h"
 
@@ -71,6 +72,10 @@ std::string ComputeTempDirPath() {
 int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st, std::ostream& out) {
   st.restart = restart;
   st.runResult = runResult;
+  // "Colors=" changes the entries of the palette, never its length, so the
+  // palette must be there before anything is read. Every palette kind has
+  // the length of the colour palette; the terminal's kind is known later.
+  if (config::settings().Colors.empty()) config::settings().Colors = ui::defaultAppPalette(0).entries();
   std::string home = link.homeDir();
   if (!home.empty() && home.back() != '/') home += '/';
   st.homeConfig = home + kConfigName;
@@ -158,9 +163,11 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   hooks.refreshDisplay = [this] { refreshDisplay(); };
   config::SetConfigHooks(hooks);
 
-  // The configured colours apply to the palette kind of this terminal.
+  // The configured colours apply to the palette kind of this terminal; with
+  // none configured, a terminal of another kind keeps its own palette.
   config::Settings& s = config::settings();
-  if (s.Colors.empty()) s.Colors = appPalette(paletteKind()).entries();
+  if (s.Colors.empty() || (paletteKind() != ui::PaletteKind::color && s.Colors == ui::defaultAppPalette(0).entries()))
+    s.Colors = appPalette(paletteKind()).entries();
   int shadow = s.Shadow;
   initScreen();
   ui::View::shadowSize = shadow;

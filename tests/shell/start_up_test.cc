@@ -13,6 +13,7 @@
 #include "shell_test_support.h"
 #include "ui/headless_backend.h"
 #include "ui/history.h"
+#include "ui/palette.h"
 
 namespace shell {
 namespace {
@@ -61,6 +62,42 @@ struct StartUpTest : ::testing::Test {
     return recorder->commands;
   }
 };
+
+TEST_F(StartUpTest, ConfiguredColoursReachThePalette) {
+  // "Colors=" from the configuration file on a first start, and from the
+  // desktop file's configuration part on a restart.
+  dir.write("home/QUILLBOX.CFG", "[Quillbox V2.7]\r\n[Directories]\r\nTempDir=" + dir.file("tmp") +
+                                     "\r\n[Video]\r\nColors=1E2F\r\n");
+  {
+    StartState st;
+    ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0);
+    ShellApp app(backend, link, st);
+    EXPECT_EQ(app.appPalette(app.paletteKind()).entries()[0], 0x1E);
+    EXPECT_EQ(app.appPalette(app.paletteKind()).entries()[1], 0x2F);
+    // A colour changed in the running shell travels in the desktop file.
+    config::settings().Colors[0] = 0x4A;
+    app.shutDown();
+  }
+  config::ResetSettings();
+  StartState st;
+  ASSERT_EQ(PrepareStart(link, true, 0, st, out), 0) << out.str();
+  ASSERT_TRUE(st.options.startMode & kRestoreDesktop);
+  ShellApp app(backend, link, st);
+  EXPECT_EQ(app.appPalette(app.paletteKind()).entries()[0], 0x4A);
+  EXPECT_EQ(app.appPalette(app.paletteKind()).entries()[1], 0x2F);
+}
+
+TEST_F(StartUpTest, WithoutConfiguredColoursEveryTerminalKindKeepsItsPalette) {
+  for (ui::PaletteKind kind : {ui::PaletteKind::color, ui::PaletteKind::blackWhite, ui::PaletteKind::monochrome}) {
+    config::ResetSettings();
+    backend.setPaletteKind(kind);
+    link.tail = "-N";  // no desktop file of the terminal before
+    StartState st;
+    ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
+    ShellApp app(backend, link, st);
+    EXPECT_EQ(app.appPalette(kind).entries(), ui::defaultAppPalette(static_cast<int>(kind)).entries());
+  }
+}
 
 TEST_F(StartUpTest, ExtraConfigurationIsReadWhereItsParameterStands) {
   dir.write("a.cfg", "[Quillbox V2.7]\r\n[Video]\r\nShadow=2\r\n[Directories]\r\nTempDir=" + dir.file("tmp-a") + "\r\n");
