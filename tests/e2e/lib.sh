@@ -161,3 +161,65 @@ e2e_check_terminal_clean() {
   e2e_run "clear"
   e2e_wait_gone "STTY="
 }
+
+# What the pane shows with its colours reduced to two marks, one line per
+# row: a run of cells in the hot-letter colour (red text: the highlighted
+# letters of menus, the key names of the status line) between "~", as the
+# message texts write them, and a run of disabled cells (dark grey text)
+# between "`". So an enabled menu entry reads "Run ~T~eX" and a disabled
+# one "`  Run TeX      F6  `".
+e2e_screen_marked() {
+  e2e_tmux capture-pane -e -p -t "$E2E_PANE" | perl -e '
+    my ($fg, $bold, $open) = (39, 0, "");
+    sub mark {
+      return "~" if $fg == 31 || $fg == 91;
+      return "`" if ($fg == 30 && $bold) || $fg == 90;
+      return "";
+    }
+    while (my $line = <STDIN>) {
+      chomp $line;
+      my $out = $open;
+      for my $piece (split /(\e\[[0-9;?]*[A-Za-z])/, $line) {
+        next if $piece eq "";
+        if ($piece =~ /^\e\[([0-9;]*)m$/) {
+          my @codes = split /;/, $1;
+          @codes = (0) unless @codes;
+          while (@codes) {
+            my $c = shift @codes;
+            if ($c == 38 || $c == 48) { splice(@codes, 0, $codes[0] == 5 ? 2 : 4); }
+            elsif ($c == 0) { ($fg, $bold) = (39, 0); }
+            elsif ($c == 1) { $bold = 1; }
+            elsif ($c == 22) { $bold = 0; }
+            elsif (($c >= 30 && $c <= 37) || $c == 39 || ($c >= 90 && $c <= 97)) { $fg = $c; }
+          }
+          next;
+        }
+        next if $piece =~ /^\e/;
+        my $want = mark();
+        if ($want ne $open) { $out .= $open . $want; $open = $want; }
+        $out .= $piece;
+      }
+      print $out, $open, "\n";
+    }'
+}
+
+e2e_marked_shows() { e2e_screen_marked | grep -qF -- "$1"; }
+e2e_marked_row_matches() { e2e_screen_marked | sed -n "$(($1 + 1))p" | grep -qE -- "$2"; }
+# e2e_wait_marked TEXT: until the marked screen shows TEXT somewhere.
+e2e_wait_marked() { e2e_wait_until e2e_marked_shows "$1" || e2e_fail "timed out waiting for \"$1\" (marked)"; }
+
+# What the terminal showed before the program switched to its alternate
+# screen (the normal screen, where programs it runs write).
+e2e_normal_screen() { e2e_tmux capture-pane -a -p -t "$E2E_PANE" 2>/dev/null; }
+
+# e2e_children PID: the ids of the processes whose parent is PID.
+e2e_children() {
+  local stat line rest ppid
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    rest=${line##*) }
+    read -r _ ppid _ <<<"$rest"
+    [ "$ppid" = "$1" ] && echo "${line%% *}"
+  done
+  return 0
+}
