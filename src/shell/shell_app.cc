@@ -219,6 +219,9 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
 ShellApp::~ShellApp() {
   shutDown();
   ForgetToolsSubmenu();
+  // The hooks call this object: what is read after it ends is no shell's.
+  config::SetTextFileLoadedHook(nullptr);
+  config::SetConfigHooks({});
 }
 
 void ShellApp::shutDown() {

@@ -2,7 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "config/message_texts.h"
+#include "config/settings.h"
+#include "shell/shell_app.h"
+#include "ui/history.h"
 
 namespace shell::testing {
 
@@ -27,6 +33,73 @@ void ScratchDir::write(const std::string& name, const std::string& content) cons
 
 std::string ConfigWith(const std::string& lines, const std::string& tempDir) {
   return "[Quillbox V2.7]\r\n[Directories]\r\nTempDir=" + tempDir + "\r\n" + lines;
+}
+
+std::string MessageFileWith(const std::map<int, std::string>& texts) {
+  std::string file;
+  for (int n = 0; n < 400; ++n) {
+    auto it = texts.find(n);
+    file += (it != texts.end() ? it->second : "T" + std::to_string(n)) + "\r\n";
+  }
+  return file;
+}
+
+CommandRecorder::CommandRecorder(std::vector<std::uint16_t> taken)
+    : View(ui::Rect(0, 0, 0, 0)), taken_(std::move(taken)) {
+  options |= ui::ofPreProcess;
+  eventMask = ui::evCommand;
+}
+
+void CommandRecorder::handleEvent(ui::Event& e) {
+  if (e.what != ui::evCommand || e.message.command == ui::cmQuit) return;
+  if (!taken_.empty() && std::find(taken_.begin(), taken_.end(), e.message.command) == taken_.end()) return;
+  commands.emplace_back(e.message.command, e.message.infoLong);
+  clearEvent(e);
+}
+
+bool RecordingBackend::poll(ui::Event& ev, int timeoutMs) {
+  if (queueEmpty()) {
+    if (++idlePolls_ > 200) {
+      ADD_FAILURE() << "the shell waits for more input:\n" << lastFlushed().text();
+      pushKey(ui::kbEsc);
+      pushKey(ui::kbAltX);
+      idlePolls_ = 0;
+    }
+  } else {
+    idlePolls_ = 0;
+    screens.push_back(lastFlushed().text());
+  }
+  return HeadlessBackend::poll(ev, timeoutMs);
+}
+
+bool RecordingBackend::showed(const std::string& text) const {
+  return std::any_of(screens.begin(), screens.end(),
+                     [&](const std::string& s) { return s.find(text) != std::string::npos; });
+}
+
+void ShellHarness::SetUp() {
+  config::ResetSettings();
+  config::UnloadTextFile();
+  ui::historyBlock().clear();
+  link.home = dir.file("home") + "/";
+  std::filesystem::create_directories(link.home);
+  writeHomeConfig();
+}
+
+void ShellHarness::writeHomeConfig(const std::string& lines) {
+  dir.write("home/QUILLBOX.CFG", ConfigWith(lines, dir.file("tmp")));
+}
+
+PostedCommands ShellHarness::runShell(bool restart, int result, std::vector<std::uint16_t> taken) {
+  StartState st;
+  EXPECT_EQ(PrepareStart(link, restart, result, st, out), 0) << out.str();
+  backend.pushKey(ui::kbAltX);
+  ShellApp app(backend, link, st);
+  auto* recorder = new CommandRecorder(std::move(taken));
+  app.insert(recorder);
+  app.run();
+  app.shutDown();
+  return recorder->commands;
 }
 
 }  // namespace shell::testing

@@ -18,56 +18,12 @@
 namespace shell {
 namespace {
 
-using testing::ScratchDir;
-
-// Takes every command but quit before the shell sees it, with its info.
-class CommandRecorder : public ui::View {
- public:
-  CommandRecorder() : View(ui::Rect(0, 0, 0, 0)) {
-    options |= ui::ofPreProcess;
-    eventMask = ui::evCommand;
-  }
-  void handleEvent(ui::Event& e) override {
-    if (e.what != ui::evCommand || e.message.command == ui::cmQuit) return;
-    commands.emplace_back(e.message.command, e.message.infoLong);
-    clearEvent(e);
-  }
-  std::vector<std::pair<std::uint16_t, long>> commands;
-};
-
-struct StartUpTest : ::testing::Test {
-  ScratchDir dir;
-  LocalLauncherLink link;
-  ui::HeadlessBackend backend{80, 25};
-  std::ostringstream out;
-
-  void SetUp() override {
-    config::ResetSettings();
-    ui::historyBlock().clear();
-    link.home = dir.file("home") + "/";
-    std::filesystem::create_directories(link.home);
-    dir.write("home/QUILLBOX.CFG", "[Quillbox V2.7]\r\n[Directories]\r\nTempDir=" + dir.file("tmp") + "\r\n");
-  }
-  // Starts a shell, lets it take the queued events and Alt-X, and returns
-  // the commands it was given.
-  std::vector<std::pair<std::uint16_t, long>> runShell(bool restart, int result = 0) {
-    StartState st;
-    EXPECT_EQ(PrepareStart(link, restart, result, st, out), 0) << out.str();
-    backend.pushKey(ui::kbAltX);
-    ShellApp app(backend, link, st);
-    auto* recorder = new CommandRecorder;
-    app.insert(recorder);
-    app.run();
-    app.shutDown();
-    return recorder->commands;
-  }
-};
+using StartUpTest = testing::ShellHarness;
 
 TEST_F(StartUpTest, ConfiguredColoursReachThePalette) {
   // "Colors=" from the configuration file on a first start, and from the
   // desktop file's configuration part on a restart.
-  dir.write("home/QUILLBOX.CFG", "[Quillbox V2.7]\r\n[Directories]\r\nTempDir=" + dir.file("tmp") +
-                                     "\r\n[Video]\r\nColors=1E2F\r\n");
+  writeHomeConfig("[Video]\r\nColors=1E2F\r\n");
   {
     StartState st;
     ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0);
