@@ -35,6 +35,7 @@ constexpr int kTextOutOfMemory = 279;
 constexpr int kTextDesktopOlder = 351;
 constexpr int kAboutTitle = 14;
 constexpr std::uint8_t kConfigHistory = 101;
+constexpr std::size_t kMaxReportedName = 79;
 
 // Text 47 begins its lines with character 3 (centre); on a terminal that
 // is just noise.
@@ -266,7 +267,9 @@ void ShellApp::refreshDisplay() {
 void ShellApp::getEvent(ui::Event& event) {
   Application::getEvent(event);
   if (event.what == ui::evCommand && event.message.command == ui::cmHelp) {
-    std::uint16_t ctx = getHelpCtx();
+    // An open menu is what the user looks at: its entry's context counts.
+    ui::MenuView* menu = ui::MenuView::active();
+    std::uint16_t ctx = menu ? menu->getHelpCtx() : getHelpCtx();
     event.message.command = cmHelpContext;
     event.message.infoLong = ctx;
     ui::Group* modal = ui::modalGroup();
@@ -275,9 +278,10 @@ void ShellApp::getEvent(ui::Event& event) {
 }
 
 void ShellApp::showHelp(std::uint16_t context, bool modal) {
-  // The help viewer comes with the help file; until then, say that there
-  // is no help to show.
-  config::ShowMessageBox(kTextCannotOpen, {std::string(config::settings().Helpfile.view())}, config::kErrorBox);
+  // The help viewer comes with the help file's reader; until then a help
+  // request only reports a help file that is not there, as the viewer does.
+  std::string name = launch::ExpandPlaceholders(config::settings().Helpfile.view()).substr(0, kMaxReportedName);
+  if (!platform::FileExists(name)) config::ShowMessageBox(kTextCannotOpen, {name}, config::kErrorBox);
 }
 
 void ShellApp::showAbout() {

@@ -1,0 +1,66 @@
+// The help key: which help context a request carries, and what it does
+// while a dialog runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "shell/shell_commands.h"
+#include "shell_test_support.h"
+
+namespace shell {
+namespace {
+
+using HelpRequestTest = testing::ShellHarness;
+
+TEST_F(HelpRequestTest, HelpKeyCarriesTheContextOfWhatIsFocused) {
+  dir.write("texts.txt", testing::MessageFileWith({{281, "~F~ile"}, {282, "~O~pen"}, {321, "~W~indow"}}));
+  writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
+  struct Case {
+    const char* where;
+    std::vector<ui::KeyCode> keys;
+    long context;
+  } cases[] = {
+      {"the empty desktop", {ui::kbF1}, 0},
+      {"the File title", {ui::kbF10, ui::kbF1}, 6},
+      {"File, Open", {ui::kbAltF, ui::kbF1}, 7},
+      {"Window, its last entry", {ui::kbAltW, ui::kbEnd, ui::kbF1}, 195},
+  };
+  for (const Case& c : cases) {
+    backend.pushKey(ui::kbEsc);  // the banner
+    for (ui::KeyCode k : c.keys) backend.pushKey(k);
+    EXPECT_EQ(runShell(false, 0, {cmHelpContext}), (testing::PostedCommands{{cmHelpContext, c.context}})) << c.where;
+  }
+}
+
+TEST_F(HelpRequestTest, HelpKeyInADialogReturnsToTheDialog) {
+  dir.write("help.hlp", "help");
+  dir.write("texts.txt", testing::MessageFileWith({{14, "About"}, {30, "Missing: %s"}}));
+  writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\nHelpfile=#QB_TEST_HELP!\r\n");
+  struct Case {
+    const char* helpFile;
+    bool reported;
+  } cases[] = {
+      {"nohelp.hlp", true},
+      {"help.hlp", false},
+  };
+  for (const Case& c : cases) {
+    setenv("QB_TEST_HELP", c.helpFile, 1);
+    backend.screens.clear();
+    // F1 in the banner's dialog; the error box when there is one; the banner.
+    backend.pushKey(ui::kbF1);
+    if (c.reported) backend.pushKey(ui::kbEsc);
+    backend.pushKey(ui::kbEsc);
+    runShell(false, 0, {cmHelpContext});
+    ASSERT_EQ(backend.screens.size(), c.reported ? 4u : 3u) << c.helpFile;
+    EXPECT_EQ(backend.showed("Missing: " + std::string(c.helpFile)), c.reported) << c.helpFile;
+    // Back in the dialog after the help request, which Esc then closes.
+    const std::string& back = backend.screens[c.reported ? 2 : 1];
+    EXPECT_NE(back.find("About"), std::string::npos) << back;
+    EXPECT_EQ(back.find("Missing"), std::string::npos) << back;
+    EXPECT_EQ(backend.screens.back().find("About"), std::string::npos) << backend.screens.back();
+  }
+  unsetenv("QB_TEST_HELP");
+}
+
+}  // namespace
+}  // namespace shell
