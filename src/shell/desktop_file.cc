@@ -73,6 +73,13 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
   ui::ObjectReader in(stream);
   config::Settings& s = config::settings();
 
+  // A desktop whose windows may not close keeps them, and the work-file
+  // names and masks that belong to them.
+  if (desktop && !desktop->valid(ui::cmClose)) {
+    in_.close();
+    return Status::ok;
+  }
+
   // Names and masks: all or nothing.
   config::Path current, main, extra;
   bool namesOk = readName(in, current) && readName(in, main) && readName(in, extra);
@@ -89,10 +96,6 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
   s.ChangedPrograms = programs;
 
   Status status = Status::ok;
-  if (desktop && !desktop->valid(ui::cmClose)) {
-    in_.close();
-    return Status::ok;
-  }
   if (desktop) {
     // Close what is there (the clipboard window among them).
     for (ui::View* v : std::vector<ui::View*>(desktop->subviews()))

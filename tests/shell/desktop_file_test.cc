@@ -1,0 +1,62 @@
+// Reading the desktop file's second part into a desktop that already has
+// windows.
+#include <gtest/gtest.h>
+
+#include "config/settings.h"
+#include "shell/desktop_file.h"
+#include "shell_test_support.h"
+#include "ui/desktop.h"
+#include "ui/view_streams.h"
+#include "ui/window.h"
+
+namespace shell {
+namespace {
+
+// A window that refuses to close, as an editor with unsaved changes does
+// when its user says so.
+class KeptWindow : public ui::Window {
+ public:
+  KeptWindow() : Window(ui::Rect(2, 2, 30, 10), "Kept", 1) {}
+  bool valid(std::uint16_t command) override { return command != ui::cmClose && Window::valid(command); }
+};
+
+TEST(DesktopFileRead, DesktopThatKeepsItsWindowsKeepsItsNamesAndMasks) {
+  testing::ScratchDir dir;
+  ui::RegisterFrameworkStreamTypes();
+  config::ResetSettings();
+  config::Settings& s = config::settings();
+  const ui::Rect area(0, 1, 80, 24);
+  s.CurrentFile = "/saved/chap.tex";
+  s.ChangedSections = config::kChangedVideo;
+  ui::Desktop saved(area);
+  saved.insert(new ui::Window(ui::Rect(5, 5, 40, 15), "Saved", 2));
+  const std::string path = dir.file(kDesktopFileName);
+  ASSERT_TRUE(SaveDesktop(path, &saved));
+
+  struct Case {
+    bool refuses;
+    std::string current;
+    std::uint16_t sections;
+    std::string front;
+  } cases[] = {
+      {true, "/now/open.tex", 0, "Kept"},
+      {false, "/saved/chap.tex", config::kChangedVideo, "Saved"},
+  };
+  for (const Case& c : cases) {
+    s.CurrentFile = "/now/open.tex";
+    s.ChangedSections = 0;
+    ui::Desktop desktop(area);
+    desktop.insert(c.refuses ? new KeptWindow : new ui::Window(ui::Rect(2, 2, 30, 10), "Closes", 1));
+    DesktopFileReader reader;
+    ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::ok);
+    EXPECT_EQ(reader.readRest(&desktop), DesktopFileReader::Status::ok);
+    EXPECT_FALSE(reader.isOpen());
+    EXPECT_EQ(s.CurrentFile.view(), c.current) << c.refuses;
+    EXPECT_EQ(s.ChangedSections, c.sections) << c.refuses;
+    ASSERT_NE(desktop.topWindow(), nullptr);
+    EXPECT_EQ(desktop.topWindow()->title, c.front) << c.refuses;
+  }
+}
+
+}  // namespace
+}  // namespace shell
