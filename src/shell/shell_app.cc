@@ -34,6 +34,7 @@ constexpr int kTextCannotOpen = 30;
 constexpr int kTextOutOfMemory = 279;
 constexpr int kTextDesktopOlder = 351;
 constexpr int kAboutTitle = 14;
+constexpr int kTextUntitled = 269;
 constexpr std::uint8_t kConfigHistory = 101;
 constexpr std::size_t kMaxReportedName = 79;
 
@@ -344,9 +345,16 @@ void ShellApp::handleEvent(ui::Event& event) {
     case cmHelpContext: showHelp(static_cast<std::uint16_t>(info), false); break;
     case cmHelpIndex: showHelp(1000, false); break;
     case cmShellFinished: break;  // a shell run: nothing more to do
+    case cmNewFile:
+      // The internal editor's untitled window comes with the editor.
+      if (s.UseInternalEditor == 0) {
+        launch::placeholderContext().EditorFileName = config::GetText(kTextUntitled) + ".tex";
+        runSlot(config::kSlotEditor, config::SlotCommand(config::kSlotEditor));
+      }
+      break;
     // Reached here and handled by the parts that own them as they arrive:
     // files, documents, dialogs, the editor, the log scanner and help.
-    case cmNewFile: case cmDeleteAuxFiles: case cmMainFromWindow: case cmEditMain: case cmEditAlternate:
+    case cmDeleteAuxFiles: case cmMainFromWindow: case cmEditMain: case cmEditAlternate:
     case cmFileWindow: case cmShowClipboard: case cmEditorOptions: case cmEdit: case cmPrint:
     case cmEditorFocused: case cmOpenSource: case cmChooseMain: case cmViewLog: case cmChangeDir:
     case cmDirectories: case cmFormatDirs: case cmFormats: case cmPrinters: case cmTools: case cmEnvironments:

@@ -95,6 +95,7 @@ PostedCommands ShellHarness::runShell(bool restart, int result, std::vector<std:
   EXPECT_EQ(PrepareStart(link, restart, result, st, out), 0) << out.str();
   backend.pushKey(ui::kbAltX);
   ShellApp app(backend, link, st);
+  app.runRequest = [this](int kind, int index, int command) { runs.push_back({kind, index, command}); };
   auto* recorder = new CommandRecorder(std::move(taken));
   app.insert(recorder);
   app.run();

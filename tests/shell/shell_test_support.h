@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,9 @@ struct ShellHarness : ::testing::Test {
   // Starts a shell that takes the queued events and then Alt-X; returns
   // the commands its recorder took (see CommandRecorder).
   PostedCommands runShell(bool restart, int result = 0, std::vector<std::uint16_t> taken = {});
+
+  // The runs the shells asked for: kind, index, finished-command.
+  std::vector<std::array<int, 3>> runs;
 };
 
 }  // namespace shell::testing

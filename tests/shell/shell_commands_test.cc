@@ -1,0 +1,49 @@
+// Commands the application carries out itself.
+#include <gtest/gtest.h>
+
+#include "config/settings.h"
+#include "launch/placeholders.h"
+#include "shell/shell_app.h"
+#include "shell/shell_commands.h"
+#include "shell_test_support.h"
+
+namespace shell {
+namespace {
+
+using ShellCommandsTest = testing::ShellHarness;
+
+const char* kEditorAndTeX =
+    "[Programs]\r\n"
+    "Editor Vi=\r\n Program=vi\r\n CmdLine=%c\r\n"
+    "TeXprg LaTeX=\r\n Program=pdflatex\r\n CmdLine=%p\r\n"
+    "BigTeXprg LuaLaTeX=\r\n Program=lualatex\r\n CmdLine=%p\r\n";
+
+TEST_F(ShellCommandsTest, CommandsStartTheirRuns) {
+  dir.write("texts.txt", testing::MessageFileWith({{269, "untitled"}}));
+  struct Case {
+    const char* name;
+    std::string settings;
+    std::uint16_t command;
+    std::vector<std::array<int, 3>> runs;
+    std::string editorFile;
+  } cases[] = {
+      {"new file, external editor", "", cmNewFile, {{kRunSlot, config::kSlotEditor, 1035}}, "untitled.tex"},
+      {"new file, internal editor", "[Editor]\r\nUseInternalEditor=1\r\n", cmNewFile, {}, "%e"},
+      {"TeX", "", cmRunTeX, {{kRunSlot, config::kSlotTeXprg, 1037}}, "%e"},
+      {"big TeX", "[Formats]\r\nUseBigTeX=1\r\n", cmRunTeX, {{kRunSlot, config::kSlotBigTeXprg, 1038}}, "%e"},
+  };
+  for (const Case& c : cases) {
+    config::ResetSettings();
+    launch::placeholderContext().EditorFileName = "%e";
+    writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n" + c.settings + kEditorAndTeX);
+    link.tail = "-N doc";
+    runs.clear();
+    backend.push(ui::Event::command(c.command));
+    runShell(false, 0, {cmAbout});
+    EXPECT_EQ(runs, c.runs) << c.name;
+    EXPECT_EQ(launch::placeholderContext().EditorFileName.view(), c.editorFile) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace shell
