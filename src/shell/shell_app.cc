@@ -206,6 +206,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   if (st.restart) {
     launch::placeholderContext().ErrorLine = "";
     if (!link.savedDirectory().empty()) platform::ChangeDirectory(link.savedDirectory());
+    lastMouse_ = link.mousePos();
     pending = link.pendingCommand();
     info = st.runResult;
   } else {
@@ -235,6 +236,7 @@ void ShellApp::shutDown() {
     // Nothing was written; an earlier desktop file stays as it was.
     if (!hungUp_) config::ShowMessageBox(kTextCannotOpen, {path}, config::kErrorBox);
   }
+  link_.setMousePos(lastMouse_);
 }
 
 ui::MenuBar* ShellApp::initMenuBar(ui::Rect r) { return BuildMenuBar(r); }
@@ -267,6 +269,7 @@ void ShellApp::refreshDisplay() {
 
 void ShellApp::getEvent(ui::Event& event) {
   Application::getEvent(event);
+  if (event.what & ui::evMouse) lastMouse_ = event.mouse.where;
   if (event.what == ui::evCommand && event.message.command == ui::cmHelp) {
     // An open menu is what the user looks at: its entry's context counts.
     ui::MenuView* menu = ui::MenuView::active();

@@ -83,6 +83,9 @@ class ShellApp : public ui::Application {
   int exitCode_ = 0;
   bool shutDown_ = false;
   bool hungUp_ = false;
+  // Where the mouse was last seen; a terminal cannot move the pointer, so
+  // a restart only takes the position over.
+  ui::Point lastMouse_;
 };
 
 }  // namespace shell

@@ -107,5 +107,24 @@ TEST_F(StartUpTest, PostsOnePendingCommand) {
   }
 }
 
+TEST_F(StartUpTest, MousePositionIsKeptAcrossRestarts) {
+  struct Case {
+    const char* name;
+    bool restart;
+    bool click;
+    ui::Point stored, expected;
+  } cases[] = {
+      {"a click", false, true, {0, 0}, {30, 12}},
+      {"a restart without a mouse event", true, false, {7, 9}, {7, 9}},
+      {"a click after a restart", true, true, {7, 9}, {30, 12}},
+  };
+  for (const Case& c : cases) {
+    link.mouse = c.stored;
+    if (c.click) backend.pushClick({30, 12});
+    runShell(c.restart);
+    EXPECT_EQ(link.mouse, c.expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace shell
