@@ -364,7 +364,10 @@ void ShellApp::handleEvent(ui::Event& event) {
     case cmLanguage: case cmColors: case cmMouse: case cmSaveConfig: case cmWindowList:
     case cmGotoMessage:
       break;
-    case cmLoadConfig: config::LoadConfigCommand(); break;
+    case cmLoadConfig:
+      // Mouse settings take effect only when handed to the terminal.
+      if (config::LoadConfigCommand()) refreshDisplay();
+      break;
     default:
       if (c >= cmFirstTool && c <= cmLastTool) {
         int tool = c - cmFirstTool;

@@ -45,5 +45,16 @@ TEST_F(ShellCommandsTest, CommandsStartTheirRuns) {
   }
 }
 
+TEST_F(ShellCommandsTest, LoadedConfigurationReachesTheMouse) {
+  dir.write("mouse.cfg", "[Quillbox V2.7]\r\n[Video]\r\nMouseDoubleDelay=3\r\nMouseReverse=1\r\n");
+  link.tail = "-N";
+  backend.push(ui::Event::command(cmLoadConfig));
+  backend.pushText(dir.file("mouse.cfg") + "\n");
+  runShell(false, 0, {cmAbout});
+  EXPECT_EQ(config::settings().MouseDoubleDelay, 3);
+  EXPECT_EQ(backend.doubleClickTicks(), 3);
+  EXPECT_TRUE(backend.mouseReverse());
+}
+
 }  // namespace
 }  // namespace shell
