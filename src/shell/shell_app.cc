@@ -8,6 +8,7 @@
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "launch/placeholders.h"
+#include "launch/program_runner.h"
 #include "platform/command_words.h"
 #include "platform/current_directory.h"
 #include "platform/file_info.h"
@@ -200,6 +201,11 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
     ui::historyBlock().add(kConfigHistory, kConfigName);
     ui::historyBlock().add(kConfigHistory, st.homeConfig);
   }
+
+  // Shown before the pending command is posted: a message box running
+  // later would take that command as its own event.
+  if (!st.launchError.empty())
+    config::ShowMessageBox(launch::kTextProgramNotFound, {st.launchError}, config::kErrorBox);
 
   std::uint16_t pending = 0;
   long info = 0;

@@ -28,6 +28,7 @@ struct StartState {
   DesktopFileReader::Status desktopStatus = DesktopFileReader::Status::missing;
   std::string homeConfig;       // HomeDir + QUILLBOX.CFG
   std::string localConfig;      // QUILLBOX.CFG in the current directory
+  std::string launchError;      // why the launcher could not start the last program
 };
 
 // Reads the configuration (first start) or the desktop file's configuration

@@ -23,6 +23,8 @@ int ShellMain(launcher::Start& start) {
   StartState state;
   if (int rc = PrepareStart(link, restart, restart ? *start.restartCode() : 0, state, std::cout)) return rc;
 
+  if (restart) state.launchError = link.launchError();
+
   ui::TerminalBackend terminal;
   if (!terminal.ok()) {
     std::cerr << "quillbox: " << terminal.error() << std::endl;
@@ -49,10 +51,6 @@ int ShellMain(launcher::Start& start) {
     }
     launch::RunProgram(entry, command);
   };
-
-  // A program the launcher could not start is reported after the restart.
-  if (restart && !link.launchError().empty())
-    config::ShowMessageBox(launch::kTextProgramNotFound, {link.launchError()}, config::kErrorBox);
 
   app.run();
   app.shutDown();

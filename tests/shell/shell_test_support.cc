@@ -93,6 +93,7 @@ void ShellHarness::writeHomeConfig(const std::string& lines) {
 PostedCommands ShellHarness::runShell(bool restart, int result, std::vector<std::uint16_t> taken) {
   StartState st;
   EXPECT_EQ(PrepareStart(link, restart, result, st, out), 0) << out.str();
+  st.launchError = launchError;
   backend.pushKey(ui::kbAltX);
   ShellApp app(backend, link, st);
   app.runRequest = [this](int kind, int index, int command) { runs.push_back({kind, index, command}); };

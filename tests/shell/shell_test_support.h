@@ -83,6 +83,8 @@ struct ShellHarness : ::testing::Test {
   // the commands its recorder took (see CommandRecorder).
   PostedCommands runShell(bool restart, int result = 0, std::vector<std::uint16_t> taken = {});
 
+  // Handed to the next shell as the launcher's report of a failed start.
+  std::string launchError;
   // The runs the shells asked for: kind, index, finished-command.
   std::vector<std::array<int, 3>> runs;
 };

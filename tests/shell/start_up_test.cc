@@ -107,6 +107,16 @@ TEST_F(StartUpTest, PostsOnePendingCommand) {
   }
 }
 
+TEST_F(StartUpTest, ProgramThatCouldNotStartIsReportedAndItsRunStillEnds) {
+  dir.write("texts.txt", testing::MessageFileWith({{30, "Cannot open %s"}}));
+  writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
+  launchError = "nosuchtex";
+  link.pending = 1037;
+  backend.pushKey(ui::kbEnter);  // the error box
+  EXPECT_EQ(runShell(true, 127), (testing::PostedCommands{{1037, 127}}));
+  EXPECT_TRUE(backend.showed("Cannot open nosuchtex"));
+}
+
 TEST_F(StartUpTest, MousePositionIsKeptAcrossRestarts) {
   struct Case {
     const char* name;
