@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
+#include "launch/user_screen.h"
 #include "platform/command_words.h"
 #include "platform/current_directory.h"
 #include "platform/file_info.h"
@@ -345,11 +346,7 @@ void ShellApp::handleEvent(ui::Event& event) {
     case cmRunShell:
       if (s.ProgramSlots.at(config::kSlotShell)) runSlot(config::kSlotShell, config::SlotCommand(config::kSlotShell));
       break;
-    case cmUserScreen:
-      backend().showUserScreen();
-      backend().invalidate();
-      requestRedraw();
-      break;
+    case cmUserScreen: launch::ShowUserScreen(*this); break;
     case cmAbout: showAbout(); break;
     case cmHelpContext: showHelp(static_cast<std::uint16_t>(info), false); break;
     case cmHelpIndex: showHelp(1000, false); break;
