@@ -2,6 +2,7 @@
 // and the desktop file leave behind, and which command a start posts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <utility>
@@ -115,6 +116,39 @@ TEST_F(StartUpTest, ProgramThatCouldNotStartIsReportedAndItsRunStillEnds) {
   backend.pushKey(ui::kbEnter);  // the error box
   EXPECT_EQ(runShell(true, 127), (testing::PostedCommands{{1037, 127}}));
   EXPECT_TRUE(backend.showed("Cannot open nosuchtex"));
+}
+
+TEST_F(StartUpTest, DesktopOlderThanAConfigurationFileIsRestoredWithANotice) {
+  dir.write("texts.txt", testing::MessageFileWith({{351, "Desktop is older"}}));
+  writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n[Video]\r\nShadow=2\r\n");
+  link.tail = "-N doc";
+  runShell(false);
+  const std::string desktopFile = dir.file("tmp/QUILLBOX.DSK");
+  const auto saved = std::filesystem::last_write_time(desktopFile);
+  struct Case {
+    const char* edited;  // the configuration file edited after the desktop was saved
+    bool notice;
+  } cases[] = {
+      {nullptr, false},
+      {"home/QUILLBOX.CFG", true},
+      {"QUILLBOX.CFG", true},
+  };
+  for (const Case& c : cases) {
+    if (c.edited) {
+      if (!std::filesystem::exists(dir.file(c.edited))) dir.write(c.edited, "[Quillbox V2.7]\r\n");
+      std::filesystem::last_write_time(dir.file(c.edited), saved + std::chrono::seconds(10));
+    }
+    config::ResetSettings();
+    backend.screens.clear();
+    link.tail = "";
+    if (c.notice) backend.pushKey(ui::kbEnter);
+    runShell(false, 0);
+    EXPECT_EQ(backend.showed("Desktop is older"), c.notice) << (c.edited ? c.edited : "none");
+    // The desktop's settings are in use either way.
+    EXPECT_EQ(config::settings().Shadow, 2);
+    std::filesystem::last_write_time(desktopFile, saved);
+    if (c.edited) std::filesystem::last_write_time(dir.file(c.edited), saved - std::chrono::seconds(10));
+  }
 }
 
 TEST_F(StartUpTest, MousePositionIsKeptAcrossRestarts) {
