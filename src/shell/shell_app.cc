@@ -128,14 +128,21 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
         default: break;
       }
     }
-    s.CurrentFile = st.options.currentFile;
-    s.MainFile = st.options.mainFile;
-    if (!s.CurrentFile.empty() || !s.MainFile.empty()) {
+    // A name whose full form does not fit its field would, cut, name another
+    // file: it is left out and reported once the screen exists.
+    auto takeName = [&](const std::string& given, config::Path& field) {
+      field = "";
+      if (given.empty()) return;
+      std::string full = platform::FullPath(WithTeXExtension(given));
+      if (!field.assign(full)) {
+        field = "";
+        st.refusedNames.push_back(full);
+      }
+    };
+    if (!st.options.currentFile.empty() || !st.options.mainFile.empty())
       st.options.startMode &= ~kRestoreDesktop;
-      if (!s.MainFile.empty()) s.MainFile = platform::FullPath(WithTeXExtension(std::string(s.MainFile.view())));
-      if (!s.CurrentFile.empty())
-        s.CurrentFile = platform::FullPath(WithTeXExtension(std::string(s.CurrentFile.view())));
-    }
+    takeName(st.options.mainFile, s.MainFile);
+    takeName(st.options.currentFile, s.CurrentFile);
     link.setTempDirPath(ComputeTempDirPath());
   } else {
     // The shell that prepared the run left the desktop file's directory.
@@ -207,6 +214,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   // later would take that command as its own event.
   if (!st.launchError.empty())
     config::ShowMessageBox(launch::kTextProgramNotFound, {st.launchError}, config::kErrorBox);
+  for (const std::string& name : st.refusedNames) config::ShowMessageBox(kTextCannotOpen, {name}, config::kErrorBox);
 
   std::uint16_t pending = 0;
   long info = 0;

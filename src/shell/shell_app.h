@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "shell/desktop_file.h"
 #include "shell/launcher_link.h"
@@ -29,6 +30,7 @@ struct StartState {
   std::string homeConfig;       // HomeDir + QUILLBOX.CFG
   std::string localConfig;      // QUILLBOX.CFG in the current directory
   std::string launchError;      // why the launcher could not start the last program
+  std::vector<std::string> refusedNames;  // document names too long to be kept
 };
 
 // Reads the configuration (first start) or the desktop file's configuration

@@ -32,9 +32,11 @@ TEST(StartOptions, ParametersSetFilesModesAndConfig) {
   StartOptions t = ParseStartOptions({"-T/tmp/q"}, "/");
   EXPECT_TRUE(t.hasTempDir);
   EXPECT_EQ(t.tempDir, "/tmp/q");
-  // Names are cut to 79 characters.
-  StartOptions longName = ParseStartOptions({std::string(100, 'x')}, "/");
-  EXPECT_EQ(longName.currentFile.size(), 79u);
+  // Options are cut to 79 characters; names are kept whole (the start-up
+  // refuses a name too long for its field instead of naming another file).
+  StartOptions longName = ParseStartOptions({std::string(100, 'x'), "-T" + std::string(100, 'y')}, "/");
+  EXPECT_EQ(longName.currentFile.size(), 100u);
+  EXPECT_EQ(longName.tempDir.size(), 77u);
 }
 
 TEST(StartOptions, TeXExtensionOnlyWithoutDotInLastFour) {

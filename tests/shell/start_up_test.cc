@@ -151,6 +151,41 @@ TEST_F(StartUpTest, DesktopOlderThanAConfigurationFileIsRestoredWithANotice) {
   }
 }
 
+TEST_F(StartUpTest, NameTooLongForItsFieldIsRefusedNotCut) {
+  dir.write("texts.txt", testing::MessageFileWith({{30, "Cannot open %s"}}));
+  writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
+  const std::string base = dir.path().string() + "/";
+  auto named = [&](std::size_t length, const char* ending) {
+    std::string end = ending;
+    return base + std::string(length - base.size() - end.size(), 'a') + end;
+  };
+  const std::string fits = named(79, ".tex"), tooLong = named(80, ".tex"), tooLongWithTex = named(76, "");
+  struct Case {
+    std::string tail;
+    std::string main, current;
+    std::vector<std::string> refused;
+  } cases[] = {
+      {fits, "", fits, {}},
+      {tooLong, "", "", {tooLong}},
+      {tooLongWithTex, "", "", {tooLongWithTex + ".tex"}},
+      {tooLong + " " + fits, "", fits, {tooLong}},
+  };
+  for (const Case& c : cases) {
+    config::ResetSettings();
+    backend.screens.clear();
+    link.tail = c.tail;
+    StartState st;
+    ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
+    EXPECT_EQ(config::settings().MainFile.view(), c.main);
+    EXPECT_EQ(config::settings().CurrentFile.view(), c.current);
+    EXPECT_EQ(st.refusedNames, c.refused);
+    EXPECT_FALSE(st.options.startMode & kRestoreDesktop);
+    for (std::size_t k = 0; k < c.refused.size(); ++k) backend.pushKey(ui::kbEnter);
+    runShell(false);
+    EXPECT_EQ(backend.showed("Cannot open"), !c.refused.empty()) << c.tail;
+  }
+}
+
 TEST_F(StartUpTest, MousePositionIsKeptAcrossRestarts) {
   struct Case {
     const char* name;
