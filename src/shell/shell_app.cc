@@ -88,8 +88,10 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
   // Before the desktop exists, a configuration error ends the shell.
   bool failed = false;
   config::ConfigHooks startHooks;
+  // Which file holds the error: there may be several QUILLBOX.CFG files.
+  std::string reading;
   startHooks.reportError = [&](const std::string& message) {
-    out << plainMessage(message) << std::endl;
+    out << reading << ":\n" << plainMessage(message) << std::endl;
     failed = true;
   };
   auto readStartConfig = [&]() -> int {
@@ -99,10 +101,12 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
     s.ExtraConfigFile = "";
     s.CurrentFormat = 0;
     s.TeXDir = "/";
+    reading = st.homeConfig;
     bool homeMissing = config::ReadConfig(st.homeConfig, false, startHooks);
     if (failed) return 2;
     bool localMissing = true;
     if (st.localConfig != st.homeConfig) {
+      reading = st.localConfig;
       localMissing = config::ReadConfig(st.localConfig, false, startHooks);
       if (failed) return 2;
     }
@@ -121,6 +125,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
       switch (ApplyStartParameter(word, cwd, st.options)) {
         case StartParameter::extraConfigFile:
           s.ExtraConfigFile = st.options.extraConfigFile;
+          reading = st.options.extraConfigFile;
           config::ReadConfig(st.options.extraConfigFile, true, startHooks);
           if (failed) return 2;
           break;

@@ -27,8 +27,9 @@ int ShellMain(launcher::Start& start) {
 
   ui::TerminalBackend terminal;
   if (!terminal.ok()) {
-    std::cerr << "quillbox: " << terminal.error() << std::endl;
-    return 1;
+    // Like a configuration error, before the desktop exists.
+    std::cout << "quillbox: " << terminal.error() << std::endl;
+    return 2;
   }
   ShellApp app(terminal, link, state);
   launch::placeholderContext().askQuery = [](std::string_view prompt) { return AskQuery(prompt); };

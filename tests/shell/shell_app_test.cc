@@ -84,6 +84,7 @@ TEST_F(ShellFixture, ConfigurationErrorIsPrintedWithLineNumber) {
     StartState st;
     EXPECT_EQ(PrepareStart(link, false, 0, st, out), 2) << c.lines;
     EXPECT_NE(out.str().find("Line " + std::to_string(c.line)), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().rfind(dir.file("home/QUILLBOX.CFG") + ":\n", 0), 0u) << out.str();
   }
   // A file that is not a configuration at all.
   dir.write("home/QUILLBOX.CFG", std::string("\x7f" "ELF\0\0\x01binary", 12));
