@@ -171,7 +171,9 @@ std::array<ConfigKey, kKeywordCount> BuildKeyTable() {
   for (int k = kKeyFirstProgram; k <= kKeyFinalPrinter; ++k)
     table[k] = PlainKey(k, ValueKind::kProgramEntry, 0);
 
-  for (int k : {kKeyTool, kKeyColors, kKeyShadow}) table[k].refreshesDisplay = true;
+  // The mouse settings reach the terminal through the same refresh.
+  for (int k : {kKeyTool, kKeyColors, kKeyShadow, kKeyMouseReverse, kKeyMouseDoubleDelay})
+    table[k].refreshesDisplay = true;
 
   ConfigKey flags = PlainKey(kKeySubFlags, ValueKind::kSubKeyNumber, 0);
   flags.programNumber = Number<&P::Flags>();

@@ -389,3 +389,19 @@ TEST(ConfigReaderTest, InstalledHooksAreUsedByDefault) {
 }
 
 }  // namespace
+
+TEST(ConfigReaderTest, KeysThatChangeTheScreenOrMouseRefreshTheDisplay) {
+  struct Case {
+    const char* line;
+    int refreshes;
+  } cases[] = {
+      {"Shadow=2\n", 1},
+      {"MouseReverse=1\n", 1},
+      {"MouseDoubleDelay=5\n", 1},
+      {"ScreenMode=3\n", 0},
+  };
+  for (const Case& c : cases) {
+    auto reading = ReadText(kHeader + "[Video]\n" + c.line);
+    EXPECT_EQ(reading.refreshes, c.refreshes) << c.line;
+  }
+}
