@@ -232,11 +232,14 @@ TEST(DataExchange, EveryControlRoundTripsItsRecord) {
   d.setData(&in);
   ControlsRecord out{};
   d.getData(&out);
+  // Copies: the packed record's fields may sit at odd addresses.
+  std::uint16_t checks = out.checks, radio = out.radio;
+  ListBoxRecord list = out.list;
   EXPECT_STREQ(out.name, "chap1.tex");
-  EXPECT_EQ(out.checks, 0x2);
-  EXPECT_EQ(out.radio, 2);
-  EXPECT_EQ(out.list.items, &files);
-  EXPECT_EQ(out.list.selection, 1);
+  EXPECT_EQ(checks, 0x2);
+  EXPECT_EQ(radio, 2);
+  EXPECT_EQ(list.items, &files);
+  EXPECT_EQ(list.selection, 1);
 }
 
 TEST(DataExchange, InputLineKeepsWithinItsByteLimit) {
