@@ -195,3 +195,40 @@ TEST_F(Fixture, RedrawThatChangesNothingLeavesScreenAlone) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(DesktopArrangement, TileCoversTheDesktopWithoutOverlapAndCascadeStepsByOne) {
+  for (int count : {1, 2, 3, 5, 7}) {
+    Desktop desktop(Rect(0, 1, 80, 24));
+    std::vector<Window*> windows;
+    for (int i = 0; i < count; ++i) {
+      auto* w = new Window(Rect(i, i, 30 + i, 10 + i), "w", i + 1);
+      w->options |= ofTileable;
+      desktop.insert(w);
+      windows.push_back(w);
+    }
+    desktop.tile(desktop.getExtent());
+    int area = 0;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      Rect a = windows[i]->getBounds();
+      area += a.width() * a.height();
+      EXPECT_TRUE(Rect(desktop.getExtent()).unite(a) == desktop.getExtent()) << count;
+      for (std::size_t j = i + 1; j < windows.size(); ++j) {
+        Rect overlap = a;
+        overlap.intersect(windows[j]->getBounds());
+        EXPECT_TRUE(overlap.empty()) << count << ": " << i << " and " << j;
+      }
+    }
+    EXPECT_EQ(area, desktop.size.x * desktop.size.y) << count;
+
+    desktop.cascade(desktop.getExtent());
+    // Back-most at the corner, each window in front one cell further in.
+    for (int i = 0; i < count; ++i)
+      EXPECT_EQ(windows[i]->getBounds(), Rect(i, i, 80, 23)) << count << ": " << i;
+  }
+}
+
+}  // namespace
+}  // namespace ui
