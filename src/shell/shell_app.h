@@ -73,7 +73,6 @@ class ShellApp : public ui::Application {
   void refreshDisplay();
 
   RunRequest runRequest;             // set by the program's main
-  std::function<void()> showHelpIndex;
 
   setup::ClockView* clock = nullptr;
 

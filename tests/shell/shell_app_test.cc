@@ -57,11 +57,21 @@ struct ShellFixture : ::testing::Test {
     app.runRequest = [this](int kind, int index, int cmd) { runs.push_back({kind, index, cmd}); };
     app.run();
     app.shutDown();
-    commandsAfterRun = 0;
     return app.exitCode();
   }
+  // Writes saved's windows to a desktop file and reads them into restored.
+  void saveAndRestore(ui::Desktop& saved, ui::Desktop& restored) {
+    ui::RegisterFrameworkStreamTypes();
+    writeHomeConfig(kPrograms);
+    StartState st;
+    ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
+    std::string path = dir.file(kDesktopFileName);
+    ASSERT_TRUE(SaveDesktop(path, &saved));
+    DesktopFileReader reader;
+    ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::ok);
+    ASSERT_EQ(reader.readRest(&restored), DesktopFileReader::Status::ok);
+  }
   std::vector<std::array<int, 3>> runs;
-  int commandsAfterRun = 0;
 };
 
 TEST_F(ShellFixture, MissingConfigurationEndsWithExitCode2) {
@@ -224,23 +234,15 @@ TEST_F(ShellFixture, DesktopFileCarriesUnsavedSettingsAcrossRestart) {
 }
 
 TEST_F(ShellFixture, DesktopFileCarriesItsWindowsInTheirOrder) {
-  ui::RegisterFrameworkStreamTypes();
-  writeHomeConfig(kPrograms);
-  StartState st;
-  ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
   const ui::Rect area(0, 1, 80, 24);
   ui::Desktop saved(area);
   auto* notes = new ui::Window(ui::Rect(2, 2, 40, 12), "Notes", 3);
   notes->palette = ui::WindowPalette::cyan;
   saved.insert(notes);
   saved.insert(new ui::Window(ui::Rect(10, 5, 50, 15), "Front", 1));
-  std::string path = dir.file(kDesktopFileName);
-  ASSERT_TRUE(SaveDesktop(path, &saved));
-
-  DesktopFileReader reader;
-  ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::ok);
   ui::Desktop restored(area);
-  ASSERT_EQ(reader.readRest(&restored), DesktopFileReader::Status::ok);
+  saveAndRestore(saved, restored);
+  if (HasFatalFailure()) return;
   const auto& views = restored.subviews();
   ASSERT_EQ(views.size(), 3u);
   EXPECT_EQ(views[0], restored.background);
@@ -262,23 +264,15 @@ TEST_F(ShellFixture, DesktopFileCarriesItsWindowsInTheirOrder) {
 // A shell told to end while a dialog runs (SIGTERM, a hangup) saves the
 // windows but not the dialog, which would come back as a dead window.
 TEST_F(ShellFixture, DesktopFileLeavesOutTheRunningDialog) {
-  ui::RegisterFrameworkStreamTypes();
-  writeHomeConfig(kPrograms);
-  StartState st;
-  ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
   const ui::Rect area(0, 1, 80, 24);
   ui::Desktop saved(area);
   saved.insert(new ui::Window(ui::Rect(2, 2, 40, 12), "Notes", 1));
   auto* running = new ui::Dialog(ui::Rect(20, 5, 60, 14), "About");
   running->setState(ui::sfModal, true);
   saved.insert(running);
-  std::string path = dir.file(kDesktopFileName);
-  ASSERT_TRUE(SaveDesktop(path, &saved));
-
-  DesktopFileReader reader;
-  ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::ok);
   ui::Desktop restored(area);
-  ASSERT_EQ(reader.readRest(&restored), DesktopFileReader::Status::ok);
+  saveAndRestore(saved, restored);
+  if (HasFatalFailure()) return;
   const auto& views = restored.subviews();
   ASSERT_EQ(views.size(), 2u);
   auto* window = dynamic_cast<ui::Window*>(views[1]);
