@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/bounded_string.h"
+#include "config/command_numbers.h"
 
 namespace config {
 
@@ -200,12 +201,8 @@ constexpr std::uint16_t kAllPrograms = 0x07FF;
 
 constexpr std::uint16_t SlotKind(int slot) { return static_cast<std::uint16_t>(1u << slot); }
 
-// The command that reports the end of a run of a slot, printer or tool.
-constexpr int SlotCommand(int slot) { return 1035 + slot; }
-constexpr int PrinterCommand(int index) { return 1044 + index; }
-constexpr int ToolCommand(int index) { return 1100 + index; }
-// Added to the command of an entry for a METAFONT job run on its behalf.
-constexpr int kMetafontJobCommand = 32768;
+// SlotCommand, PrinterCommand, ToolCommand and kMetafontJobBit: see
+// config/command_numbers.h.
 
 // Bits of ChangedSections: the groups that differ from the base
 // configuration. Also the section mask of the configuration writer.
