@@ -39,6 +39,17 @@ enum ShellCommand : std::uint16_t {
   cmFindEditor = 556,
   cmEditorFocused = 558,
 
+  // The file dialogs: their accepting buttons, the directory tree and the
+  // broadcasts between their views.
+  cmOpenFile = 800,
+  cmReplaceFile = 801,
+  cmClearFile = 802,
+  cmEnterDir = 803,
+  cmCurrentDir = 804,
+  bcFileFocused = 805,
+  bcDirFocused = 806,
+  bcMasksChanged = 807,
+
   cmOpenSource = 1000,
   cmChooseMain = 1001,
   cmViewLog = 1002,

@@ -1,6 +1,7 @@
 #include "platform/directory_search.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -35,6 +36,11 @@ std::vector<DirectoryEntry> SearchDirectory(std::string_view directory, std::str
   }
   closedir(stream);
   return entries;
+}
+
+bool CanListDirectory(std::string_view path) {
+  if (!IsUsablePath(path)) return false;
+  return access(std::string(path).c_str(), R_OK | X_OK) == 0;
 }
 
 }  // namespace platform
