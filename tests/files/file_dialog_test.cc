@@ -265,7 +265,7 @@ TEST_F(FileDialogTest, ReplaceDoesNotAsk) {
 
 TEST_F(FileDialogTest, IncrementalSearchFocusesNames) {
   makeDirectory("search");
-  for (const char* name : {"Makefile", "about.tex", "main.tex", "mainly.tex", "notes.tex", "x y.tex"})
+  for (const char* name : {".latexmkrc", "Makefile", "about.tex", "main.tex", "mainly.tex", "notes.tex", "x y.tex"})
     makeFile(std::string("search/") + name);
   struct Case {
     const char* name;
@@ -275,7 +275,8 @@ TEST_F(FileDialogTest, IncrementalSearchFocusesNames) {
     bool lastConsumed;
   };
   const Case cases[] = {
-      {"Backspace with nothing typed does nothing", {ui::kbBack}, "Makefile", 0, false},
+      {"Backspace with nothing typed does nothing", {ui::kbBack}, ".latexmkrc", 0, false},
+      {"a dot with nothing typed begins a hidden name", {'m', ui::kbBack, '.', 'l'}, ".latexmkrc", 2, true},
       {"one letter focuses the first name with it", {'m'}, "Makefile", 1, true},
       {"letters without regard to case", {'A'}, "about.tex", 1, true},
       {"more letters", {'m', 'a', 'i'}, "main.tex", 3, true},
