@@ -13,7 +13,9 @@
 //   .        any one character, CR and LF included
 //   [...]    a class; [^...] a negated class
 //   * + ?    the preceding operand zero or more times, one or more times,
-//            zero times or once; after ")" the operand is the group
+//            zero times or once; after ")" the operand is the group,
+//            after another quantifier the quantified operand ("a+?" is
+//            "(a+)?"); a group without any operand cannot be quantified
 //   ( | )    grouping, alternatives
 // Every other character, '^' '$' ']' '-' included, is literal. There are no
 // ranges, anchors, counted repetitions or case-insensitive matching.
@@ -55,7 +57,8 @@ inline constexpr std::int64_t kNoMatch = -1;
 inline constexpr std::size_t kMaxPatternLength = 79;
 
 // Delivers the next character of the text and its position, or answers
-// false when the text is exhausted. Positions must increase.
+// false when the text is exhausted. Positions must increase and stay below
+// the largest Position value.
 using NextChar = std::function<bool(Character& character, Position& position)>;
 
 // Why a pattern does not compile.
