@@ -9,9 +9,12 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "config/message_texts.h"
+#include "config/settings.h"
 #include "ui/application.h"
 #include "ui/group.h"
 #include "ui/headless_backend.h"
@@ -69,9 +72,22 @@ class TestApplication : public ui::Application {
   ui::StatusLine* initStatusLine(ui::Rect) override { return nullptr; }
 };
 
+// Dialogs on fresh settings, with the shipped message texts.
 struct DialogTest : ::testing::Test {
   ScriptedBackend backend{80, 25};
   TestApplication app{backend};
+
+  void SetUp() override {
+    config::ResetSettings();
+    ASSERT_EQ(config::LoadTextFile(QB_SOURCE_DIR "/data/QUILLBOX.TXT"), 0);
+  }
+  void TearDown() override { config::UnloadTextFile(); }
+
+  // Whether the screen shows text somewhere.
+  bool shows(const std::string& text) {
+    app.redraw();
+    return backend.lastFlushed().text().find(text) != std::string::npos;
+  }
 };
 
 // The innermost view with the focus inside the group running modally.
