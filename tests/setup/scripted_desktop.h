@@ -29,6 +29,8 @@ class ScriptedBackend : public ui::HeadlessBackend {
   // Runs check once everything queued so far has been handled.
   void probe(std::function<void()> check) { probes_.push_back({delivered_ + queued(), std::move(check)}); }
 
+  bool probesPending() const { return !probes_.empty(); }
+
   bool poll(ui::Event& ev, int timeoutMs) override {
     while (!probes_.empty() && probes_.front().position <= delivered_) {
       std::function<void()> check = std::move(probes_.front().check);
@@ -81,7 +83,10 @@ struct DialogTest : ::testing::Test {
     config::ResetSettings();
     ASSERT_EQ(config::LoadTextFile(QB_SOURCE_DIR "/data/QUILLBOX.TXT"), 0);
   }
-  void TearDown() override { config::UnloadTextFile(); }
+  void TearDown() override {
+    EXPECT_FALSE(backend.probesPending()) << "a probe was queued after the last dialog had ended";
+    config::UnloadTextFile();
+  }
 
   // Whether the screen shows text somewhere.
   bool shows(const std::string& text) {
