@@ -53,9 +53,7 @@ ui::Command DirectoryDialog(config::Settings& s, int mode, const DirectoryItem& 
                                            [&s](std::string& text) { return CheckDirList(text, s); });
   d.insert(line);
   d.insert(new ui::Label(Rect(1, 2, 21, 3), item.Name.str(), line));
-  setup::InsertOKButton(d, Rect(18, 4, 30, 6));
-  setup::InsertResetButton(d, Rect(32, 4, 44, 6));
-  setup::InsertCancelButton(d, Rect(46, 4, 58, 6));
+  setup::InsertOKResetCancel(d, Rect(18, 4, 30, 6), Rect(32, 4, 44, 6), Rect(46, 4, 58, 6));
   line->select();
   config::Path& setting = SettingOf(s, item);
   d.bindText(line, setting);

@@ -1,5 +1,6 @@
 #include "launch/entry_checks.h"
 
+#include <functional>
 #include <optional>
 
 #include "launch/program_runner.h"
@@ -18,7 +19,15 @@ constexpr std::string_view kUncheckedListChars = "@{},$";
 // Separators of the directories in one expanded element.
 constexpr std::string_view kExpandedSeparators = ";:";
 
-void TrimInPlace(std::string& text) { text = std::string(platform::TrimBlanks(text)); }
+// Removes the blanks at both ends of text, expands the rest and asks found
+// whether that names what it must.
+CheckResult CheckExpandedName(std::string& text, const config::Settings& settings,
+                              const std::function<bool(const std::string&)>& found) {
+  text = std::string(platform::TrimBlanks(text));
+  std::string expanded = ExpandPlaceholders(text, CheckContext(settings));
+  if (expanded.empty() || !found(expanded)) return CheckResult::BadAt(0);
+  return CheckResult::Valid();
+}
 
 // One directory of an expanded element: absolute names must exist.
 bool DirectoryElementValid(std::string_view dir) {
@@ -51,10 +60,8 @@ bool RunsWithoutProgram(std::uint16_t flags) {
 }
 
 CheckResult CheckProgramFile(std::string& text, const config::Settings& settings) {
-  TrimInPlace(text);
-  std::string expanded = ExpandPlaceholders(text, CheckContext(settings));
-  if (expanded.empty() || !platform::FindProgram(expanded)) return CheckResult::BadAt(0);
-  return CheckResult::Valid();
+  return CheckExpandedName(text, settings,
+                           [](const std::string& name) { return platform::FindProgram(name).has_value(); });
 }
 
 bool ValidProgramFile(std::string& text, const config::Settings& settings) {
@@ -62,10 +69,7 @@ bool ValidProgramFile(std::string& text, const config::Settings& settings) {
 }
 
 CheckResult CheckExistingFile(std::string& text, const config::Settings& settings) {
-  TrimInPlace(text);
-  std::string expanded = ExpandPlaceholders(text, CheckContext(settings));
-  if (expanded.empty() || !platform::FileExists(expanded)) return CheckResult::BadAt(0);
-  return CheckResult::Valid();
+  return CheckExpandedName(text, settings, [](const std::string& name) { return platform::FileExists(name); });
 }
 
 CheckResult CheckEnvironmentName(std::string& text, const config::Settings& settings) {

@@ -36,17 +36,16 @@ void MarkEnvironmentsChanged(config::Settings& s) { s.ChangedSections |= config:
 ui::Command EnvironmentEntryDialog(config::Settings& s, int mode, config::EnvironmentEntry& entry) {
   DataDialog d(ui::Point{39, 18}, EntryDialogTitle(mode, kTextEnvironment));
   d.helpCtx = kHelpEnvironment;
-  auto* name = setup::InsertLabelled(d, new setup::CheckedInputLine(Rect(13, 2, 31, 3), kNameLength, setup::CheckNotEmpty),
-                                     kHelpName, kTextName, Rect(2, 2, 13, 3));
+  auto* name =
+      setup::InsertLabelled(d, new setup::CheckedInputLine(Rect(13, 2, 31, 3), kNameLength, setup::CheckNotEmpty),
+                            kHelpName, kTextName, Rect(2, 2, 13, 3));
   auto* vBar = new ui::ScrollBar(Rect(36, 5, 37, 13));
   auto* hBar = new ui::ScrollBar(Rect(2, 13, 36, 14));
   d.insert(vBar);
   d.insert(hBar);
   auto* text = setup::InsertLabelled(d, new TextLinesField(Rect(2, 5, 36, 13), hBar, vBar, kTextLength),
                                      kHelpVariables, kTextVariables, Rect(2, 4, 36, 5));
-  setup::InsertOKButton(d, Rect(1, 15, 13, 17));
-  setup::InsertResetButton(d, Rect(13, 15, 25, 17));
-  setup::InsertCancelButton(d, Rect(25, 15, 37, 17));
+  setup::InsertOKResetCancel(d, Rect(1, 15, 13, 17), Rect(13, 15, 25, 17), Rect(25, 15, 37, 17));
   name->select();
   d.bindText(name, entry.Name);
   d.bind([text, &entry] { text->setText(entry.Text.str()); },

@@ -60,9 +60,7 @@ void RunFormatDirsDialog(config::Settings& s) {
   auto* bigFormatDirs =
       setup::InsertLabelled(d, new setup::CheckedInputLine(Rect(23, 14, 57, 15), kPathLength, dirListCheck),
                             kHelpBigFormatDirs, kTextBigFormatDirs, Rect(1, 14, 22, 15));
-  setup::InsertOKButton(d, Rect(43, 2, 57, 4));
-  setup::InsertResetButton(d, Rect(43, 4, 57, 6));
-  setup::InsertCancelButton(d, Rect(43, 6, 57, 8));
+  setup::InsertOKResetCancel(d, Rect(43, 2, 57, 4), Rect(43, 4, 57, 6), Rect(43, 6, 57, 8));
 
   d.bindNumber(useBigTeX, s.UseBigTeX);
   d.bindText(extensions, s.Extensions);

@@ -56,9 +56,7 @@ ui::Command FormatEntryDialog(config::Settings& s, int mode, config::FormatEntry
       kHelpInput, kTextInput, Rect(1, 5, 11, 6));
   auto* files = setup::InsertLabelled(d, new ui::InputLine(Rect(12, 6, 45, 7), kPathLength), kHelpFiles,
                                       kTextFiles, Rect(1, 6, 11, 7));
-  setup::InsertOKButton(d, Rect(46, 2, 58, 4));
-  setup::InsertResetButton(d, Rect(46, 4, 58, 6));
-  setup::InsertCancelButton(d, Rect(46, 6, 58, 8));
+  setup::InsertOKResetCancel(d, Rect(46, 2, 58, 4), Rect(46, 4, 58, 6), Rect(46, 6, 58, 8));
   name->select();
   d.bindText(name, entry.Name);
   d.bindText(filename, entry.Filename);
@@ -79,8 +77,9 @@ void RunFormatsDialog(config::Settings& s) {
       kFormatsLayout, s.FormatList,
       [&s](int mode, config::FormatEntry& entry) { return FormatEntryDialog(s, mode, entry); },
       [&s](const config::FormatEntry& entry) { return ValidFormat(entry, s); }, [&s] { MarkFormatsChanged(s); });
-  auto* scanLines = setup::InsertLabelled(d, new CheckedInputLine(Rect(18, 14, 22, 15), kScanLinesLength, CheckScanLines),
-                                          kHelpScanLines, kTextScanLines, Rect(1, 14, 18, 15));
+  auto* scanLines =
+      setup::InsertLabelled(d, new CheckedInputLine(Rect(18, 14, 22, 15), kScanLinesLength, CheckScanLines),
+                            kHelpScanLines, kTextScanLines, Rect(1, 14, 18, 15));
   d.focusIndex(s.CurrentFormat);
   // Stored after the list has taken the dialog's order.
   d.bind([] {}, [&] {

@@ -31,9 +31,7 @@ void RunLanguageDialog(config::Settings& s) {
   auto* helpfile = new setup::CheckedInputLine(Rect(2, 6, 46, 7), kPathLength, fileCheck, BrowseProgramFile);
   d.insert(helpfile);
   d.insert(new ui::Label(Rect(1, 5, 22, 6), config::GetText(kTextHelpFile), helpfile));
-  setup::InsertOKButton(d, Rect(7, 8, 19, 10));
-  setup::InsertResetButton(d, Rect(21, 8, 33, 10));
-  setup::InsertCancelButton(d, Rect(35, 8, 47, 10));
+  setup::InsertOKResetCancel(d, Rect(7, 8, 19, 10), Rect(21, 8, 33, 10), Rect(35, 8, 47, 10));
   textfile->select();
   d.bindText(textfile, s.Textfile);
   d.bindText(helpfile, s.Helpfile);

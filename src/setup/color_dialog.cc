@@ -71,9 +71,7 @@ ColorDialog::ColorDialog(std::vector<std::uint8_t> resetPalette, std::vector<Col
   insert(monoLabel);
   monoLabel->hide();
 
-  InsertOKButton(*this, Rect(18, 15, 30, 17));
-  InsertResetButton(*this, Rect(32, 15, 44, 17));
-  InsertCancelButton(*this, Rect(46, 15, 58, 17));
+  InsertOKResetCancel(*this, Rect(18, 15, 30, 17), Rect(32, 15, 44, 17), Rect(46, 15, 58, 17));
   groups->select();
 }
 

@@ -41,7 +41,8 @@ std::vector<ColorGroup> ShellColorGroups() {
     ColorGroup group{config::GetText(row.text), {}};
     for (const ItemRun& run : row.runs)
       for (int text = run.firstText; text <= run.lastText; ++text)
-        group.items.push_back({config::GetText(text), static_cast<std::uint8_t>(run.firstIndex + text - run.firstText)});
+        group.items.push_back(
+            {config::GetText(text), static_cast<std::uint8_t>(run.firstIndex + text - run.firstText)});
     groups.push_back(std::move(group));
   }
   return groups;

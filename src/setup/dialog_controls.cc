@@ -24,6 +24,12 @@ ui::Button* InsertCancelButton(ui::Group& dialog, const ui::Rect& bounds) {
   return InsertButton(dialog, bounds, kTextCancel, ui::cmCancel);
 }
 
+void InsertOKResetCancel(ui::Group& dialog, const ui::Rect& ok, const ui::Rect& reset, const ui::Rect& cancel) {
+  InsertOKButton(dialog, ok);
+  InsertResetButton(dialog, reset);
+  InsertCancelButton(dialog, cancel);
+}
+
 void InsertWithLabel(ui::Group& dialog, ui::View* control, std::uint16_t helpCtx, int labelText,
                      const ui::Rect& labelBounds) {
   control->helpCtx = helpCtx;

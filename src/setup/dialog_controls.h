@@ -19,6 +19,8 @@ constexpr int kTextReset = 4;
 ui::Button* InsertOKButton(ui::Group& dialog, const ui::Rect& bounds);
 ui::Button* InsertResetButton(ui::Group& dialog, const ui::Rect& bounds);
 ui::Button* InsertCancelButton(ui::Group& dialog, const ui::Rect& bounds);
+// The three together, in this order.
+void InsertOKResetCancel(ui::Group& dialog, const ui::Rect& ok, const ui::Rect& reset, const ui::Rect& cancel);
 // A button with a message text.
 ui::Button* InsertButton(ui::Group& dialog, const ui::Rect& bounds, int text, ui::Command command,
                          std::uint8_t flags = ui::bfNormal);

@@ -96,7 +96,11 @@ TEST_F(ProgramDialogsTest, EntryDialogEndings) {
     const char* storedName;
     std::uint16_t flags;
   } cases[] = {
-      {"cancel keeps the entry", [](ProgramDialogsTest& t) { t.backend.pushText("other"); t.backend.pushKey(ui::kbEsc); },
+      {"cancel keeps the entry",
+       [](ProgramDialogsTest& t) {
+         t.backend.pushText("other");
+         t.backend.pushKey(ui::kbEsc);
+       },
        ui::cmCancel, "Draft", 0},
       {"reset brings the entry back",
        [](ProgramDialogsTest& t) {
