@@ -149,6 +149,42 @@ TEST_F(SetupDialogsTest, ScanLinesAreCheckedInTheFormatsDialog) {
   EXPECT_EQ(s.ScanLines, "-20");
 }
 
+TEST_F(SetupDialogsTest, EveryCheckedFieldOfANewFormatKeepsItsDialogOpen) {
+  backend.pushKey(ui::kbAltN);
+  backend.pushKey(ui::kbEnter);
+  expectRefusedAt("");  // the name
+  backend.pushText("LaTeX\t\r");
+  expectRefusedAt("");  // the file name
+  backend.pushText("pdflatex.fmt\t-ini\t/nowhere;" + tex + "\r");
+  expectRefusedAt("/nowhere;" + tex);  // the inputs
+  backend.pushKey(ui::kbEnd);
+  backend.pushKey(ui::kbHome);
+  for (int i = 0; i < 9; ++i) backend.pushKey(ui::kbDel);
+  backend.pushKey(ui::kbEnter);
+  backend.pushKey(ui::kbEnter);  // the formats dialog
+  EXPECT_TRUE(FormatsDialog(s));
+  ASSERT_EQ(s.FormatList.size(), 1);
+  const config::FormatEntry& f = *s.FormatList.at(0);
+  EXPECT_EQ(f.Name, "LaTeX");
+  EXPECT_EQ(f.Filename, "pdflatex.fmt");
+  EXPECT_EQ(f.Options, "-ini");
+  EXPECT_EQ(f.Input, tex);
+}
+
+TEST_F(SetupDialogsTest, AnEnvironmentNeedsAName) {
+  backend.pushKey(ui::kbAltN);
+  backend.pushText("\tA=1");
+  backend.pushKey(ui::kbAltK);
+  expectRefusedAt("");
+  backend.pushText("tex");
+  backend.pushKey(ui::kbAltK);
+  backend.pushKey(ui::kbEnter);
+  EXPECT_TRUE(RunEnvironmentsDialog(s));
+  ASSERT_EQ(s.EnvironmentList.size(), 1);
+  EXPECT_EQ(s.EnvironmentList.at(0)->Name, "tex");
+  EXPECT_EQ(s.EnvironmentList.at(0)->Text, "A=1");
+}
+
 TEST_F(SetupDialogsTest, EnvironmentTextIsStoredWithoutEmptyLines) {
   backend.pushKey(ui::kbAltN);
   backend.pushText("tex\t");

@@ -161,6 +161,22 @@ TEST_F(ColorDialogTest, MonochromeScreenOffersAttributes) {
   EXPECT_EQ(s.Colors[0], 0x70) << "Inverse";
 }
 
+TEST_F(ColorDialogTest, APaletteShorterThanTheItemsIsEditedWhereItHasEntries) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+    SCOPED_TRACE(size);
+    s.Colors.assign(size, 0x1E);
+    // The desktop item, then the menus' last item (entry 7), both edited.
+    for (ui::KeyCode k : {ui::kbTab, ui::kbTab, ui::kbRight, ui::kbShiftTab, ui::kbShiftTab, ui::kbDown, ui::kbTab,
+                          ui::kbCtrlPgDn, ui::kbTab, ui::kbRight, ui::kbEnter})
+      backend.pushKey(k);
+    RunColorDialog(s);
+    EXPECT_EQ(s.Colors.size(), size);
+    if (size > 0) {
+      EXPECT_EQ(s.Colors[0], 0x1F);
+    }
+  }
+}
+
 TEST_F(ColorDialogTest, AZeroEntryShowsInTheErrorAttribute) {
   s.Colors[0] = 0;
   ui::Attr sample = 0;
