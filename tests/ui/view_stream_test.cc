@@ -365,11 +365,14 @@ TEST_F(ViewStreamTest, ImpossibleRecordsAreRefused) {
     });
   };
   struct Case {
+    Case(const char* n, std::function<std::unique_ptr<View>()> m, std::size_t a = 0, Bytes p = {},
+         StreamStatus e = StreamStatus::badData)
+        : name(n), make(std::move(m)), at(a), patch(std::move(p)), expected(e) {}
     const char* name;
     std::function<std::unique_ptr<View>()> make;
-    std::size_t at = 0;
+    std::size_t at;
     Bytes patch;  // written over the stored bytes at `at`
-    StreamStatus expected = StreamStatus::badData;
+    StreamStatus expected;
   } cases[] = {
       {"unknown type", smallWindow, 0, {0xE7, 0x03}, StreamStatus::unregisteredType},
       {"unknown subview type", smallWindow, kFirst, {0xE7, 0x03}, StreamStatus::unregisteredType},
