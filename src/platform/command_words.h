@@ -44,8 +44,10 @@ struct ShellCommand {
 // as shell syntax, whatever quote the user's text has open, so a name such
 // as "a;touch x.tex" or "$(rm -r ~)" stays a name. The reference is put in
 // double quotes where the user's text has none open, so the value is not
-// split either. A backslash of the user's text directly before a literal
-// is dropped, since it would escape the reference's quoting.
+// split either. The quoting is followed into command substitutions ("$(...)"
+// and backquotes, where it starts afresh) and "$'...'" strings. A backslash
+// of the user's text directly before a literal is dropped, since it would
+// escape the reference's quoting; a "$" directly before one stays a "$".
 ShellCommand BuildShellCommand(const std::vector<CommandSegment>& segments);
 
 }  // namespace platform
