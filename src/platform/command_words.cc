@@ -164,34 +164,87 @@ std::string QuoteForShell(std::string_view value) {
   return quoted;
 }
 
-ShellCommand BuildShellCommand(const std::vector<CommandSegment>& segments) {
-  // How a reference to parameter n is written inside each kind of quoting.
-  static constexpr const char* kReferenceBefore[] = {"\"${", "'\"${", "${", "'\"${"};
-  static constexpr const char* kReferenceAfter[] = {"}\"", "}\"'", "}", "}\"$'"};
-  ShellCommand command;
-  ShellQuoteTracker tracker;
-  for (const CommandSegment& segment : segments) {
-    if (segment.literal) {
-      if (segment.text.empty()) continue;
-      if (tracker.escaped()) command.line.pop_back();
-      if (tracker.afterDollar()) {
-        // The user's "$" stays a "$" and does not take the reference as its
-        // name ("$${1}" would be the process id).
-        command.line.pop_back();
-        command.line += tracker.quoting() == ShellQuoting::doubled ? "$\"\"" : "'$'";
-      }
-      tracker.valueWritten();
-      command.values.push_back(segment.text);
-      int kind = static_cast<int>(tracker.quoting());
-      command.line += kReferenceBefore[kind] + std::to_string(command.values.size()) + kReferenceAfter[kind];
-      continue;
-    }
-    for (char c : segment.text) {
-      command.line += c;
-      tracker.add(c);
+namespace {
+
+// Writes a command line for the interpreter, every value a reference to a
+// positional parameter of its own.
+class ShellCommandWriter {
+ public:
+  void addUserText(std::string_view text) {
+    for (char c : text) {
+      command_.line += c;
+      tracker_.add(c);
     }
   }
-  return command;
+
+  void addValue(const std::string& value) {
+    // How a reference to parameter n is written inside each kind of quoting.
+    static constexpr const char* kReferenceBefore[] = {"\"${", "'\"${", "${", "'\"${"};
+    static constexpr const char* kReferenceAfter[] = {"}\"", "}\"'", "}", "}\"$'"};
+    if (tracker_.afterDollar()) {
+      // The user's "$" stays a "$" and does not take the reference as its
+      // name ("$${1}" would be the process id).
+      command_.line.pop_back();
+      command_.line += tracker_.quoting() == ShellQuoting::doubled ? "$\"\"" : "'$'";
+    }
+    dropEscape();
+    command_.values.push_back(value);
+    int kind = static_cast<int>(tracker_.quoting());
+    command_.line += kReferenceBefore[kind] + std::to_string(command_.values.size()) + kReferenceAfter[kind];
+  }
+
+  // Words the user typed: each word a value, blanks between them blanks.
+  void addTypedText(const std::string& text) {
+    if (text.empty()) return;
+    if (tracker_.quoting() != ShellQuoting::none) {
+      addValue(text);
+      return;
+    }
+    WordSplitter splitter;
+    for (char c : text) splitter.userCharacter(c);
+    bool trailingBlank = splitter.openQuote == 0 && IsBlank(text.back());
+    splitter.finishWord();
+    if (IsBlank(text.front())) addBlank();
+    for (std::size_t i = 0; i < splitter.words.size(); ++i) {
+      if (i > 0) addBlank();
+      addValue(splitter.words[i]);
+    }
+    if (trailingBlank && !splitter.words.empty()) addBlank();
+  }
+
+  ShellCommand take() { return std::move(command_); }
+
+ private:
+  // A backslash of the user's directly before what is written now would
+  // escape it; it is dropped.
+  void dropEscape() {
+    if (tracker_.escaped()) command_.line.pop_back();
+    tracker_.valueWritten();
+  }
+
+  void addBlank() {
+    dropEscape();
+    addUserText(" ");
+  }
+
+  ShellCommand command_;
+  ShellQuoteTracker tracker_;
+};
+
+}  // namespace
+
+ShellCommand BuildShellCommand(const std::vector<CommandSegment>& segments) {
+  ShellCommandWriter writer;
+  for (const CommandSegment& segment : segments) {
+    if (segment.literal) {
+      if (!segment.text.empty()) writer.addValue(segment.text);
+    } else if (segment.typed) {
+      writer.addTypedText(segment.text);
+    } else {
+      writer.addUserText(segment.text);
+    }
+  }
+  return writer.take();
 }
 
 }  // namespace platform

@@ -18,6 +18,7 @@ using Segments = std::vector<CommandSegment>;
 
 CommandSegment User(std::string text) { return CommandSegment{std::move(text), false}; }
 CommandSegment Inserted(std::string text) { return CommandSegment{std::move(text), true}; }
+CommandSegment Typed(std::string text) { return CommandSegment{std::move(text), false, true}; }
 
 TEST(SplitCommandWords, BlanksSeparateAndQuotesGroup) {
   struct Case {
@@ -183,6 +184,28 @@ TEST_F(ShellCommandTest, QuotingIsFollowedIntoSubstitutionsAndDollarStrings) {
     if (c.interpreter && access(c.interpreter, X_OK) != 0) continue;
     platform_test::ScopedEnvironment comspec("COMSPEC", c.interpreter);
     EXPECT_EQ(Run(c.segments), c.expected);
+    std::remove(scratch_.file("out").c_str());
+  }
+}
+
+TEST_F(ShellCommandTest, TypedWordsAreSplitButNeverSyntax) {
+  struct Case {
+    const char* label;
+    Segments segments;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"unquoted", {User("printf '<%s>' "), Typed("a;touch pwned  \"b c\""), User(" > out")}, "<a;touch><pwned><b c>"},
+      {"in single quotes", {User("printf '%s' '<"), Typed("a' ; touch pwned ; '"), User(">' > out")},
+       "<a' ; touch pwned ; '>"},
+      {"inside $(...)", {User("printf '%s' \"$(printf '<%s>' "), Typed("a $(touch pwned)"), User(")\" > out")},
+       "<a><$(touch><pwned)>"},
+      {"after a $", {User("printf '%s' \"$"), Typed("x"), User("\" > out")}, "$x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(Run(c.segments), c.expected);
+    EXPECT_FALSE(Planted());
     std::remove(scratch_.file("out").c_str());
   }
 }
