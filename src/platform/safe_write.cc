@@ -30,6 +30,20 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// Most links followed before the chain counts as a loop, as the system's.
+constexpr int kMaxLinks = 40;
+
+// The link's destination, relative to the link's own directory.
+bool FollowLink(std::string& path) {
+  char destination[PATH_MAX];
+  ssize_t length = readlink(path.c_str(), destination, sizeof destination - 1);
+  if (length < 0) return false;
+  std::string next(destination, static_cast<std::size_t>(length));
+  if (next.empty() || next.front() != '/') next = SplitPath(path).directory + next;
+  path = next;
+  return true;
+}
+
 Outcome FindTarget(const std::string& path, Target& target) {
   std::string what = "cannot write " + path;
   target.path = path;
@@ -38,12 +52,13 @@ Outcome FindTarget(const std::string& path, Target& target) {
     if (errno == ENOENT) return Outcome::Success();
     return Outcome::FromErrno(errno, what);
   }
-  if (S_ISLNK(link.st_mode)) {
+  // Every link of a chain must be the user's: any other could be changed
+  // to point anywhere.
+  for (int links = 0; S_ISLNK(link.st_mode); ++links) {
     if (link.st_uid != geteuid()) return Outcome::Failure(what + ": a link owned by another user");
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) return Outcome::FromErrno(errno, what);
-    target.path = resolved;
-    if (lstat(resolved, &link) != 0) return Outcome::FromErrno(errno, what);
+    if (links == kMaxLinks) return Outcome::FromErrno(ELOOP, what);
+    if (!FollowLink(target.path)) return Outcome::FromErrno(errno, what);
+    if (lstat(target.path.c_str(), &link) != 0) return Outcome::FromErrno(errno, what);
   }
   if (S_ISDIR(link.st_mode)) return Outcome::FromErrno(EISDIR, what);
   if (!S_ISREG(link.st_mode)) return Outcome::Failure(what + ": not a regular file");

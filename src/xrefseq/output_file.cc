@@ -24,16 +24,30 @@ struct Target {
   gid_t group = 0;
 };
 
+// Most links followed before the chain counts as a loop, as the system's.
+constexpr int kMaxLinks = 40;
+
+// The link's destination, relative to the link's own directory.
+bool FollowLink(std::string& path) {
+  char destination[PATH_MAX];
+  ssize_t length = readlink(path.c_str(), destination, sizeof destination - 1);
+  if (length < 0) return false;
+  std::string next(destination, static_cast<std::size_t>(length));
+  std::size_t slash = path.rfind('/');
+  if ((next.empty() || next.front() != '/') && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+  path = next;
+  return true;
+}
+
 bool FindTarget(const std::string& path, Target& target) {
   target.path = path;
   struct stat status {};
   if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
-  if (S_ISLNK(status.st_mode)) {
-    // In a shared directory a stranger's link could point anywhere.
-    if (status.st_uid != geteuid()) return false;
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr || lstat(resolved, &status) != 0) return false;
-    target.path = resolved;
+  // In a shared directory a stranger's link could point anywhere, so every
+  // link of a chain must be the user's.
+  for (int links = 0; S_ISLNK(status.st_mode); ++links) {
+    if (status.st_uid != geteuid() || links == kMaxLinks) return false;
+    if (!FollowLink(target.path) || lstat(target.path.c_str(), &status) != 0) return false;
   }
   if (!S_ISREG(status.st_mode)) return false;
   target.exists = true;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/other_user.h"
 #include "xrefseq/program_run_support.h"
 
 namespace xrefseq_test {
@@ -148,6 +149,30 @@ TEST(XrefseqProgram, KeepsPermissionsAndLinksOfTheOutput) {
   if (givenAway) {
     EXPECT_EQ(status.st_uid, 65534u);
   }
+}
+
+TEST(XrefseqProgram, FollowsAChainOfLinksOnlyWhenEveryLinkIsTheUsers) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
+  WriteBytes(scratch.Path("target"), kOldOutput);
+  ASSERT_EQ(symlink("target", scratch.Path("first").c_str()), 0);
+  ASSERT_EQ(symlink(scratch.Path("first").c_str(), scratch.Path("second").c_str()), 0);
+  ProgramRun own = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("second")});
+  EXPECT_EQ(own.exitCode, 0);
+  EXPECT_EQ(ReadBytes(scratch.Path("target")), "{a}\r\n{b}\r\n");
+
+  if (!test_support::CanRunAsOtherUser()) GTEST_SKIP() << "another user's link needs root and setpriv";
+  // Someone else's file behind someone else's link, in a directory open to all.
+  chmod(scratch.Path("").c_str(), 0755);
+  mkdir(scratch.Path("shared").c_str(), 0777);
+  chmod(scratch.Path("shared").c_str(), 01777);
+  ASSERT_TRUE(test_support::RunAsOtherUser("cd " + scratch.Path("shared") +
+                                           " && echo theirs > victim && ln -s victim their-link"));
+  ASSERT_EQ(symlink(scratch.Path("shared/their-link").c_str(), scratch.Path("my-link").c_str()), 0);
+  ProgramRun refused = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("my-link")});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.standardOutput, kWriteMessage);
+  EXPECT_EQ(ReadBytes(scratch.Path("shared/victim")), "theirs\n");
 }
 
 TEST(XrefseqProgram, ReportsAnInputItCannotRead) {
