@@ -78,15 +78,14 @@ bool WriteAll(int descriptor, std::string_view content) {
 }
 
 // Writes and flushes the temporary file; on failure errno tells why.
-bool FillTemporary(int descriptor, std::string_view content, const Target& target, unsigned newFileMode) {
-  mode_t mode = target.exists ? (target.status.st_mode & 0777) : (newFileMode & 0777 & ~CurrentUmask());
-  if (target.exists) {
-    // Keeping owner and group matters for shared project directories; when
-    // the user may not give the file away, it keeps at least the group if it
-    // can, and otherwise simply becomes the user's.
-    if (fchown(descriptor, target.status.st_uid, target.status.st_gid) != 0)
-      (void)fchown(descriptor, static_cast<uid_t>(-1), target.status.st_gid);
-  }
+bool FillTemporary(int descriptor, std::string_view content, const Target& target, unsigned newFileMode,
+                   bool keepMode) {
+  bool oldMode = target.exists && keepMode;
+  mode_t mode = oldMode ? (target.status.st_mode & 0777) : (newFileMode & 0777 & ~CurrentUmask());
+  // The replacement is the user's: handed to the old file's owner, it would
+  // be theirs to change. It keeps the group where it can, which matters for
+  // shared project directories.
+  if (target.exists) (void)fchown(descriptor, static_cast<uid_t>(-1), target.status.st_gid);
   if (fchmod(descriptor, mode) != 0) return false;
   if (!WriteAll(descriptor, content)) {
     if (errno == 0) errno = EIO;
@@ -102,9 +101,7 @@ void SyncDirectory(const std::string& directory) {
   close(descriptor);
 }
 
-}  // namespace
-
-Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned newFileMode) {
+Outcome WriteReplacing(std::string_view path, std::string_view content, unsigned newFileMode, bool keepMode) {
   std::string name(path);
   if (!IsUsablePath(path)) return Outcome::FromErrno(ENOENT, "cannot write " + name);
   Target target;
@@ -119,7 +116,7 @@ Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned 
     return Outcome::FromErrno(errno, "cannot create a temporary file in " +
                                          (parts.directory.empty() ? std::string(".") : parts.directory));
 
-  bool filled = FillTemporary(descriptor, content, target, newFileMode);
+  bool filled = FillTemporary(descriptor, content, target, newFileMode, keepMode);
   int failure = filled ? 0 : errno;
   if (close(descriptor) != 0 && failure == 0) failure = errno;
   if (failure == 0 && rename(temporary.c_str(), target.path.c_str()) != 0) failure = errno;
@@ -129,6 +126,16 @@ Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned 
   }
   SyncDirectory(parts.directory);
   return Outcome::Success();
+}
+
+}  // namespace
+
+Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned newFileMode) {
+  return WriteReplacing(path, content, newFileMode, true);
+}
+
+Outcome SafeWritePrivateFile(std::string_view path, std::string_view content) {
+  return WriteReplacing(path, content, kPrivateFileMode, false);
 }
 
 }  // namespace platform

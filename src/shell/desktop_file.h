@@ -24,10 +24,12 @@ class DesktopFileReader {
     missing,  // no file: start without it, say nothing
     ok,
     damaged,  // the file is not a sound desktop file; what was safe was kept
+    refused,  // another user owns the file or may write it: it is not read
   };
 
   // Reads the configuration part into the settings. A file whose
-  // configuration part is broken changes no setting at all.
+  // configuration part is broken changes no setting at all; nor does one
+  // that is not the user's alone, since its programs would run as the user.
   Status readConfigPart(const std::string& path);
   // Reads names, masks, windows, history and print options. Reading stops at
   // the first damage; everything read completely before it is kept.

@@ -31,6 +31,7 @@ struct StartState {
   std::string localConfig;      // QUILLBOX.CFG in the current directory
   std::string launchError;      // why the launcher could not start the last program
   std::vector<std::string> refusedNames;  // document names too long to be kept
+  std::string refusedTempDir;   // the configured TempDir, when others may write it
 };
 
 // Reads the configuration (first start) or the desktop file's configuration
@@ -39,7 +40,13 @@ struct StartState {
 int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& state, std::ostream& out);
 
 // The directory of the desktop file: TempDir expanded, made a full path,
-// ending in "/".
+// ending in "/", created when missing. A directory that is not the user's
+// alone is refused for the default temporary directory.
+struct TempDirChoice {
+  std::string path;     // where the desktop file goes
+  std::string refused;  // the configured directory when it was refused
+};
+TempDirChoice ChooseTempDir();
 std::string ComputeTempDirPath();
 
 // How the shell hands a program slot, printer or tool run to the runner.
@@ -85,6 +92,7 @@ class ShellApp : public ui::Application {
   int exitCode_ = 0;
   bool shutDown_ = false;
   bool hungUp_ = false;
+  std::string startTempDir_;  // TempDir as checked when the shell started
   // Where the mouse was last seen; a terminal cannot move the pointer, so
   // a restart only takes the position over.
   ui::Point lastMouse_;

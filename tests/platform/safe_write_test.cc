@@ -164,5 +164,27 @@ TEST_F(SafeWriteTest, FollowsAChainOfLinksOnlyWhenEveryLinkIsTheUsers) {
   EXPECT_EQ(ReadTestFile(shared + "/victim"), "theirs\n");
 }
 
+TEST_F(SafeWriteTest, AReplacedFileIsTheUsersNeverAnotherOwners) {
+  if (!test_support::CanRunAsOtherUser()) GTEST_SKIP() << "another user's file needs root and setpriv";
+  chmod(scratch_.path().c_str(), 0777);
+  std::string path = scratch_.file("theirs.tex");
+  ASSERT_TRUE(test_support::RunAsOtherUser("echo theirs > " + path + " && chmod 664 " + path));
+  ASSERT_TRUE(SafeWriteFile(path, "mine"));
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, geteuid());
+  EXPECT_EQ(status.st_mode & 0777, 0664u);
+  EXPECT_EQ(ReadTestFile(path), "mine");
+}
+
+TEST_F(SafeWriteTest, APrivateFileIsPrivateWhateverTheOldOneWas) {
+  std::string path = scratch_.file("QUILLBOX.DSK");
+  WriteTestFile(path, "old", 0666);
+  chmod(path.c_str(), 0666);
+  ASSERT_TRUE(SafeWritePrivateFile(path, "new"));
+  EXPECT_EQ(ReadTestFile(path), "new");
+  EXPECT_EQ(FileModeBits(path), 0600u);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The shell's start-up paths: what the parameters, the configuration files
 // and the desktop file leave behind, and which command a start posts.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "shell/shell_app.h"
 #include "shell/shell_commands.h"
 #include "shell_test_support.h"
+#include "support/other_user.h"
 #include "ui/headless_backend.h"
 #include "ui/history.h"
 #include "ui/palette.h"
@@ -183,6 +186,89 @@ TEST_F(StartUpTest, NameTooLongForItsFieldIsRefusedNotCut) {
     for (std::size_t k = 0; k < c.refused.size(); ++k) backend.pushKey(ui::kbEnter);
     runShell(false);
     EXPECT_EQ(backend.showed("Cannot open"), !c.refused.empty()) << c.tail;
+  }
+}
+
+// An environment variable set for one test and removed afterwards.
+struct ScopedVariable {
+  ScopedVariable(const char* name, const std::string& value) : name(name) { setenv(name, value.c_str(), 1); }
+  ~ScopedVariable() { unsetenv(name); }
+  const char* name;
+};
+
+TEST_F(StartUpTest, ATempDirOthersMayWriteIsRefusedForTheDefaultOne) {
+  ScopedVariable runtime("XDG_RUNTIME_DIR", dir.file("runtime"));
+  const std::string shared = dir.file("shared") + "/", fallback = dir.file("runtime") + "/quillbox/";
+  std::filesystem::create_directories(shared);
+  chmod(shared.c_str(), 01777);
+  dir.write("texts.txt", testing::MessageFileWith({{33, "Refused %s\\\\using %s"}}));
+  const std::string texts = "[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n";
+  struct Case {
+    const char* label;
+    std::string tempDir, tail;
+  } cases[] = {
+      {"configured", shared, ""},
+      {"given with -T", dir.file("tmp"), "-T" + shared},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    config::ResetSettings();
+    backend.screens.clear();
+    dir.write("home/QUILLBOX.CFG", testing::ConfigWith(texts, c.tempDir));
+    link.tail = c.tail;
+    backend.pushKey(ui::kbEnter);  // the notice
+    runShell(false);
+    EXPECT_EQ(link.tempDirPath(), fallback);
+    EXPECT_TRUE(backend.showed("Refused " + shared));
+    EXPECT_TRUE(backend.showed("using " + fallback));
+    EXPECT_TRUE(std::filesystem::exists(fallback + kDesktopFileName));
+    EXPECT_FALSE(std::filesystem::exists(shared + kDesktopFileName));
+  }
+}
+
+TEST_F(StartUpTest, ADesktopFileThatIsNotTheUsersAloneIsNotRead) {
+  dir.write("texts.txt", testing::MessageFileWith({{34, "Not read: %s"}}));
+  writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
+  const std::string desktopFile = dir.file("tmp/") + kDesktopFileName;
+  // Its programs would run as the user; a changed delay shows it was read.
+  const std::string planted = "[Quillbox V2.7]\r\n[Video]\r\nMouseDoubleDelay=5\r\n[Desktop]\r\n";
+  struct Case {
+    const char* label;
+    bool byAnotherUser;
+    unsigned mode;
+  } cases[] = {
+      {"others may write it", false, 0666},
+      {"its group may write it", false, 0620},
+      {"another user's", true, 0600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    runShell(false);  // makes the directory and a desktop file of the user's
+    if (c.byAnotherUser) {
+      if (!test_support::CanRunAsOtherUser()) continue;
+      chmod(dir.path().c_str(), 0755);
+      std::filesystem::create_directories(dir.file("shared"));
+      chmod(dir.file("shared").c_str(), 01777);
+      ASSERT_TRUE(test_support::RunAsOtherUser("printf '" + planted + "' > " + dir.file("shared/planted")));
+      ASSERT_EQ(rename(dir.file("shared/planted").c_str(), desktopFile.c_str()), 0);
+    } else {
+      dir.write("tmp/QUILLBOX.DSK", planted);
+      chmod(desktopFile.c_str(), c.mode);
+    }
+    config::ResetSettings();
+    backend.screens.clear();
+    StartState st;
+    ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
+    EXPECT_EQ(st.desktopStatus, DesktopFileReader::Status::refused);
+    EXPECT_NE(config::settings().MouseDoubleDelay, 5);
+    backend.pushKey(ui::kbEnter);  // the notice
+    runShell(false);
+    EXPECT_TRUE(backend.showed("Not read: " + desktopFile));
+    // The desktop saved at the end is the user's alone.
+    struct stat status {};
+    ASSERT_EQ(stat(desktopFile.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, geteuid());
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
   }
 }
 
