@@ -5,6 +5,7 @@
 #include "config/config_keys.h"
 #include "config/palette_text.h"
 #include "config/syntax_chars.h"
+#include "platform/read_stream.h"
 #include "platform/safe_write.h"
 
 namespace config {
@@ -110,7 +111,9 @@ void ConfigTextWriter::WriteEditor() {
     std::string key = std::string(1, static_cast<char>('0' + d)) + "=";
     Line(kKeyMacro, key + s_.EditorMacros[d].str());
   }
-  Line(kKeySyntaxChars, FormatSyntaxChars(s_.CharClassTable));
+  // The line must fit the reader's line, or its end would be lost.
+  std::size_t room = platform::kMaxLineLength - KeywordText(kKeySyntaxChars).size();
+  Line(kKeySyntaxChars, FormatSyntaxChars(s_.CharClassTable, room));
   SettingLines(kEditorNumberKeys);
 }
 
