@@ -85,13 +85,22 @@ std::string ConfigTextWriter::Write(std::uint16_t sectionMask, std::uint16_t pro
   return std::move(text_);
 }
 
+// What follows a format's options: "<" for the current format; otherwise a
+// blank where the options end in "<" or a blank, which the reader drops
+// again, so that such options never read as the current marker.
+std::string_view OptionsEnd(std::string_view options, bool current) {
+  if (current) return "<";
+  bool guarded = !options.empty() && (options.back() == '<' || options.back() == ' ');
+  return guarded ? " " : "";
+}
+
 void ConfigTextWriter::WriteFormats() {
   for (int i = 0; i < s_.FormatList.size(); ++i) {
     const FormatEntry& entry = *s_.FormatList.at(i);
     Line(kKeyFormat, entry.Name, "=");
     for (int keyword : kFormatTextKeys) {
-      bool currentMarker = keyword == kKeySubOptions && i == s_.CurrentFormat;
-      Line(keyword, ConfigKeyRow(keyword).formatText.get(entry), currentMarker ? "<" : "");
+      std::string_view value = ConfigKeyRow(keyword).formatText.get(entry);
+      Line(keyword, value, keyword == kKeySubOptions ? OptionsEnd(value, i == s_.CurrentFormat) : "");
     }
     NumberLine(kKeySubHints, ConfigKeyRow(kKeySubHints).formatNumber.get(entry));
   }

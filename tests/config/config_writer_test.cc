@@ -145,6 +145,28 @@ TEST(ConfigWriterTest, DefaultSettingsReadBackTheSame) {
             written);
 }
 
+TEST(ConfigWriterTest, FormatOptionsEndingInTheMarkerReadBackTheSame) {
+  struct Case {
+    const char* options;
+    bool current;
+  };
+  const Case cases[] = {
+      {"x<", false}, {"<", false}, {"y<", true}, {"z ", false}, {"z <", false}, {"", false}, {"-ini", false},
+  };
+  Settings written;
+  written.Colors.assign(85, 0x17);
+  for (const Case& c : cases) {
+    auto f = std::make_unique<config::FormatEntry>();
+    f->Name = std::string("Format ") + c.options;
+    f->Options = c.options;
+    if (c.current) written.CurrentFormat = static_cast<std::int16_t>(written.FormatList.size());
+    written.FormatList.append(std::move(f));
+  }
+  Settings read = ReadBack(config::ConfigText(config::kAllSections, 0, written));
+  EXPECT_EQ(read.FormatList, written.FormatList);
+  EXPECT_EQ(read.CurrentFormat, written.CurrentFormat);
+}
+
 TEST(ConfigWriterTest, GroupsAreWrittenInOrderAndOnlyWhenAsked) {
   Settings s = FullSettings();
   EXPECT_EQ(HeaderLines(config::ConfigText(config::kAllSections, config::kAllPrograms, s)),
