@@ -10,6 +10,7 @@
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
 #include "launch/user_screen.h"
+#include "launcher/launcher_block.h"
 #include "platform/command_words.h"
 #include "platform/current_directory.h"
 #include "platform/file_info.h"
@@ -38,6 +39,8 @@ constexpr int kTextOutOfMemory = 279;
 constexpr int kTextDesktopOlder = 351;
 constexpr int kTextTempDirRefused = 33;
 constexpr int kTextDesktopFileRefused = 34;
+constexpr int kTextTempDirTooLong = 35;
+constexpr std::size_t kMaxTempDirPath = launcher::kWholeTempDirPath.kCapacity;
 constexpr int kAboutTitle = 14;
 constexpr int kTextUntitled = 269;
 constexpr std::uint8_t kConfigHistory = 101;
@@ -66,6 +69,13 @@ void showErrorText(const std::string& text) {
 }
 
 // A notice that names whole paths, in a box wider than the usual one.
+void showWideMessage(int text, const std::vector<config::MessageArg>& args);
+
+// Tells the user that the configured temporary directory is not used.
+void reportTempDir(const TempDirChoice& choice) {
+  showWideMessage(choice.tooLong ? kTextTempDirTooLong : kTextTempDirRefused, {choice.refused, choice.path});
+}
+
 void showWideMessage(int text, const std::vector<config::MessageArg>& args) {
   constexpr int kWidth = 60, kHeight = 10;
   ui::Application* app = ui::Application::instance();
@@ -81,13 +91,17 @@ TempDirChoice ChooseTempDir() {
   if (dir.empty()) dir = platform::DefaultTempDir();
   dir = platform::FullPath(dir);
   if (dir.empty() || dir.back() != '/') dir += '/';
-  platform::MakeDirectories(dir);
-  if (platform::CheckPrivateDirectory(dir)) return {dir, {}};
-  // Someone else could put a desktop file there, or take ours away.
+  // A name the launcher cannot keep whole would, cut, name another place.
+  bool tooLong = dir.size() > kMaxTempDirPath;
+  if (!tooLong) {
+    platform::MakeDirectories(dir);
+    // Someone else could put a desktop file there, or take ours away.
+    if (platform::CheckPrivateDirectory(dir)) return {dir, {}, false};
+  }
   std::string fallback = platform::DefaultTempDir();
   platform::MakeDirectories(fallback);
-  if (fallback == dir) return {dir, {}};
-  return {fallback, dir};
+  if (fallback == dir) return {dir, {}, false};
+  return {fallback, dir, tooLong};
 }
 
 std::string ComputeTempDirPath() { return ChooseTempDir().path; }
@@ -117,7 +131,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
   auto useTempDir = [&] {
     TempDirChoice choice = ChooseTempDir();
     link.setTempDirPath(choice.path);
-    st.refusedTempDir = choice.refused;
+    st.tempDir = choice;
   };
   auto readStartConfig = [&]() -> int {
     config::Settings& s = config::settings();
@@ -146,15 +160,28 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
     if (int rc = readStartConfig()) return rc;
     config::Settings& s = config::settings();
     const std::string cwd = platform::CurrentDirectory();
+    std::string refusedTempDir;  // a -T value too long for the setting
     for (const std::string& word : platform::SplitCommandWords(link.userTail())) {
       switch (ApplyStartParameter(word, cwd, st.options)) {
         case StartParameter::extraConfigFile:
-          s.ExtraConfigFile = st.options.extraConfigFile;
+          // A name too long for its field is refused, not cut.
+          if (!s.ExtraConfigFile.assign(st.options.extraConfigFile)) {
+            s.ExtraConfigFile = "";
+            st.refusedNames.push_back(st.options.extraConfigFile);
+            break;
+          }
           reading = st.options.extraConfigFile;
           config::ReadConfig(st.options.extraConfigFile, true, startHooks);
           if (failed) return 2;
           break;
-        case StartParameter::tempDir: s.TempDir = st.options.tempDir; break;
+        case StartParameter::tempDir:
+          if (st.options.tempDir.size() <= decltype(s.TempDir)::kCapacity) {
+            s.TempDir = st.options.tempDir;
+            refusedTempDir.clear();
+          } else {
+            refusedTempDir = st.options.tempDir;
+          }
+          break;
         default: break;
       }
     }
@@ -174,6 +201,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
     takeName(st.options.mainFile, s.MainFile);
     takeName(st.options.currentFile, s.CurrentFile);
     useTempDir();
+    if (!refusedTempDir.empty() && st.tempDir.refused.empty()) st.tempDir = {link.tempDirPath(), refusedTempDir, true};
   } else {
     // The shell that prepared the run left the desktop file's directory.
     st.options.startMode = kRestoreDesktop;
@@ -247,7 +275,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   if (!st.launchError.empty())
     config::ShowMessageBox(launch::kTextProgramNotFound, {st.launchError}, config::kErrorBox);
   for (const std::string& name : st.refusedNames) config::ShowMessageBox(kTextCannotOpen, {name}, config::kErrorBox);
-  if (!st.refusedTempDir.empty()) showWideMessage(kTextTempDirRefused, {st.refusedTempDir, link.tempDirPath()});
+  if (!st.tempDir.refused.empty()) reportTempDir(st.tempDir);
   // What the user was told about; a TempDir changed later is checked when
   // the desktop is saved.
   startTempDir_ = s.TempDir.str();
@@ -284,7 +312,7 @@ void ShellApp::shutDown() {
   TempDirChoice choice = ChooseTempDir();
   link_.setTempDirPath(choice.path);
   if (!choice.refused.empty() && config::settings().TempDir.str() != startTempDir_ && !hungUp_)
-    showWideMessage(kTextTempDirRefused, {choice.refused, choice.path});
+    reportTempDir(choice);
   std::string path = link_.tempDirPath() + kDesktopFileName;
   if (!SaveDesktop(path, desktop)) {
     // Nothing was written; an earlier desktop file stays as it was.

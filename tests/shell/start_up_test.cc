@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "config/settings.h"
+#include "launcher/launcher_block.h"
+#include "shell/block_launcher_link.h"
 #include "shell/desktop_file.h"
 #include "shell/shell_app.h"
 #include "shell/shell_commands.h"
@@ -269,6 +271,87 @@ TEST_F(StartUpTest, ADesktopFileThatIsNotTheUsersAloneIsNotRead) {
     ASSERT_EQ(stat(desktopFile.c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, geteuid());
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+  }
+}
+
+// The launcher's memory keeps a temporary directory whose full name is
+// longer than its short field; one too long even for the whole field is
+// refused for the default directory, with a notice.
+TEST_F(StartUpTest, ALongTempDirIsKeptWholeOrRefused) {
+  ScopedVariable runtime("XDG_RUNTIME_DIR", dir.file("runtime"));
+  const std::string fallback = dir.file("runtime") + "/quillbox/";
+  dir.write("texts.txt", testing::MessageFileWith({{35, "Too long: %s\\\\using %s"}}));
+  std::vector<std::uint8_t> bytes(launcher::kLauncherMemorySize);
+  launcher::LauncherMemory memory{std::span<std::uint8_t>(bytes)};
+  memory.initialize();
+  memory.set(launcher::kHomeDir, link.home);
+  BlockLauncherLink block(memory);
+
+  const std::string longDir = dir.file(std::string(60, 'd') + "/" + std::string(60, 'e')) + "/";
+  ScopedVariable where("QB_LONG_TEMP", longDir);
+  // A relative TempDir below a current directory of more than 1000 characters.
+  std::string deep = dir.path().string();
+  for (int level = 0; level < 5; ++level) deep += "/" + std::string(200, 'f');
+  std::filesystem::create_directories(deep);
+  struct Case {
+    const char* label;
+    std::string tempDir, workDir, expected;
+    bool notice;
+  } cases[] = {
+      {"whole", "#QB_LONG_TEMP!", dir.path().string(), longDir, false},
+      {"too long", "tmp", deep, fallback, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    config::ResetSettings();
+    backend.screens.clear();
+    std::filesystem::current_path(c.workDir);
+    dir.write("home/QUILLBOX.CFG", testing::ConfigWith("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n", c.tempDir));
+    StartState st;
+    ASSERT_EQ(PrepareStart(block, false, 0, st, out), 0) << out.str();
+    EXPECT_EQ(block.tempDirPath(), c.expected);
+    if (c.notice) backend.pushKey(ui::kbEnter);
+    backend.pushKey(ui::kbEnter);  // the banner
+    backend.pushKey(ui::kbAltX);
+    {
+      ShellApp app(backend, block, st);
+      app.run();
+    }
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(backend.showed("Too long: "), c.notice);
+    EXPECT_TRUE(std::filesystem::exists(c.expected + kDesktopFileName));
+    // The restarted shell finds the desktop file there again.
+    StartState restarted;
+    ASSERT_EQ(PrepareStart(block, true, 0, restarted, out), 0) << out.str();
+    EXPECT_EQ(restarted.desktopStatus, DesktopFileReader::Status::ok);
+  }
+}
+
+TEST_F(StartUpTest, LongOptionValuesAreRefusedNotCut) {
+  dir.write("texts.txt", testing::MessageFileWith({{30, "Cannot open %s"}, {35, "Too long: %s"}}));
+  writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
+  const std::string longName = dir.file(std::string(80, 'c') + ".cfg");
+  dir.write(std::string(80, 'c') + ".cfg", "[Quillbox V2.7]\r\n[Video]\r\nShadow=2\r\n");
+  const std::string longTemp = dir.file(std::string(80, 't'));
+  struct Case {
+    const char* label;
+    std::string tail, shown;
+  } cases[] = {
+      {"-C", "-C" + longName, "Cannot open "},
+      {"-T", "-T" + longTemp, "Too long: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    config::ResetSettings();
+    backend.screens.clear();
+    link.tail = c.tail;
+    backend.pushKey(ui::kbEnter);  // the message
+    runShell(false);
+    EXPECT_TRUE(backend.showed(c.shown));
+    EXPECT_NE(config::settings().Shadow, 2) << "the cut name's file is not read";
+    EXPECT_TRUE(config::settings().ExtraConfigFile.empty());
+    EXPECT_EQ(link.tempDirPath(), dir.file("tmp") + "/");
+    EXPECT_FALSE(std::filesystem::exists(longTemp.substr(0, 79)));
   }
 }
 
