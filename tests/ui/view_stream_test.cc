@@ -427,6 +427,8 @@ TEST_F(ViewStreamTest, ImpossibleRecordsAreRefused) {
        }},
       {"control character as background",
        [] { return std::unique_ptr<View>(std::make_unique<Background>(Rect(0, 0, 10, 5), U'\x1b')); }},
+      {"history icon of identifier 0",
+       [] { return std::unique_ptr<View>(std::make_unique<History>(Rect(0, 0, 3, 1), nullptr, 0)); }},
       {"history window without its viewer",
        [] {
          auto w = std::make_unique<HistoryWindow>(Rect(0, 0, 20, 8), 1);

@@ -287,6 +287,18 @@ TEST(HistoryBlock, KeepsNewestEntriesPerIdentifier) {
   EXPECT_EQ(h.count(1), 0);
 }
 
+TEST(HistoryBlock, IdentifierZeroNeverEntersSoTheStoredBlockReadsBackWhole) {
+  HistoryBlock h;
+  h.add(5, "one");
+  h.add(0, "zero");
+  h.add(6, "two");
+  EXPECT_EQ(h.count(0), 0);
+  HistoryBlock copy;
+  EXPECT_TRUE(copy.setRaw(h.raw().data(), h.used()));
+  EXPECT_EQ(copy.entry(5, 0), "one");
+  EXPECT_EQ(copy.entry(6, 0), "two");
+}
+
 TEST(HistoryBlock, RawBlockRoundTripsAndDamageIsCut) {
   HistoryBlock h;
   h.add(5, "one");
