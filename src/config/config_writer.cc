@@ -179,9 +179,9 @@ void WriteConfig(std::ostream& out, std::uint16_t sectionMask, std::uint16_t pro
   out << ConfigText(sectionMask, programMask, source);
 }
 
-bool WriteConfigFile(const std::string& name, std::uint16_t sectionMask,
-                     std::uint16_t programMask, const Settings& source) {
-  return platform::SafeWriteFile(name, ConfigText(sectionMask, programMask, source)).ok();
+platform::Outcome WriteConfigFile(const std::string& name, std::uint16_t sectionMask,
+                                  std::uint16_t programMask, const Settings& source) {
+  return platform::SafeWriteFile(name, ConfigText(sectionMask, programMask, source));
 }
 
 }  // namespace config

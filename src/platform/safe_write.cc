@@ -55,13 +55,13 @@ Outcome FindTarget(const std::string& path, Target& target) {
   // Every link of a chain must be the user's: any other could be changed
   // to point anywhere.
   for (int links = 0; S_ISLNK(link.st_mode); ++links) {
-    if (link.st_uid != geteuid()) return Outcome::Failure(what + ": a link owned by another user");
+    if (link.st_uid != geteuid()) return Outcome::Failure(what, "a link owned by another user");
     if (links == kMaxLinks) return Outcome::FromErrno(ELOOP, what);
     if (!FollowLink(target.path)) return Outcome::FromErrno(errno, what);
     if (lstat(target.path.c_str(), &link) != 0) return Outcome::FromErrno(errno, what);
   }
   if (S_ISDIR(link.st_mode)) return Outcome::FromErrno(EISDIR, what);
-  if (!S_ISREG(link.st_mode)) return Outcome::Failure(what + ": not a regular file");
+  if (!S_ISREG(link.st_mode)) return Outcome::Failure(what, "not a regular file");
   target.exists = true;
   target.status = link;
   return Outcome::Success();

@@ -171,8 +171,8 @@ std::string DesktopFileContent(ui::Desktop* desktop) {
   return text;
 }
 
-bool SaveDesktop(const std::string& path, ui::Desktop* desktop) {
-  return platform::SafeWritePrivateFile(path, DesktopFileContent(desktop)).ok();
+platform::Outcome SaveDesktop(const std::string& path, ui::Desktop* desktop) {
+  return platform::SafeWritePrivateFile(path, DesktopFileContent(desktop));
 }
 
 }  // namespace shell

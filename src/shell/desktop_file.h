@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/outcome.h"
+
 namespace ui {
 class Desktop;
 }
@@ -42,8 +44,8 @@ class DesktopFileReader {
 };
 
 // Writes the desktop file (mode 0600) by replacing it as a whole: a failure
-// leaves an earlier file as it was. Returns false when it cannot be written.
-bool SaveDesktop(const std::string& path, ui::Desktop* desktop);
+// leaves an earlier file as it was, and the result says why.
+platform::Outcome SaveDesktop(const std::string& path, ui::Desktop* desktop);
 
 // The bytes SaveDesktop writes, for tests.
 std::string DesktopFileContent(ui::Desktop* desktop);

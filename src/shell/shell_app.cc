@@ -40,6 +40,7 @@ constexpr int kTextDesktopOlder = 351;
 constexpr int kTextTempDirRefused = 33;
 constexpr int kTextDesktopFileRefused = 34;
 constexpr int kTextTempDirTooLong = 35;
+constexpr int kTextCannotWrite = 36;
 constexpr std::size_t kMaxTempDirPath = launcher::kWholeTempDirPath.kCapacity;
 constexpr int kAboutTitle = 14;
 constexpr int kTextUntitled = 269;
@@ -314,9 +315,9 @@ void ShellApp::shutDown() {
   if (!choice.refused.empty() && config::settings().TempDir.str() != startTempDir_ && !hungUp_)
     reportTempDir(choice);
   std::string path = link_.tempDirPath() + kDesktopFileName;
-  if (!SaveDesktop(path, desktop)) {
+  if (platform::Outcome saved = SaveDesktop(path, desktop); !saved) {
     // Nothing was written; an earlier desktop file stays as it was.
-    if (!hungUp_) config::ShowMessageBox(kTextCannotOpen, {path}, config::kErrorBox);
+    if (!hungUp_) config::ShowMessageBox(kTextCannotWrite, {path, saved.reason()}, config::kErrorBox);
   }
   link_.setMousePos(lastMouse_);
 }

@@ -2,6 +2,8 @@
 // and the desktop file leave behind, and which command a start posts.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -353,6 +355,45 @@ TEST_F(StartUpTest, LongOptionValuesAreRefusedNotCut) {
     EXPECT_EQ(link.tempDirPath(), dir.file("tmp") + "/");
     EXPECT_FALSE(std::filesystem::exists(longTemp.substr(0, 79)));
   }
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(StartUpTest, ADesktopFileThatCannotBeWrittenSaysWhy) {
+  dir.write("texts.txt", testing::MessageFileWith({{36, "Cannot write %s: %s"}}));
+  writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
+  runShell(false);
+  const std::string desktopFile = dir.file("tmp/") + kDesktopFileName;
+  const std::string before = Contents(desktopFile);
+  ASSERT_FALSE(before.empty());
+  StartState st;
+  ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
+  backend.screens.clear();
+  backend.pushKey(ui::kbAltX);
+  backend.pushKey(ui::kbEnter);  // the error box at shut-down
+  {
+    ShellApp app(backend, link, st);
+    app.insert(new testing::CommandRecorder);
+    app.run();
+    // A cap on the size of written files fails the write as a full disk would.
+    struct sigaction ignore {}, saved{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &saved);
+    struct rlimit savedLimit {};
+    getrlimit(RLIMIT_FSIZE, &savedLimit);
+    struct rlimit small = savedLimit;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    app.shutDown();
+    setrlimit(RLIMIT_FSIZE, &savedLimit);
+    sigaction(SIGXFSZ, &saved, nullptr);
+  }
+  EXPECT_TRUE(backend.showed("Cannot write ")) << (backend.screens.empty() ? "" : backend.screens.back());
+  EXPECT_TRUE(backend.showed("File too large"));
+  EXPECT_EQ(Contents(desktopFile), before) << "the old file is kept";
 }
 
 TEST_F(StartUpTest, MousePositionIsKeptAcrossRestarts) {

@@ -226,6 +226,8 @@ TEST(XrefseqProgram, KeepsTheOldOutputWhenWritingFails) {
                               {.fileSizeLimit = 4096});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.standardOutput, kWriteMessage);
+  // The system's reason is told beside the message.
+  EXPECT_EQ(run.standardError, "XREFSEQ: " + scratch.Path("out") + ": File too large\n");
   EXPECT_EQ(ReadBytes(scratch.Path("out")), kOldOutput);
   EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out"}));
 }
