@@ -63,6 +63,7 @@ TEST(Ownership, AnotherUsersDirectoryFileOrLinkIsRefused) {
   std::string shared = scratch.file("shared");
   mkdir(shared.c_str(), 0777);
   chmod(shared.c_str(), 01777);
+  if (!test_support::OtherUserCanWriteIn(shared)) GTEST_SKIP() << "the other user cannot reach the scratch directory";
   mkdir(scratch.file("mine").c_str(), 0700);
   ASSERT_TRUE(test_support::RunAsOtherUser("cd " + shared + " && mkdir -m 700 dir && umask 077 && echo x > file"
                                            " && ln -s " + scratch.file("mine") + " link"));

@@ -155,6 +155,7 @@ TEST_F(SafeWriteTest, FollowsAChainOfLinksOnlyWhenEveryLinkIsTheUsers) {
   std::string shared = scratch_.file("shared");
   mkdir(shared.c_str(), 0777);
   chmod(shared.c_str(), 01777);
+  if (!test_support::OtherUserCanWriteIn(shared)) GTEST_SKIP() << "the other user cannot reach the scratch directory";
   ASSERT_TRUE(test_support::RunAsOtherUser("cd " + shared + " && echo theirs > victim && ln -s victim their-link"));
   std::string mine = scratch_.file("my-link");
   ASSERT_EQ(symlink((shared + "/their-link").c_str(), mine.c_str()), 0);
@@ -167,6 +168,7 @@ TEST_F(SafeWriteTest, FollowsAChainOfLinksOnlyWhenEveryLinkIsTheUsers) {
 TEST_F(SafeWriteTest, AReplacedFileIsTheUsersNeverAnotherOwners) {
   if (!test_support::CanRunAsOtherUser()) GTEST_SKIP() << "another user's file needs root and setpriv";
   chmod(scratch_.path().c_str(), 0777);
+  if (!test_support::OtherUserCanWriteIn(scratch_.path())) GTEST_SKIP() << "the other user cannot reach the scratch directory";
   std::string path = scratch_.file("theirs.tex");
   ASSERT_TRUE(test_support::RunAsOtherUser("echo theirs > " + path + " && chmod 664 " + path));
   ASSERT_TRUE(SafeWriteFile(path, "mine"));

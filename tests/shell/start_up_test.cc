@@ -253,6 +253,7 @@ TEST_F(StartUpTest, ADesktopFileThatIsNotTheUsersAloneIsNotRead) {
       chmod(dir.path().c_str(), 0755);
       std::filesystem::create_directories(dir.file("shared"));
       chmod(dir.file("shared").c_str(), 01777);
+      if (!test_support::OtherUserCanWriteIn(dir.file("shared"))) continue;
       ASSERT_TRUE(test_support::RunAsOtherUser("printf '" + planted + "' > " + dir.file("shared/planted")));
       ASSERT_EQ(rename(dir.file("shared/planted").c_str(), desktopFile.c_str()), 0);
     } else {

@@ -17,6 +17,14 @@ inline constexpr unsigned kOtherUserId = 65534;
 inline bool CanRunAsOtherUser() { return geteuid() == 0 && access("/usr/bin/setpriv", X_OK) == 0; }
 
 // Runs command with /bin/sh as kOtherUserId; true when it exited with 0.
+bool RunAsOtherUser(const std::string& command);
+
+// True when kOtherUserId can be run and may write in directory (every
+// directory above it must let that user pass).
+inline bool OtherUserCanWriteIn(const std::string& directory) {
+  return CanRunAsOtherUser() && RunAsOtherUser("test -w '" + directory + "'");
+}
+
 inline bool RunAsOtherUser(const std::string& command) {
   std::string quoted = "'";
   for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

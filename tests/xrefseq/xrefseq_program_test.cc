@@ -166,6 +166,7 @@ TEST(XrefseqProgram, FollowsAChainOfLinksOnlyWhenEveryLinkIsTheUsers) {
   chmod(scratch.Path("").c_str(), 0755);
   mkdir(scratch.Path("shared").c_str(), 0777);
   chmod(scratch.Path("shared").c_str(), 01777);
+  if (!test_support::OtherUserCanWriteIn(scratch.Path("shared"))) GTEST_SKIP() << "the other user cannot reach the scratch directory";
   ASSERT_TRUE(test_support::RunAsOtherUser("cd " + scratch.Path("shared") +
                                            " && echo theirs > victim && ln -s victim their-link"));
   ASSERT_EQ(symlink(scratch.Path("shared/their-link").c_str(), scratch.Path("my-link").c_str()), 0);
