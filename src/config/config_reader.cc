@@ -159,9 +159,9 @@ bool ConfigParser::HandleValue(const ConfigKey& key, std::string_view value) {
       break;
     }
     case ValueKind::kDriveLetter:
-      if (value.size() != 1) return true;
-      s_.TeXDir.setChar(0, static_cast<char>(value.front() & 0xDF));
-      break;
+      // There is one drive: the key is accepted and changes nothing (the
+      // first character of TeXDir is its "/").
+      return true;
     case ValueKind::kNumber:
     case ValueKind::kEditorFlags:
       if (!HandleNumber(key, value)) return false;
@@ -235,6 +235,10 @@ bool ConfigParser::HandleSubKey(const ConfigKey& key, std::string_view value) {
       if (key.kind == ValueKind::kSubKeyOptions && !value.empty() && value.back() == '<') {
         value.remove_suffix(1);
         s_.CurrentFormat = static_cast<std::int16_t>(s_.FormatList.indexOf(openFormat_));
+      } else if (key.kind == ValueKind::kSubKeyOptions && !value.empty() && value.back() == ' ') {
+        // A final blank guards options that end in "<" or a blank (the
+        // writer adds it), so that they do not read as the current marker.
+        value.remove_suffix(1);
       }
       key.formatText.set(*openFormat_, value);
       return true;
@@ -253,12 +257,13 @@ void ConfigParser::ReadProgramEntry(int keyword, std::string_view value) {
   if (!blockForm) {
     if (rest.front() == '<') {
       rest.remove_prefix(1);
-      entry->Environment = TakeUntil(rest, ',');
+      // Leading blanks are skipped in each field, as in the block form.
+      entry->Environment = SkipSpaces(TakeUntil(rest, ','));
       if (version_ == FileVersion::k25) {
-        entry->Logfile = TakeUntil(rest, '>');
+        entry->Logfile = SkipSpaces(TakeUntil(rest, '>'));
       } else {
-        entry->Logfile = TakeUntil(rest, ',');
-        entry->WorkDir = TakeUntil(rest, '>');
+        entry->Logfile = SkipSpaces(TakeUntil(rest, ','));
+        entry->WorkDir = SkipSpaces(TakeUntil(rest, '>'));
       }
     }
     rest = SkipSpaces(rest);

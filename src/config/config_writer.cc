@@ -5,6 +5,7 @@
 #include "config/config_keys.h"
 #include "config/palette_text.h"
 #include "config/syntax_chars.h"
+#include "platform/read_stream.h"
 #include "platform/safe_write.h"
 
 namespace config {
@@ -84,13 +85,22 @@ std::string ConfigTextWriter::Write(std::uint16_t sectionMask, std::uint16_t pro
   return std::move(text_);
 }
 
+// What follows a format's options: "<" for the current format; otherwise a
+// blank where the options end in "<" or a blank, which the reader drops
+// again, so that such options never read as the current marker.
+std::string_view OptionsEnd(std::string_view options, bool current) {
+  if (current) return "<";
+  bool guarded = !options.empty() && (options.back() == '<' || options.back() == ' ');
+  return guarded ? " " : "";
+}
+
 void ConfigTextWriter::WriteFormats() {
   for (int i = 0; i < s_.FormatList.size(); ++i) {
     const FormatEntry& entry = *s_.FormatList.at(i);
     Line(kKeyFormat, entry.Name, "=");
     for (int keyword : kFormatTextKeys) {
-      bool currentMarker = keyword == kKeySubOptions && i == s_.CurrentFormat;
-      Line(keyword, ConfigKeyRow(keyword).formatText.get(entry), currentMarker ? "<" : "");
+      std::string_view value = ConfigKeyRow(keyword).formatText.get(entry);
+      Line(keyword, value, keyword == kKeySubOptions ? OptionsEnd(value, i == s_.CurrentFormat) : "");
     }
     NumberLine(kKeySubHints, ConfigKeyRow(kKeySubHints).formatNumber.get(entry));
   }
@@ -110,7 +120,9 @@ void ConfigTextWriter::WriteEditor() {
     std::string key = std::string(1, static_cast<char>('0' + d)) + "=";
     Line(kKeyMacro, key + s_.EditorMacros[d].str());
   }
-  Line(kKeySyntaxChars, FormatSyntaxChars(s_.CharClassTable));
+  // The line must fit the reader's line, or its end would be lost.
+  std::size_t room = platform::kMaxLineLength - KeywordText(kKeySyntaxChars).size();
+  Line(kKeySyntaxChars, FormatSyntaxChars(s_.CharClassTable, room));
   SettingLines(kEditorNumberKeys);
 }
 
@@ -167,9 +179,9 @@ void WriteConfig(std::ostream& out, std::uint16_t sectionMask, std::uint16_t pro
   out << ConfigText(sectionMask, programMask, source);
 }
 
-bool WriteConfigFile(const std::string& name, std::uint16_t sectionMask,
-                     std::uint16_t programMask, const Settings& source) {
-  return platform::SafeWriteFile(name, ConfigText(sectionMask, programMask, source)).ok();
+platform::Outcome WriteConfigFile(const std::string& name, std::uint16_t sectionMask,
+                                  std::uint16_t programMask, const Settings& source) {
+  return platform::SafeWriteFile(name, ConfigText(sectionMask, programMask, source));
 }
 
 }  // namespace config

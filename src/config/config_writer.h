@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "platform/outcome.h"
 
 namespace config {
 
@@ -21,9 +22,9 @@ std::string ConfigText(std::uint16_t sectionMask, std::uint16_t programMask,
                        const Settings& source = settings());
 
 // Writes a configuration file: the text goes to a new file next to name,
-// which then replaces name, keeping its permission bits. Returns false when
-// that fails; name is then left as it was.
-bool WriteConfigFile(const std::string& name, std::uint16_t sectionMask,
+// which then replaces name, keeping its permission bits. On failure name
+// is left as it was and the result says why.
+platform::Outcome WriteConfigFile(const std::string& name, std::uint16_t sectionMask,
                      std::uint16_t programMask, const Settings& source = settings());
 
 }  // namespace config

@@ -1,6 +1,5 @@
 #include "config/syntax_chars.h"
 
-#include <cstdio>
 
 namespace config {
 
@@ -43,26 +42,45 @@ CharClasses ParseSyntaxChars(std::string_view value) {
   return table;
 }
 
-std::string FormatSyntaxChars(const CharClasses& table) {
-  std::string text;
-  for (int group = 0; group < kNamedGroups; ++group) {
-    for (int code = 0; code < 256; ++code) {
-      if (table[code] != group * 0x10) continue;
-      char c = static_cast<char>(code);
-      if (code < 32) {
-        char escape[8];
-        std::snprintf(escape, sizeof escape, "\\%03d", code);
-        text += escape;
-      } else if (c == '|' || c == '\\') {
-        text += '\\';
-        text += c;
-      } else {
-        text += c;
-      }
+namespace {
+
+// The characters of one group. Characters stand for themselves except "|"
+// and "\\", which are escaped, and control codes: CR and LF always (a line
+// cannot hold them), the others too when rawControls is false. Escaped
+// codes come last in the group, where no digit can follow and lengthen
+// them, so each is as short as it can be.
+std::string GroupText(const CharClasses& table, int group, bool rawControls) {
+  std::string plain, escaped;
+  for (int code = 0; code < 256; ++code) {
+    if (table[code] != group * 0x10) continue;
+    char c = static_cast<char>(code);
+    bool lineBreak = c == '\r' || c == '\n';
+    if (code < 32 && (lineBreak || !rawControls)) {
+      escaped += '\\' + std::to_string(code);
+    } else if (c == '|' || c == '\\') {
+      plain += '\\';
+      plain += c;
+    } else {
+      plain += c;
     }
-    text += '|';
   }
+  return plain + escaped + '|';
+}
+
+std::string TableText(const CharClasses& table, bool rawControls) {
+  std::string text;
+  for (int group = 0; group < kNamedGroups; ++group) text += GroupText(table, group, rawControls);
   return text;
+}
+
+}  // namespace
+
+std::string FormatSyntaxChars(const CharClasses& table, std::size_t room) {
+  std::string readable = TableText(table, false);
+  if (readable.size() <= room) return readable;
+  // Every character once, at its shortest: no text that describes the
+  // table is shorter, so a table read from a line fits a line again.
+  return TableText(table, true);
 }
 
 }  // namespace config

@@ -14,6 +14,8 @@ namespace config {
 CharClasses ParseSyntaxChars(std::string_view value);
 
 // The "SyntaxChars=" value of a table; ParseSyntaxChars gives the table back.
-std::string FormatSyntaxChars(const CharClasses& table);
+// Control codes are written as escapes ("\\9") unless the value would then
+// be longer than room; then they stand for themselves, all but CR and LF.
+std::string FormatSyntaxChars(const CharClasses& table, std::size_t room = std::string::npos);
 
 }  // namespace config

@@ -47,9 +47,20 @@ enum class ValueKind : std::uint8_t {
   // A setting that holds names or lists of names: expanded in turn, and
   // everything it yields is an inserted value.
   kNameTemplate,
-  // Text the user wrote or typed (command lines, options, answers):
-  // expanded in turn, its own characters stay user words.
+  // Text the user wrote (command lines, options): expanded in turn, its
+  // own characters stay user words.
   kUserTemplate,
+  // Text the user typed for this run (query answers, print options): the
+  // same, but its words reach the command interpreter quoted, never as
+  // syntax.
+  kTypedTemplate,
+};
+
+// Where a character of an expansion came from.
+enum class Origin : std::uint8_t {
+  kWritten,   // the template, or a setting of command words
+  kTyped,     // a query answer or print option
+  kInserted,  // a value a placeholder inserted (a name)
 };
 
 // A value a placeholder selected, with the modifiers it honours.
@@ -147,15 +158,15 @@ constexpr SettingLetter kDirectoryLetters[] = {
 };
 constexpr SettingLetter kStringLetters[] = {
     {'l', [](const ValueSources& v) { return v.settings.PrintOptions.Fields[0].view(); },
-     kRemoveWordOnly, ValueKind::kUserTemplate},
+     kRemoveWordOnly, ValueKind::kTypedTemplate},
     {'t', [](const ValueSources& v) { return v.settings.PrintOptions.Fields[1].view(); },
-     kRemoveWordOnly, ValueKind::kUserTemplate},
+     kRemoveWordOnly, ValueKind::kTypedTemplate},
     {'s', [](const ValueSources& v) { return v.settings.PrintOptions.Fields[2].view(); },
-     kRemoveWordOnly, ValueKind::kUserTemplate},
+     kRemoveWordOnly, ValueKind::kTypedTemplate},
     {'e', [](const ValueSources& v) { return v.settings.PrintOptions.Fields[3].view(); },
-     kRemoveWordOnly, ValueKind::kUserTemplate},
+     kRemoveWordOnly, ValueKind::kTypedTemplate},
     {'o', [](const ValueSources& v) { return v.settings.PrintOptions.FreeText.view(); },
-     kRemoveWordOnly, ValueKind::kUserTemplate},
+     kRemoveWordOnly, ValueKind::kTypedTemplate},
     {'j', [](const ValueSources& v) { return v.context.ErrorLine.view(); }, kRemoveWordOnly,
      ValueKind::kLiteralName},
     {'c', [](const ValueSources& v) { return v.context.EditorFileName.view(); }, kNoModifiers,
@@ -193,21 +204,22 @@ class OriginText {
   bool empty() const { return size_ == 0; }
   bool full() const { return size_ == static_cast<int>(kMaxExpansionLength); }
   char at(int i) const { return chars_[i]; }
-  bool isValue(int i) const { return isValue_[i]; }
+  bool isValue(int i) const { return origin_[i] == Origin::kInserted; }
+  Origin origin(int i) const { return origin_[i]; }
   std::string_view view() const { return std::string_view(chars_.data(), size_); }
 
   // Returns false when the text is full and c was dropped.
-  bool add(char c, bool isValue) {
+  bool add(char c, Origin origin) {
     if (full()) return false;
     chars_[size_] = c;
-    isValue_[size_] = isValue;
+    origin_[size_] = origin;
     ++size_;
     return true;
   }
   // Adds characters [from, to) of other with their origins.
   bool addRange(const OriginText& other, int from, int to) {
     for (int i = from; i < to; ++i)
-      if (!add(other.at(i), other.isValue(i))) return false;
+      if (!add(other.at(i), other.origin(i))) return false;
     return true;
   }
   void cutTo(int size) {
@@ -216,7 +228,7 @@ class OriginText {
 
  private:
   std::array<char, kMaxExpansionLength> chars_{};
-  std::array<bool, kMaxExpansionLength> isValue_{};
+  std::array<Origin, kMaxExpansionLength> origin_{};
   int size_ = 0;
 };
 
@@ -239,9 +251,9 @@ class Expander {
   bool truncated() const { return truncated_; }
 
   // Reads source into out. pendingHash is the output position of the "#"
-  // in force (or -1); the caller's own stays as it was. insideValue marks
-  // everything written here as an inserted value.
-  void expand(Source source, bool insideValue, int pendingHash, OriginText& out, int depth) {
+  // in force (or -1); the caller's own stays as it was. origin is what
+  // everything written here counts as.
+  void expand(Source source, Origin origin, int pendingHash, OriginText& out, int depth) {
     while (!source.atEnd()) {
       if (out.full()) {
         truncated_ = true;
@@ -250,21 +262,21 @@ class Expander {
       char c = source.next();
       if (c == '#') {
         pendingHash = out.size();
-        out.add(c, insideValue);
+        out.add(c, origin);
       } else if (c == '!' && pendingHash >= 0 && pendingHash < out.size()) {
-        insertEnvironmentValue(pendingHash, insideValue, out, depth);
+        insertEnvironmentValue(pendingHash, origin, out, depth);
         pendingHash = -1;
       } else if (c == '%') {
-        expandPlaceholder(source, insideValue, pendingHash, out, depth);
+        expandPlaceholder(source, origin, pendingHash, out, depth);
       } else {
-        out.add(c, insideValue);
+        out.add(c, origin);
       }
     }
   }
 
  private:
   // "#", the name and "!" give way to the variable's value.
-  void insertEnvironmentValue(int hashPos, bool insideValue, OriginText& out, int depth) {
+  void insertEnvironmentValue(int hashPos, Origin origin, OriginText& out, int depth) {
     std::string_view name = out.view().substr(hashPos + 1);
     if (name.size() > kEnvironmentNameLength) name = name.substr(0, kEnvironmentNameLength);
     std::string key(name);
@@ -272,7 +284,7 @@ class Expander {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     out.cutTo(hashPos);
     std::string value = lookupEnvironment(key);
-    insertValue(Value{value, ValueKind::kNameTemplate, kNoModifiers}, kNoModifiers, insideValue,
+    insertValue(Value{value, ValueKind::kNameTemplate, kNoModifiers}, kNoModifiers, origin,
                 -1, out, depth);
   }
 
@@ -289,7 +301,7 @@ class Expander {
     return *value;
   }
 
-  void expandPlaceholder(Source& source, bool insideValue, int pendingHash, OriginText& out,
+  void expandPlaceholder(Source& source, Origin origin, int pendingHash, OriginText& out,
                          int depth) {
     std::uint8_t modifiers = 0;
     while (!source.atEnd() && ModifierBits(source.peek()) != 0)
@@ -297,18 +309,18 @@ class Expander {
     if (source.atEnd()) return;  // a lone "%" at the end
     char selector = source.next();
     if (selector == '%' || selector == '#') {
-      out.add(selector, insideValue);
+      out.add(selector, origin);
       return;
     }
     if (selector == 'q') {
       std::string answer = askQuery(readPrompt(source));
-      insertValue(Value{answer, ValueKind::kUserTemplate, kAllModifiers}, modifiers, insideValue,
+      insertValue(Value{answer, ValueKind::kTypedTemplate, kAllModifiers}, modifiers, origin,
                   pendingHash, out, depth);
       return;
     }
     std::optional<Value> value = selectValue(selector, source);
     if (!value) return;
-    insertValue(*value, modifiers & value->honoured, insideValue, pendingHash, out, depth);
+    insertValue(*value, modifiers & value->honoured, origin, pendingHash, out, depth);
   }
 
   // The value of a placeholder other than "%%", "%#" and "%q"; nullopt for
@@ -397,30 +409,41 @@ class Expander {
   }
 
   // Writes value (its modifiers already reduced) to out.
-  void insertValue(const Value& value, std::uint8_t modifiers, bool insideValue, int pendingHash,
+  void insertValue(const Value& value, std::uint8_t modifiers, Origin origin, int pendingHash,
                    OriginText& out, int depth) {
-    bool asValue = insideValue || value.kind != ValueKind::kUserTemplate;
+    Origin inner = ValueOrigin(value.kind, origin);
     if (modifiers == kNoModifiers) {
-      writeValue(value, asValue, pendingHash, out, depth);
+      writeValue(value, inner, pendingHash, out, depth);
       return;
     }
     OriginText whole;
-    writeValue(value, asValue, -1, whole, depth);
+    writeValue(value, inner, -1, whole, depth);
     addSelectedParts(whole, modifiers, out);
   }
 
+  // What the characters of a value count as, inside text of origin outer:
+  // everything inside an inserted value is inserted, typed text stays typed.
+  static Origin ValueOrigin(ValueKind kind, Origin outer) {
+    if (outer == Origin::kInserted) return Origin::kInserted;
+    switch (kind) {
+      case ValueKind::kUserTemplate: return outer;
+      case ValueKind::kTypedTemplate: return Origin::kTyped;
+      default: return Origin::kInserted;
+    }
+  }
+
   // A name is copied as it is; a template is expanded one level deeper.
-  void writeValue(const Value& value, bool asValue, int pendingHash, OriginText& out, int depth) {
+  void writeValue(const Value& value, Origin origin, int pendingHash, OriginText& out, int depth) {
     if (value.kind == ValueKind::kLiteralName) {
       for (char c : value.text)
-        if (!out.add(c, asValue)) {
+        if (!out.add(c, origin)) {
           truncated_ = true;
           return;
         }
       return;
     }
     if (!mayNest(depth)) return;
-    expand(Source{value.text}, asValue, pendingHash, out, depth + 1);
+    expand(Source{value.text}, origin, pendingHash, out, depth + 1);
   }
 
   // The parts of a file name that the modifiers select, in the order
@@ -464,7 +487,7 @@ class Expander {
   // separates words and is not part of the name.
   void addPartOrBlank(OriginText& out, const OriginText& whole, int from, int to) {
     if (from == to) {
-      if (!out.add(' ', false)) truncated_ = true;
+      if (!out.add(' ', Origin::kWritten)) truncated_ = true;
       return;
     }
     addOrMarkTruncated(out, whole, from, to);
@@ -495,7 +518,9 @@ std::vector<platform::CommandSegment> Segments(const OriginText& text) {
   std::vector<platform::CommandSegment> segments;
   for (int i = 0; i < text.size(); ++i) {
     bool literal = text.isValue(i);
-    if (segments.empty() || segments.back().literal != literal) segments.push_back({{}, literal});
+    bool typed = text.origin(i) == Origin::kTyped;
+    if (segments.empty() || segments.back().literal != literal || segments.back().typed != typed)
+      segments.push_back({{}, literal, typed});
     segments.back().text.push_back(text.at(i));
   }
   return segments;
@@ -520,7 +545,7 @@ PlaceholderExpansion ExpandPlaceholderSegments(std::string_view templateText,
   ValueSources sources{settings, context};
   Expander expander(sources);
   OriginText out;
-  expander.expand(Source{templateText}, false, -1, out, 0);
+  expander.expand(Source{templateText}, Origin::kWritten, -1, out, 0);
   return PlaceholderExpansion{Segments(out), expander.truncated()};
 }
 

@@ -87,7 +87,8 @@ inline constexpr ShortTextField<127> kLauncherTail{0x0153};
 inline constexpr std::size_t kLauncherBlockOffset = 0x01D3;
 // Directory of the main configuration file, ending with '/'.
 inline constexpr ShortTextField<79> kHomeDir{kLauncherBlockOffset + 0x00};
-// TempDir expanded, made a full path and ending with '/'.
+// TempDir expanded, made a full path and ending with '/' (cut to 79
+// characters; kWholeTempDirPath holds it whole).
 inline constexpr ShortTextField<79> kTempDirPath{kLauncherBlockOffset + 0x50};
 // The command to post after the next start; 0 = none.
 inline constexpr WordField kPendingCommand{kLauncherBlockOffset + 0xA0};
@@ -103,6 +104,8 @@ inline constexpr WordField kMouseLine{kLauncherBlockOffset + 0xA6};
 inline constexpr ShortTextField<255> kLaunchError{0x0300};
 // The shell's current directory when the run was prepared, whole.
 inline constexpr LongTextField<4096> kRestoreDirectory{0x0400};
+// The directory of the desktop file, whole.
+inline constexpr LongTextField<1000> kWholeTempDirPath{0x1410};
 // Where the program runs; empty: the launcher's current directory.
 inline constexpr LongTextField<4096> kRunDirectory{0x1800};
 // The program's argument words, the program itself first; empty: no run.
@@ -117,7 +120,8 @@ inline constexpr std::uint16_t kRunEnvironmentSegment =
 
 static_assert(kMouseLine.offset + kMouseLine.kBytes <= kLaunchError.offset);
 static_assert(kLaunchError.offset + kLaunchError.kBytes <= kRestoreDirectory.offset);
-static_assert(kRestoreDirectory.offset + kRestoreDirectory.kBytes <= kRunDirectory.offset);
+static_assert(kRestoreDirectory.offset + kRestoreDirectory.kBytes <= kWholeTempDirPath.offset);
+static_assert(kWholeTempDirPath.offset + kWholeTempDirPath.kBytes <= kRunDirectory.offset);
 static_assert(kRunDirectory.offset + kRunDirectory.kBytes <= kProgramWords.offset);
 static_assert(kProgramWords.offset + kProgramWords.kBytes <= kRunEnvironment.offset);
 static_assert(kRunEnvironment.offset + kRunEnvironment.kBytes <= kLauncherMemorySize);

@@ -45,8 +45,92 @@ struct WordSplitter {
   }
 };
 
-// How a POSIX shell would read the user's text at its current end.
-enum class ShellQuoting { none, single, doubled };
+// How a POSIX shell would read the user's text at its current end: the
+// quoting open in the innermost command substitution. A "$'" string is
+// taken as the shells that know it read it (backslash escapes inside).
+enum class ShellQuoting { none, single, doubled, dollarSingle };
+
+// Follows the user's text character by character as the shell nests it:
+// "$(" and a backquote start a command substitution in which quoting starts
+// afresh, and its end returns to the quoting around it.
+class ShellQuoteTracker {
+ public:
+  ShellQuoting quoting() const { return levels_.back().quoting; }
+  // The last character was a backslash that escapes the next one.
+  bool escaped() const { return escaped_; }
+  // The last character was a "$" that would take what follows as a
+  // parameter name or expansion.
+  bool afterDollar() const { return dollar_; }
+  // Something complete (a quoted reference) was written after the text.
+  void valueWritten() {
+    escaped_ = false;
+    dollar_ = false;
+  }
+
+  void add(char c) {
+    bool afterDollar = dollar_;
+    dollar_ = false;
+    if (escaped_) {
+      escaped_ = false;
+      return;
+    }
+    Level& level = levels_.back();
+    if (c == '`' && level.nesting == Nesting::backquote) {
+      levels_.pop_back();  // the first unescaped backquote ends it
+      return;
+    }
+    switch (level.quoting) {
+      case ShellQuoting::single:
+        if (c == '\'') level.quoting = ShellQuoting::none;
+        return;
+      case ShellQuoting::dollarSingle:
+        if (c == '\\') escaped_ = true;
+        else if (c == '\'') level.quoting = ShellQuoting::none;
+        return;
+      case ShellQuoting::doubled:
+        if (c == '"') level.quoting = ShellQuoting::none;
+        else addUnquotedOrDoubled(c, afterDollar);
+        return;
+      case ShellQuoting::none:
+        if (c == '"') level.quoting = ShellQuoting::doubled;
+        else if (c == '\'') level.quoting = afterDollar ? ShellQuoting::dollarSingle : ShellQuoting::single;
+        else if (c == ')' && level.nesting == Nesting::dollarParen) closeParen();
+        else if (c == '(' && !afterDollar && level.nesting == Nesting::dollarParen) ++level.openParens;
+        else addUnquotedOrDoubled(c, afterDollar);
+        return;
+    }
+  }
+
+ private:
+  enum class Nesting { top, dollarParen, backquote };
+  struct Level {
+    Nesting nesting;
+    ShellQuoting quoting = ShellQuoting::none;
+    int openParens = 0;  // parentheses of the user's own inside "$(...)"
+  };
+
+  // What starts an escape, an expansion or a substitution alike outside
+  // quotes and inside double quotes.
+  void addUnquotedOrDoubled(char c, bool afterDollar) {
+    if (c == '\\') escaped_ = true;
+    else if (c == '$') dollar_ = true;
+    else if (c == '(' && afterDollar) levels_.push_back(Level{Nesting::dollarParen, ShellQuoting::none, 0});
+    else if (c == '`') levels_.push_back(Level{Nesting::backquote, ShellQuoting::none, 0});
+  }
+
+  void closeParen() {
+    Level& level = levels_.back();
+    if (level.openParens > 0) {
+      --level.openParens;
+    } else {
+      levels_.pop_back();
+    }
+  }
+
+  std::vector<Level> levels_{Level{Nesting::top, ShellQuoting::none, 0}};
+  bool escaped_ = false;
+  bool dollar_ = false;
+};
 
 }  // namespace
 
@@ -80,39 +164,87 @@ std::string QuoteForShell(std::string_view value) {
   return quoted;
 }
 
-ShellCommand BuildShellCommand(const std::vector<CommandSegment>& segments) {
-  // How a reference to parameter n is written inside each kind of quoting.
-  static constexpr const char* kReferenceBefore[] = {"\"${", "'\"${", "${"};
-  static constexpr const char* kReferenceAfter[] = {"}\"", "}\"'", "}"};
-  ShellCommand command;
-  ShellQuoting quoting = ShellQuoting::none;
-  bool escaped = false;
-  for (const CommandSegment& segment : segments) {
-    if (segment.literal) {
-      if (segment.text.empty()) continue;
-      if (escaped) command.line.pop_back();
-      escaped = false;
-      command.values.push_back(segment.text);
-      int kind = static_cast<int>(quoting);
-      command.line += kReferenceBefore[kind] + std::to_string(command.values.size()) + kReferenceAfter[kind];
-      continue;
-    }
-    for (char c : segment.text) {
-      command.line += c;
-      if (escaped) {
-        escaped = false;
-      } else if (quoting == ShellQuoting::single) {
-        if (c == '\'') quoting = ShellQuoting::none;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        quoting = quoting == ShellQuoting::doubled ? ShellQuoting::none : ShellQuoting::doubled;
-      } else if (c == '\'' && quoting == ShellQuoting::none) {
-        quoting = ShellQuoting::single;
-      }
+namespace {
+
+// Writes a command line for the interpreter, every value a reference to a
+// positional parameter of its own.
+class ShellCommandWriter {
+ public:
+  void addUserText(std::string_view text) {
+    for (char c : text) {
+      command_.line += c;
+      tracker_.add(c);
     }
   }
-  return command;
+
+  void addValue(const std::string& value) {
+    // How a reference to parameter n is written inside each kind of quoting.
+    static constexpr const char* kReferenceBefore[] = {"\"${", "'\"${", "${", "'\"${"};
+    static constexpr const char* kReferenceAfter[] = {"}\"", "}\"'", "}", "}\"$'"};
+    if (tracker_.afterDollar()) {
+      // The user's "$" stays a "$" and does not take the reference as its
+      // name ("$${1}" would be the process id).
+      command_.line.pop_back();
+      command_.line += tracker_.quoting() == ShellQuoting::doubled ? "$\"\"" : "'$'";
+    }
+    dropEscape();
+    command_.values.push_back(value);
+    int kind = static_cast<int>(tracker_.quoting());
+    command_.line += kReferenceBefore[kind] + std::to_string(command_.values.size()) + kReferenceAfter[kind];
+  }
+
+  // Words the user typed: each word a value, blanks between them blanks.
+  void addTypedText(const std::string& text) {
+    if (text.empty()) return;
+    if (tracker_.quoting() != ShellQuoting::none) {
+      addValue(text);
+      return;
+    }
+    WordSplitter splitter;
+    for (char c : text) splitter.userCharacter(c);
+    bool trailingBlank = splitter.openQuote == 0 && IsBlank(text.back());
+    splitter.finishWord();
+    if (IsBlank(text.front())) addBlank();
+    for (std::size_t i = 0; i < splitter.words.size(); ++i) {
+      if (i > 0) addBlank();
+      addValue(splitter.words[i]);
+    }
+    if (trailingBlank && !splitter.words.empty()) addBlank();
+  }
+
+  ShellCommand take() { return std::move(command_); }
+
+ private:
+  // A backslash of the user's directly before what is written now would
+  // escape it; it is dropped.
+  void dropEscape() {
+    if (tracker_.escaped()) command_.line.pop_back();
+    tracker_.valueWritten();
+  }
+
+  void addBlank() {
+    dropEscape();
+    addUserText(" ");
+  }
+
+  ShellCommand command_;
+  ShellQuoteTracker tracker_;
+};
+
+}  // namespace
+
+ShellCommand BuildShellCommand(const std::vector<CommandSegment>& segments) {
+  ShellCommandWriter writer;
+  for (const CommandSegment& segment : segments) {
+    if (segment.literal) {
+      if (!segment.text.empty()) writer.addValue(segment.text);
+    } else if (segment.typed) {
+      writer.addTypedText(segment.text);
+    } else {
+      writer.addUserText(segment.text);
+    }
+  }
+  return writer.take();
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -15,6 +15,10 @@ namespace platform {
 struct CommandSegment {
   std::string text;
   bool literal = false;
+  // Text the user typed for this run (a query answer, a print option):
+  // split into words like the rest of the user's text, but never read by
+  // the command interpreter as its syntax.
+  bool typed = false;
 };
 
 // Splits a command tail into words: blanks (space, tab) separate words, and
@@ -47,8 +51,13 @@ struct ShellCommand {
 // as shell syntax, whatever quote the user's text has open, so a name such
 // as "a;touch x.tex" or "$(rm -r ~)" stays a name. The reference is put in
 // double quotes where the user's text has none open, so the value is not
-// split either. A backslash of the user's text directly before a literal
-// is dropped, since it would escape the reference's quoting.
+// split either. The quoting is followed into command substitutions ("$(...)"
+// and backquotes, where it starts afresh) and "$'...'" strings. A backslash
+// of the user's text directly before a literal is dropped, since it would
+// escape the reference's quoting; a "$" directly before one stays a "$".
+// Typed text is split into words by the rule of SplitCommandWords, and
+// each word becomes a reference of its own, the blanks between them staying
+// blanks; inside the user's quotes it is one reference as a whole.
 ShellCommand BuildShellCommand(const std::vector<CommandSegment>& segments);
 
 }  // namespace platform

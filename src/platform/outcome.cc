@@ -6,8 +6,12 @@ namespace platform {
 
 std::string ErrorText(int errnum) { return std::generic_category().message(errnum); }
 
-Outcome Outcome::FromErrno(int errnum, std::string_view what) {
-  return Failure(std::string(what) + ": " + ErrorText(errnum));
+Outcome Outcome::FromErrno(int errnum, std::string_view what) { return Failure(what, ErrorText(errnum)); }
+
+Outcome Outcome::Failure(std::string_view what, std::string_view reason) {
+  Outcome outcome = Failure(std::string(what) + ": " + std::string(reason));
+  outcome.reason_ = reason;
+  return outcome;
 }
 
 Outcome Outcome::Failure(std::string text) {

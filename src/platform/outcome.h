@@ -14,14 +14,20 @@ class Outcome {
   // "what: <the system's text for errnum>", e.g. "cannot open a.tex: No such file or directory".
   static Outcome FromErrno(int errnum, std::string_view what);
   static Outcome Failure(std::string text);
+  // "what: reason", the reason kept apart.
+  static Outcome Failure(std::string_view what, std::string_view reason);
 
   bool ok() const { return error_.empty(); }
   explicit operator bool() const { return ok(); }
   const std::string& error() const { return error_; }
+  // Why it failed, without what failed ("No space left on device"); the
+  // whole text where no reason was given apart.
+  const std::string& reason() const { return reason_.empty() ? error_ : reason_; }
 
  private:
   Outcome() = default;
   std::string error_;
+  std::string reason_;
 };
 
 // The system's error text for errnum ("Permission denied").

@@ -30,6 +30,20 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// Most links followed before the chain counts as a loop, as the system's.
+constexpr int kMaxLinks = 40;
+
+// The link's destination, relative to the link's own directory.
+bool FollowLink(std::string& path) {
+  char destination[PATH_MAX];
+  ssize_t length = readlink(path.c_str(), destination, sizeof destination - 1);
+  if (length < 0) return false;
+  std::string next(destination, static_cast<std::size_t>(length));
+  if (next.empty() || next.front() != '/') next = SplitPath(path).directory + next;
+  path = next;
+  return true;
+}
+
 Outcome FindTarget(const std::string& path, Target& target) {
   std::string what = "cannot write " + path;
   target.path = path;
@@ -38,15 +52,16 @@ Outcome FindTarget(const std::string& path, Target& target) {
     if (errno == ENOENT) return Outcome::Success();
     return Outcome::FromErrno(errno, what);
   }
-  if (S_ISLNK(link.st_mode)) {
-    if (link.st_uid != geteuid()) return Outcome::Failure(what + ": a link owned by another user");
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) return Outcome::FromErrno(errno, what);
-    target.path = resolved;
-    if (lstat(resolved, &link) != 0) return Outcome::FromErrno(errno, what);
+  // Every link of a chain must be the user's: any other could be changed
+  // to point anywhere.
+  for (int links = 0; S_ISLNK(link.st_mode); ++links) {
+    if (link.st_uid != geteuid()) return Outcome::Failure(what, "a link owned by another user");
+    if (links == kMaxLinks) return Outcome::FromErrno(ELOOP, what);
+    if (!FollowLink(target.path)) return Outcome::FromErrno(errno, what);
+    if (lstat(target.path.c_str(), &link) != 0) return Outcome::FromErrno(errno, what);
   }
   if (S_ISDIR(link.st_mode)) return Outcome::FromErrno(EISDIR, what);
-  if (!S_ISREG(link.st_mode)) return Outcome::Failure(what + ": not a regular file");
+  if (!S_ISREG(link.st_mode)) return Outcome::Failure(what, "not a regular file");
   target.exists = true;
   target.status = link;
   return Outcome::Success();
@@ -63,15 +78,14 @@ bool WriteAll(int descriptor, std::string_view content) {
 }
 
 // Writes and flushes the temporary file; on failure errno tells why.
-bool FillTemporary(int descriptor, std::string_view content, const Target& target, unsigned newFileMode) {
-  mode_t mode = target.exists ? (target.status.st_mode & 0777) : (newFileMode & 0777 & ~CurrentUmask());
-  if (target.exists) {
-    // Keeping owner and group matters for shared project directories; when
-    // the user may not give the file away, it keeps at least the group if it
-    // can, and otherwise simply becomes the user's.
-    if (fchown(descriptor, target.status.st_uid, target.status.st_gid) != 0)
-      (void)fchown(descriptor, static_cast<uid_t>(-1), target.status.st_gid);
-  }
+bool FillTemporary(int descriptor, std::string_view content, const Target& target, unsigned newFileMode,
+                   bool keepMode) {
+  bool oldMode = target.exists && keepMode;
+  mode_t mode = oldMode ? (target.status.st_mode & 0777) : (newFileMode & 0777 & ~CurrentUmask());
+  // The replacement is the user's: handed to the old file's owner, it would
+  // be theirs to change. It keeps the group where it can, which matters for
+  // shared project directories.
+  if (target.exists) (void)fchown(descriptor, static_cast<uid_t>(-1), target.status.st_gid);
   if (fchmod(descriptor, mode) != 0) return false;
   if (!WriteAll(descriptor, content)) {
     if (errno == 0) errno = EIO;
@@ -87,9 +101,7 @@ void SyncDirectory(const std::string& directory) {
   close(descriptor);
 }
 
-}  // namespace
-
-Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned newFileMode) {
+Outcome WriteReplacing(std::string_view path, std::string_view content, unsigned newFileMode, bool keepMode) {
   std::string name(path);
   if (!IsUsablePath(path)) return Outcome::FromErrno(ENOENT, "cannot write " + name);
   Target target;
@@ -104,7 +116,7 @@ Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned 
     return Outcome::FromErrno(errno, "cannot create a temporary file in " +
                                          (parts.directory.empty() ? std::string(".") : parts.directory));
 
-  bool filled = FillTemporary(descriptor, content, target, newFileMode);
+  bool filled = FillTemporary(descriptor, content, target, newFileMode, keepMode);
   int failure = filled ? 0 : errno;
   if (close(descriptor) != 0 && failure == 0) failure = errno;
   if (failure == 0 && rename(temporary.c_str(), target.path.c_str()) != 0) failure = errno;
@@ -114,6 +126,16 @@ Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned 
   }
   SyncDirectory(parts.directory);
   return Outcome::Success();
+}
+
+}  // namespace
+
+Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned newFileMode) {
+  return WriteReplacing(path, content, newFileMode, true);
+}
+
+Outcome SafeWritePrivateFile(std::string_view path, std::string_view content) {
+  return WriteReplacing(path, content, kPrivateFileMode, false);
 }
 
 }  // namespace platform

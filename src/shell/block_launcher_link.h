@@ -11,8 +11,11 @@ class BlockLauncherLink : public LauncherLink {
   explicit BlockLauncherLink(launcher::LauncherMemory memory) : memory_(memory) {}
   std::string userTail() const override { return memory_.get(launcher::kUserTail); }
   std::string homeDir() const override { return memory_.get(launcher::kHomeDir); }
-  void setTempDirPath(const std::string& path) override { memory_.set(launcher::kTempDirPath, path); }
-  std::string tempDirPath() const override { return memory_.get(launcher::kTempDirPath); }
+  void setTempDirPath(const std::string& path) override {
+    memory_.set(launcher::kTempDirPath, path);
+    memory_.set(launcher::kWholeTempDirPath, path);
+  }
+  std::string tempDirPath() const override { return memory_.get(launcher::kWholeTempDirPath); }
   std::uint16_t pendingCommand() const override { return memory_.get(launcher::kPendingCommand); }
   void setPendingCommand(std::uint16_t c) override { memory_.set(launcher::kPendingCommand, c); }
   std::string savedDirectory() const override { return memory_.get(launcher::kRestoreDirectory); }

@@ -5,6 +5,7 @@
 #include "config/config_reader.h"
 #include "config/config_writer.h"
 #include "config/settings.h"
+#include "platform/ownership.h"
 #include "platform/safe_write.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -52,6 +53,10 @@ DesktopFileReader::Status DesktopFileReader::readConfigPart(const std::string& p
   in_.clear();
   in_.open(path, std::ios::binary);
   if (!in_.is_open()) return Status::missing;
+  if (!platform::CheckOwnFile(path)) {
+    in_.close();
+    return Status::refused;
+  }
   // Read into a copy: a damaged file must not leave half its settings behind.
   config::Settings scratch = config::settings();
   config::ConfigHooks quiet;  // damage is reported by the caller, once
@@ -166,8 +171,8 @@ std::string DesktopFileContent(ui::Desktop* desktop) {
   return text;
 }
 
-bool SaveDesktop(const std::string& path, ui::Desktop* desktop) {
-  return platform::SafeWriteFile(path, DesktopFileContent(desktop), platform::kPrivateFileMode).ok();
+platform::Outcome SaveDesktop(const std::string& path, ui::Desktop* desktop) {
+  return platform::SafeWritePrivateFile(path, DesktopFileContent(desktop));
 }
 
 }  // namespace shell

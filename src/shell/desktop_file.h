@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/outcome.h"
+
 namespace ui {
 class Desktop;
 }
@@ -24,10 +26,12 @@ class DesktopFileReader {
     missing,  // no file: start without it, say nothing
     ok,
     damaged,  // the file is not a sound desktop file; what was safe was kept
+    refused,  // another user owns the file or may write it: it is not read
   };
 
   // Reads the configuration part into the settings. A file whose
-  // configuration part is broken changes no setting at all.
+  // configuration part is broken changes no setting at all; nor does one
+  // that is not the user's alone, since its programs would run as the user.
   Status readConfigPart(const std::string& path);
   // Reads names, masks, windows, history and print options. Reading stops at
   // the first damage; everything read completely before it is kept.
@@ -40,8 +44,8 @@ class DesktopFileReader {
 };
 
 // Writes the desktop file (mode 0600) by replacing it as a whole: a failure
-// leaves an earlier file as it was. Returns false when it cannot be written.
-bool SaveDesktop(const std::string& path, ui::Desktop* desktop);
+// leaves an earlier file as it was, and the result says why.
+platform::Outcome SaveDesktop(const std::string& path, ui::Desktop* desktop);
 
 // The bytes SaveDesktop writes, for tests.
 std::string DesktopFileContent(ui::Desktop* desktop);

@@ -10,9 +10,11 @@
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
 #include "launch/user_screen.h"
+#include "launcher/launcher_block.h"
 #include "platform/command_words.h"
 #include "platform/current_directory.h"
 #include "platform/file_info.h"
+#include "platform/ownership.h"
 #include "platform/paths.h"
 #include "platform/user_directories.h"
 #include "setup/clock_view.h"
@@ -35,6 +37,11 @@ constexpr const char* kConfigName = "QUILLBOX.CFG";
 constexpr int kTextCannotOpen = 30;
 constexpr int kTextOutOfMemory = 279;
 constexpr int kTextDesktopOlder = 351;
+constexpr int kTextTempDirRefused = 33;
+constexpr int kTextDesktopFileRefused = 34;
+constexpr int kTextTempDirTooLong = 35;
+constexpr int kTextCannotWrite = 36;
+constexpr std::size_t kMaxTempDirPath = launcher::kWholeTempDirPath.kCapacity;
 constexpr int kAboutTitle = 14;
 constexpr int kTextUntitled = 269;
 constexpr std::uint8_t kConfigHistory = 101;
@@ -62,16 +69,43 @@ void showErrorText(const std::string& text) {
   config::ShowMessageTextIn(r, text, config::kErrorBox);
 }
 
+// A notice that names whole paths, in a box wider than the usual one.
+void showWideMessage(int text, const std::vector<config::MessageArg>& args);
+
+// Tells the user that the configured temporary directory is not used.
+void reportTempDir(const TempDirChoice& choice) {
+  showWideMessage(choice.tooLong ? kTextTempDirTooLong : kTextTempDirRefused, {choice.refused, choice.path});
+}
+
+void showWideMessage(int text, const std::vector<config::MessageArg>& args) {
+  constexpr int kWidth = 60, kHeight = 10;
+  ui::Application* app = ui::Application::instance();
+  ui::Rect r(0, 0, kWidth, kHeight);
+  if (app && app->desktop) r.move((app->desktop->size.x - kWidth) / 2, (app->desktop->size.y - kHeight) / 2);
+  config::ShowMessageBoxIn(r, text, args, config::kNoticeBox);
+}
+
 }  // namespace
 
-std::string ComputeTempDirPath() {
+TempDirChoice ChooseTempDir() {
   std::string dir = launch::ExpandPlaceholders(config::settings().TempDir.view());
   if (dir.empty()) dir = platform::DefaultTempDir();
   dir = platform::FullPath(dir);
   if (dir.empty() || dir.back() != '/') dir += '/';
-  platform::MakeDirectories(dir);
-  return dir;
+  // A name the launcher cannot keep whole would, cut, name another place.
+  bool tooLong = dir.size() > kMaxTempDirPath;
+  if (!tooLong) {
+    platform::MakeDirectories(dir);
+    // Someone else could put a desktop file there, or take ours away.
+    if (platform::CheckPrivateDirectory(dir)) return {dir, {}, false};
+  }
+  std::string fallback = platform::DefaultTempDir();
+  platform::MakeDirectories(fallback);
+  if (fallback == dir) return {dir, {}, false};
+  return {fallback, dir, tooLong};
 }
+
+std::string ComputeTempDirPath() { return ChooseTempDir().path; }
 
 int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st, std::ostream& out) {
   st.restart = restart;
@@ -93,6 +127,12 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
   startHooks.reportError = [&](const std::string& message) {
     out << reading << ":\n" << plainMessage(message) << std::endl;
     failed = true;
+  };
+  // The directory of the desktop file, and the refused one to report.
+  auto useTempDir = [&] {
+    TempDirChoice choice = ChooseTempDir();
+    link.setTempDirPath(choice.path);
+    st.tempDir = choice;
   };
   auto readStartConfig = [&]() -> int {
     config::Settings& s = config::settings();
@@ -121,15 +161,28 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
     if (int rc = readStartConfig()) return rc;
     config::Settings& s = config::settings();
     const std::string cwd = platform::CurrentDirectory();
+    std::string refusedTempDir;  // a -T value too long for the setting
     for (const std::string& word : platform::SplitCommandWords(link.userTail())) {
       switch (ApplyStartParameter(word, cwd, st.options)) {
         case StartParameter::extraConfigFile:
-          s.ExtraConfigFile = st.options.extraConfigFile;
+          // A name too long for its field is refused, not cut.
+          if (!s.ExtraConfigFile.assign(st.options.extraConfigFile)) {
+            s.ExtraConfigFile = "";
+            st.refusedNames.push_back(st.options.extraConfigFile);
+            break;
+          }
           reading = st.options.extraConfigFile;
           config::ReadConfig(st.options.extraConfigFile, true, startHooks);
           if (failed) return 2;
           break;
-        case StartParameter::tempDir: s.TempDir = st.options.tempDir; break;
+        case StartParameter::tempDir:
+          if (st.options.tempDir.size() <= decltype(s.TempDir)::kCapacity) {
+            s.TempDir = st.options.tempDir;
+            refusedTempDir.clear();
+          } else {
+            refusedTempDir = st.options.tempDir;
+          }
+          break;
         default: break;
       }
     }
@@ -148,11 +201,12 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
       st.options.startMode &= ~kRestoreDesktop;
     takeName(st.options.mainFile, s.MainFile);
     takeName(st.options.currentFile, s.CurrentFile);
-    link.setTempDirPath(ComputeTempDirPath());
+    useTempDir();
+    if (!refusedTempDir.empty() && st.tempDir.refused.empty()) st.tempDir = {link.tempDirPath(), refusedTempDir, true};
   } else {
     // The shell that prepared the run left the desktop file's directory.
     st.options.startMode = kRestoreDesktop;
-    if (link.tempDirPath().empty()) link.setTempDirPath(ComputeTempDirPath());
+    if (link.tempDirPath().empty()) useTempDir();
   }
 
   std::string desktopPath = link.tempDirPath() + kDesktopFileName;
@@ -165,7 +219,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
   // configuration files as a first start does.
   if (restart && !(st.options.startMode & kRestoreDesktop)) {
     if (int rc = readStartConfig()) return rc;
-    link.setTempDirPath(ComputeTempDirPath());
+    useTempDir();
   }
   return 0;
 }
@@ -210,6 +264,8 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   } else {
     if (st.desktopStatus == DesktopFileReader::Status::damaged)
       config::ShowMessageBox(kTextCannotOpen, {desktopPath}, config::kErrorBox);
+    if (st.desktopStatus == DesktopFileReader::Status::refused)
+      showWideMessage(kTextDesktopFileRefused, {desktopPath});
     if (!s.ExtraConfigFile.empty()) ui::historyBlock().add(kConfigHistory, std::string(s.ExtraConfigFile.view()));
     ui::historyBlock().add(kConfigHistory, kConfigName);
     ui::historyBlock().add(kConfigHistory, st.homeConfig);
@@ -220,6 +276,10 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   if (!st.launchError.empty())
     config::ShowMessageBox(launch::kTextProgramNotFound, {st.launchError}, config::kErrorBox);
   for (const std::string& name : st.refusedNames) config::ShowMessageBox(kTextCannotOpen, {name}, config::kErrorBox);
+  if (!st.tempDir.refused.empty()) reportTempDir(st.tempDir);
+  // What the user was told about; a TempDir changed later is checked when
+  // the desktop is saved.
+  startTempDir_ = s.TempDir.str();
 
   std::uint16_t pending = 0;
   long info = 0;
@@ -250,11 +310,14 @@ ShellApp::~ShellApp() {
 void ShellApp::shutDown() {
   if (shutDown_) return;
   shutDown_ = true;
-  link_.setTempDirPath(ComputeTempDirPath());
+  TempDirChoice choice = ChooseTempDir();
+  link_.setTempDirPath(choice.path);
+  if (!choice.refused.empty() && config::settings().TempDir.str() != startTempDir_ && !hungUp_)
+    reportTempDir(choice);
   std::string path = link_.tempDirPath() + kDesktopFileName;
-  if (!SaveDesktop(path, desktop)) {
+  if (platform::Outcome saved = SaveDesktop(path, desktop); !saved) {
     // Nothing was written; an earlier desktop file stays as it was.
-    if (!hungUp_) config::ShowMessageBox(kTextCannotOpen, {path}, config::kErrorBox);
+    if (!hungUp_) config::ShowMessageBox(kTextCannotWrite, {path, saved.reason()}, config::kErrorBox);
   }
   link_.setMousePos(lastMouse_);
 }

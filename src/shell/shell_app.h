@@ -20,6 +20,17 @@ class ClockView;
 
 namespace shell {
 
+// The directory of the desktop file: TempDir expanded, made a full path,
+// ending in "/", created when missing. A directory that is not the user's
+// alone is refused for the default temporary directory.
+struct TempDirChoice {
+  std::string path;      // where the desktop file goes
+  std::string refused;   // the configured directory when it was refused
+  bool tooLong = false;  // refused for a name too long to keep whole
+};
+TempDirChoice ChooseTempDir();
+std::string ComputeTempDirPath();
+
 // What the start-up decided before the screen exists.
 struct StartState {
   bool restart = false;
@@ -31,6 +42,7 @@ struct StartState {
   std::string localConfig;      // QUILLBOX.CFG in the current directory
   std::string launchError;      // why the launcher could not start the last program
   std::vector<std::string> refusedNames;  // document names too long to be kept
+  TempDirChoice tempDir;        // where the desktop file goes, and a refused TempDir
 };
 
 // Reads the configuration (first start) or the desktop file's configuration
@@ -38,9 +50,6 @@ struct StartState {
 // (2) the shell ends with.
 int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& state, std::ostream& out);
 
-// The directory of the desktop file: TempDir expanded, made a full path,
-// ending in "/".
-std::string ComputeTempDirPath();
 
 // How the shell hands a program slot, printer or tool run to the runner.
 using RunRequest = std::function<void(int kind, int index, int finishedCommand)>;
@@ -85,6 +94,7 @@ class ShellApp : public ui::Application {
   int exitCode_ = 0;
   bool shutDown_ = false;
   bool hungUp_ = false;
+  std::string startTempDir_;  // TempDir as checked when the shell started
   // Where the mouse was last seen; a terminal cannot move the pointer, so
   // a restart only takes the position over.
   ui::Point lastMouse_;

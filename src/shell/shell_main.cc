@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
+#include "platform/standard_streams.h"
 #include "shell/block_launcher_link.h"
 #include "shell/query_dialog.h"
 #include "shell/shell_app.h"
@@ -16,6 +17,12 @@
 namespace shell {
 
 int ShellMain(launcher::Start& start) {
+  // Without a terminal on both sides the screen's codes would land in a
+  // file or a pipe.
+  if (!platform::StandardStreamsAreTerminals()) {
+    std::cerr << "quillbox: standard input and output must be a terminal" << std::endl;
+    return 2;
+  }
   BlockLauncherLink link(start.memory());
   bool restart = start.restartCode().has_value();
   config::SetTextFileNameExpander([](const std::string& name) { return launch::ExpandPlaceholders(name); });

@@ -6,14 +6,9 @@
 
 namespace shell {
 
-namespace {
-constexpr std::size_t kMaxParameter = 79;
-}
-
 StartParameter ApplyStartParameter(std::string w, const std::string& cwd, StartOptions& o) {
   if (w.empty()) return StartParameter::ignored;
   if (w[0] == '-') {
-    if (w.size() > kMaxParameter) w.resize(kMaxParameter);
     char letter = w.size() > 1 ? static_cast<char>(w[1] & ~0x20) : 0;
     std::string rest = w.size() > 2 ? w.substr(2) : "";
     switch (letter) {

@@ -27,8 +27,8 @@ struct StartOptions {
 // What one parameter was.
 enum class StartParameter { ignored, option, extraConfigFile, tempDir, name };
 
-// Applies one parameter to options; an option is cut to 79 characters, a
-// name is kept whole, since a cut name would be another file's. Letters of
+// Applies one parameter to options. Names and the values of -C and -T are
+// kept whole, since a cut name would be another file's. Letters of
 // options are taken in either case; names keep their case. The caller
 // reads an extra configuration file and sets the temporary directory at
 // once, so that later parameters and files override earlier ones.

@@ -231,14 +231,20 @@ void StaticText::draw(DrawContext& dc) {
     std::size_t end = i;
     while (end < s.size() && s[end] != U'\r' && s[end] != U'\n') ++end;
     std::u32string para = s.substr(i, end - i);
-    // Wrap the paragraph at word boundaries.
+    // Wrap the paragraph at word boundaries; a word longer than the line
+    // (a file name) breaks after a "/" where one fits, else at the edge.
     std::size_t p = 0;
     do {
       std::size_t len = para.size() - p;
       if (static_cast<int>(len) > width) {
         len = width;
         std::size_t cut = para.rfind(U' ', p + width);
-        if (cut != std::u32string::npos && cut > p) len = cut - p;
+        std::size_t slash = width > 0 ? para.rfind(U'/', p + width - 1) : std::u32string::npos;
+        if (cut != std::u32string::npos && cut > p) {
+          len = cut - p;
+        } else if (slash != std::u32string::npos && slash > p) {
+          len = slash + 1 - p;
+        }
       }
       std::u32string line = para.substr(p, len);
       int x = center ? std::max(0, (width - static_cast<int>(line.size())) / 2) : 0;

@@ -225,7 +225,7 @@ bool Group::valid(std::uint16_t command) {
 }
 
 std::uint16_t Group::getHelpCtx() {
-  std::uint16_t h = current ? current->getHelpCtx() : hcNoContext;
+  std::uint16_t h = current ? current->getHelpCtx() : std::uint16_t{hcNoContext};
   if (h == hcNoContext) h = View::getHelpCtx();
   return h;
 }

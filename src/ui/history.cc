@@ -35,7 +35,9 @@ void HistoryBlock::removeAt(std::size_t offset) {
 }
 
 void HistoryBlock::add(std::uint8_t id, const std::string& text) {
-  if (text.empty()) return;
+  // Identifier 0 ends the records in the stored block; a record of it
+  // would lose every record after it there.
+  if (text.empty() || id == 0) return;
   std::string t = text.substr(0, 255);
   // One copy of an entry per identifier: the new one goes to the end.
   for (std::size_t off = 0; off < used_;) {
@@ -214,7 +216,7 @@ bool History::read(ObjectReader& in) {
   if (!View::read(in)) return false;
   in.readPeerRef(&link);
   historyId = in.readU8();
-  return true;
+  return historyId != 0;  // identifier 0 cannot hold records
 }
 
 void HistoryViewer::write(ObjectWriter& out) const {

@@ -15,6 +15,7 @@ class InputLine;
 
 // The history block. Records are (identifier byte, length byte, text),
 // oldest first; adding drops the oldest records when the block is full.
+// Identifier 0 marks the end of the records, so nothing is added under it.
 class HistoryBlock {
  public:
   static constexpr std::size_t kSize = 2048;

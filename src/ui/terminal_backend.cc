@@ -224,6 +224,19 @@ bool hasCapability(const char* name) {
   return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != 0;
 }
 
+// A capability's text without its padding marks ("$<50>"), which only
+// real serial terminals needed.
+std::string capabilityWithoutPadding(const char* name) {
+  std::string text;
+  appendCapability(text, name);
+  for (std::size_t mark = text.find("$<"); mark != std::string::npos; mark = text.find("$<", mark)) {
+    std::size_t end = text.find('>', mark);
+    if (end == std::string::npos) break;
+    text.erase(mark, end + 1 - mark);
+  }
+  return text;
+}
+
 bool utf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -428,7 +441,11 @@ void TerminalBackend::shutdown() {
   set_term(static_cast<SCREEN*>(screen_));
   if (!suspended_) {
     if (mousePresent_) writeControl(kMouseOff);
+    // A terminal without an alternate screen would keep the desktop where
+    // the next prompt appears: it is cleared instead.
+    std::string clearScreen = hasCapability("smcup") ? std::string() : capabilityWithoutPadding("clear");
     endwin();
+    if (!clearScreen.empty()) writeControl(clearScreen.c_str());
   }
   g_active.restoreNeeded = 0;
   g_active.suspended = 0;

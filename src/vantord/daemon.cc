@@ -25,6 +25,13 @@ std::string_view UpToZero(std::string_view text) { return text.substr(0, text.fi
 
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// $COMSPEC when set and not empty (an empty one names no program), else
+// the system's shell.
+std::string CommandInterpreterOf(const RunEnvironment& environment) {
+  std::optional<std::string_view> comspec = environment.valueOf("COMSPEC");
+  return std::string(comspec && !comspec->empty() ? *comspec : kDefaultCommandInterpreter);
+}
+
 }  // namespace
 
 const Daemon::Action Daemon::kActions[] = {
@@ -40,7 +47,7 @@ Daemon::Daemon(const Options& options, std::vector<std::string> environment, std
                std::FILE* output)
     : options_(options),
       environment_(std::move(environment)),
-      commandInterpreter_(environment_.valueOf("COMSPEC").value_or(kDefaultCommandInterpreter)),
+      commandInterpreter_(CommandInterpreterOf(environment_)),
       diagnostics_(diagnostics),
       output_(output) {}
 

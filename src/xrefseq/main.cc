@@ -9,9 +9,10 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  std::string standardOutput;
-  int exitCode = xrefseq::RunXRefSeq(arguments, standardOutput);
+  std::string standardOutput, standardError;
+  int exitCode = xrefseq::RunXRefSeq(arguments, standardOutput, standardError);
   std::fwrite(standardOutput.data(), 1, standardOutput.size(), stdout);
   std::fflush(stdout);
+  std::fwrite(standardError.data(), 1, standardError.size(), stderr);
   return exitCode;
 }

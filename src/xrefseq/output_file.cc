@@ -24,18 +24,39 @@ struct Target {
   gid_t group = 0;
 };
 
+bool Refuse(int reason) {
+  errno = reason;
+  return false;
+}
+
+// Most links followed before the chain counts as a loop, as the system's.
+constexpr int kMaxLinks = 40;
+
+// The link's destination, relative to the link's own directory.
+bool FollowLink(std::string& path) {
+  char destination[PATH_MAX];
+  ssize_t length = readlink(path.c_str(), destination, sizeof destination - 1);
+  if (length < 0) return false;
+  std::string next(destination, static_cast<std::size_t>(length));
+  std::size_t slash = path.rfind('/');
+  if ((next.empty() || next.front() != '/') && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+  path = next;
+  return true;
+}
+
+// On failure errno tells why.
 bool FindTarget(const std::string& path, Target& target) {
   target.path = path;
   struct stat status {};
   if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
-  if (S_ISLNK(status.st_mode)) {
-    // In a shared directory a stranger's link could point anywhere.
-    if (status.st_uid != geteuid()) return false;
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr || lstat(resolved, &status) != 0) return false;
-    target.path = resolved;
+  // In a shared directory a stranger's link could point anywhere, so every
+  // link of a chain must be the user's.
+  for (int links = 0; S_ISLNK(status.st_mode); ++links) {
+    if (status.st_uid != geteuid()) return Refuse(EPERM);
+    if (links == kMaxLinks) return Refuse(ELOOP);
+    if (!FollowLink(target.path) || lstat(target.path.c_str(), &status) != 0) return false;
   }
-  if (!S_ISREG(status.st_mode)) return false;
+  if (!S_ISREG(status.st_mode)) return Refuse(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
   target.exists = true;
   target.mode = status.st_mode & 07777;
   target.owner = status.st_uid;
@@ -60,6 +81,7 @@ bool WriteAll(int descriptor, std::string_view content) {
   while (!content.empty()) {
     ssize_t count = write(descriptor, content.data(), content.size());
     if (count < 0 && errno == EINTR) continue;
+    if (count == 0) errno = EIO;
     if (count <= 0) return false;
     content.remove_prefix(static_cast<std::size_t>(count));
   }
@@ -82,10 +104,13 @@ bool WriteOutputFile(const std::string& path, std::string_view content) {
   if (target.exists) KeepOwner(descriptor, target);
   bool written = fchmod(descriptor, target.exists ? target.mode : ModeForNewFile()) == 0 &&
                  WriteAll(descriptor, content) && fsync(descriptor) == 0;
-  written = close(descriptor) == 0 && written;
-  written = written && rename(temporary.c_str(), target.path.c_str()) == 0;
-  if (!written) unlink(temporary.c_str());
-  return written;
+  int failure = written ? 0 : errno;
+  if (close(descriptor) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && rename(temporary.c_str(), target.path.c_str()) != 0) failure = errno;
+  if (failure == 0) return true;
+  unlink(temporary.c_str());
+  errno = failure;
+  return false;
 }
 
 }  // namespace xrefseq

@@ -12,8 +12,8 @@ namespace xrefseq {
 // the system allows; a new one gets the usual 0666 less the umask. A
 // symbolic link owned by the user is followed (the link stays, the file it
 // names is replaced); one owned by anyone else is refused, as is a target
-// that is not a regular file. On failure (false) the target is as it was
-// and no temporary file remains.
+// that is not a regular file. On failure (false) the target is as it was,
+// no temporary file remains, and errno tells why.
 bool WriteOutputFile(const std::string& path, std::string_view content);
 
 }  // namespace xrefseq

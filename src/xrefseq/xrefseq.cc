@@ -22,6 +22,8 @@
 //   failure an existing destination stays as it was.
 #include "xrefseq/xrefseq.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "xrefseq/index_lines.h"
@@ -50,7 +52,8 @@ int Fail(std::string_view message, std::string& standardOutput) {
 
 }  // namespace
 
-int RunXRefSeq(std::span<const std::string_view> arguments, std::string& standardOutput) {
+int RunXRefSeq(std::span<const std::string_view> arguments, std::string& standardOutput,
+               std::string& standardError) {
   if (arguments.size() != 2 && arguments.size() != 3) {
     for (std::string_view line : kUsageLines) standardOutput.append(line).append("\n");
     return kExitFailed;
@@ -61,7 +64,11 @@ int RunXRefSeq(std::span<const std::string_view> arguments, std::string& standar
   if (!ReadInputFile(std::string(arguments[0]), data)) return Fail(kReadFailure, standardOutput);
   std::vector<IndexLine> lines = SplitIndexLines(data, markup);
   SortIndexLines(lines);
-  if (!WriteOutputFile(std::string(arguments[1]), JoinIndexLines(lines))) return Fail(kWriteFailure, standardOutput);
+  if (!WriteOutputFile(std::string(arguments[1]), JoinIndexLines(lines))) {
+    // The system's reason goes beside the program's own message.
+    standardError.append("XREFSEQ: ").append(arguments[1]).append(": ").append(std::strerror(errno)).append("\n");
+    return Fail(kWriteFailure, standardOutput);
+  }
   return kExitSorted;
 }
 

@@ -103,9 +103,9 @@ TEST(ConfigReaderTest, ValuesAreStoredByKind) {
        [&](const Settings& s) { EXPECT_EQ(s.MFjobFile, longValue.substr(0, 31)); }},
       {"pipe name", kHeader + "[Directories]\nOS/2-Pipe=/pipe/vantor\n",
        [](const Settings& s) { EXPECT_EQ(s.OS2Pipe, "/pipe/vantor"); }},
-      {"drive letter replaces first character",
-       kHeader + "[Directories]\nTeXDir=c:/tex\nVarnikdrive=d\n",
-       [](const Settings& s) { EXPECT_EQ(s.TeXDir, "D:/tex"); }},
+      {"drive letter accepted, one drive kept",
+       kHeader + "[Directories]\nTeXDir=/usr/share/texlive\nVarnikdrive=C\n",
+       [](const Settings& s) { EXPECT_EQ(s.TeXDir, "/usr/share/texlive"); }},
       {"drive letter of two characters ignored",
        kHeader + "[Directories]\nTeXDir=c:/tex\nVarnikdrive=dd\n",
        [](const Settings& s) { EXPECT_EQ(s.TeXDir, "c:/tex"); }},
@@ -191,6 +191,17 @@ TEST(ConfigReaderTest, ValuesAreStoredByKind) {
          EXPECT_EQ(s.FormatList.at(1)->Options, "-x");
          EXPECT_EQ(s.FormatList.at(1)->Hints, 3);
          EXPECT_EQ(s.CurrentFormat, 1);
+       }},
+      {"one-line program fields skip leading blanks as the block form does",
+       kHeader + "[Programs]\nTool T=< e, log, dir> prog args\n",
+       [](const Settings& s) {
+         ASSERT_EQ(s.ToolList.size(), 1);
+         const config::ProgramEntry& tool = *s.ToolList.at(0);
+         EXPECT_EQ(tool.Environment, "e");
+         EXPECT_EQ(tool.Logfile, "log");
+         EXPECT_EQ(tool.WorkDir, "dir");
+         EXPECT_EQ(tool.Program, "prog");
+         EXPECT_EQ(tool.CmdLine, "args");
        }},
       {"environment block taken literally",
        kHeader + "[Environments]\nEnvironment  TeX\nA=1\n;B=2\n[Programs]\n\n[Video]\nShadow=0\n",

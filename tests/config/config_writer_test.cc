@@ -145,6 +145,28 @@ TEST(ConfigWriterTest, DefaultSettingsReadBackTheSame) {
             written);
 }
 
+TEST(ConfigWriterTest, FormatOptionsEndingInTheMarkerReadBackTheSame) {
+  struct Case {
+    const char* options;
+    bool current;
+  };
+  const Case cases[] = {
+      {"x<", false}, {"<", false}, {"y<", true}, {"z ", false}, {"z <", false}, {"", false}, {"-ini", false},
+  };
+  Settings written;
+  written.Colors.assign(85, 0x17);
+  for (const Case& c : cases) {
+    auto f = std::make_unique<config::FormatEntry>();
+    f->Name = std::string("Format ") + c.options;
+    f->Options = c.options;
+    if (c.current) written.CurrentFormat = static_cast<std::int16_t>(written.FormatList.size());
+    written.FormatList.append(std::move(f));
+  }
+  Settings read = ReadBack(config::ConfigText(config::kAllSections, 0, written));
+  EXPECT_EQ(read.FormatList, written.FormatList);
+  EXPECT_EQ(read.CurrentFormat, written.CurrentFormat);
+}
+
 TEST(ConfigWriterTest, GroupsAreWrittenInOrderAndOnlyWhenAsked) {
   Settings s = FullSettings();
   EXPECT_EQ(HeaderLines(config::ConfigText(config::kAllSections, config::kAllPrograms, s)),
@@ -277,6 +299,47 @@ TEST(SyntaxCharsTest, TextFormReadsBackTheSameTable) {
   none.fill(config::kClassOther);
   EXPECT_EQ(config::FormatSyntaxChars(none), "||||||||||");
   EXPECT_EQ(config::ParseSyntaxChars(""), none);
+}
+
+// A "SyntaxChars=" line that the reader took whole, of the longest length
+// it takes, is written so that it is read back whole, whatever spelling
+// of the control codes it used.
+TEST(SyntaxCharsTest, ALongestLineReadsBackTheSameTable) {
+  const std::string key = "SyntaxChars=";
+  auto longestLine = [&](const std::string& start) {
+    const std::string end = "|||||||||%|";  // "%" marks comments
+    std::string fill;
+    for (int code = 0x80; code <= 0xFF; ++code) fill += static_cast<char>(code);
+    for (char c = ' '; c <= '~'; ++c)
+      if (c != '|' && c != '\\' && c != '%') fill += c;
+    std::string value = start + fill.substr(0, 255 - key.size() - start.size() - end.size());
+    return key + value + end;
+  };
+  std::string shortEscapes, rawCodes;
+  for (int code = 1; code <= 9; ++code) shortEscapes += "\\" + std::to_string(code);
+  for (int code = 1; code < 32; ++code)
+    if (code != '\r' && code != '\n') rawCodes += static_cast<char>(code);
+  struct Case {
+    const char* label;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"short escapes", longestLine(shortEscapes)},
+      {"escaped line breaks before digits", longestLine("\\013\\0100123")},
+      {"raw control codes", longestLine(rawCodes)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(c.line.size(), 255u);
+    Settings first = ReadBack("[Quillbox V2.7]\r\n[Editor]\r\n" + c.line + "\r\n");
+    ASSERT_EQ(first.CharClassTable['%'], config::kClassComment);
+    std::string text = config::ConfigText(config::kChangedEditor, 0, first);
+    for (const std::string& line : Lines(text))
+      if (line.rfind(key, 0) == 0) {
+        EXPECT_LE(line.size(), 255u) << line;
+      }
+    EXPECT_EQ(ReadBack(text).CharClassTable, first.CharClassTable);
+  }
 }
 
 TEST(SyntaxCharsTest, EscapesAndLimits) {

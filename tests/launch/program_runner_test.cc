@@ -313,6 +313,38 @@ TEST_F(ProgramRunnerTest, InsertedNamesReachTheProgramUnchangedAndExecuteNothing
   }
 }
 
+// What the user types for a run (a query answer, a print option) is split
+// into words, the same words with and without the interpreter, and never
+// read as the interpreter's syntax.
+TEST_F(ProgramRunnerTest, TypedAnswersAndPrintOptionsAreWordsNeverSyntax) {
+  struct Case {
+    const char* label;
+    std::string answer;
+    std::string printOption;  // the free text of the print options
+    std::string cmdLine;
+    std::string received;
+  };
+  const Case cases[] = {
+      {"a command after a semicolon", "1; touch x.tex", "", "%q/Pages/", "<1;>\n<touch>\n<x.tex>\n"},
+      {"a substitution", "$(touch x.tex)", "", "-p%q/Pages/", "<-p$(touch>\n<x.tex)>\n"},
+      {"quotes group a word", "\"two words\" b", "", "%q/Pages/ c", "<two words>\n<b>\n<c>\n"},
+      {"inside the template's quotes", "a; touch x.tex", "", "\"%q/P/\"", "<a; touch x.tex>\n"},
+      {"blanks around the answer", " a ", "", "-x%q/P/-y", "<-x>\n<a>\n<-y>\n"},
+      {"backquotes in a print option", "", "`touch x.tex`", "-o%so", "<-o`touch>\n<x.tex`>\n"},
+  };
+  for (const Case& c : cases) {
+    for (std::uint16_t flags : {0, 2}) {
+      SCOPED_TRACE(std::string(c.label) + (flags ? " (interpreter)" : ""));
+      answer_ = c.answer;
+      settings_.PrintOptions.FreeText = c.printOption;
+      ASSERT_EQ(run(entry((dir_ / "args").string(), c.cmdLine, flags)), RunOutcome::kHandedToLauncher);
+      EXPECT_EQ(executePrepared(), c.received);
+      EXPECT_FALSE(fs::exists(dir_ / "x.tex"));
+      fs::remove(dir_ / "x.tex");
+    }
+  }
+}
+
 class UserScreenApp : public ui::Application {
  public:
   explicit UserScreenApp(ui::Backend& backend) : ui::Application(backend) { initScreen(); }

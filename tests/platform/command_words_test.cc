@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/command_interpreter.h"
@@ -16,6 +18,7 @@ using Segments = std::vector<CommandSegment>;
 
 CommandSegment User(std::string text) { return CommandSegment{std::move(text), false}; }
 CommandSegment Inserted(std::string text) { return CommandSegment{std::move(text), true}; }
+CommandSegment Typed(std::string text) { return CommandSegment{std::move(text), false, true}; }
 
 TEST(SplitCommandWords, BlanksSeparateAndQuotesGroup) {
   struct Case {
@@ -145,6 +148,64 @@ TEST_F(ShellCommandTest, NestedSyntaxTheUserWroteCannotRunInsertedText) {
   for (const char* value : {"a;touch pwned", "$(touch pwned)", "'; touch pwned; '"}) {
     Run({User("printf '%s\\n' \"$(printf '%s' "), Inserted(value), User(")\" > out")});
     EXPECT_FALSE(Planted()) << value;
+    std::remove(scratch_.file("out").c_str());
+  }
+}
+
+TEST_F(ShellCommandTest, QuotingIsFollowedIntoSubstitutionsAndDollarStrings) {
+  // A file beside the command that a split and globbed name would pull in.
+  platform_test::WriteTestFile(scratch_.file("other.tex"), "");
+  struct Case {
+    const char* label;
+    const char* interpreter;  // nullptr: the system shell
+    Segments segments;
+    std::string expected;
+  };
+  const std::string name = "my docs/a *.tex";
+  const Case cases[] = {
+      {"quotes inside $(...) inside quotes", nullptr,
+       {User("printf '%s\\n' \"$(dirname \""), Inserted(name), User("\")\" > out")}, "my docs\n"},
+      {"a name inside backquotes inside quotes", nullptr,
+       {User("printf '%s\\n' \"`printf '%s' "), Inserted(name), User("`\" > out")}, name + "\n"},
+      {"the quoting around resumes after $(...)", nullptr,
+       {User("printf '%s\\n' \"$( (printf '%s' "), Inserted("x"), User(") ) "), Inserted(name),
+        User("\" > out")},
+       "x " + name + "\n"},
+      {"a $ before a name in quotes", nullptr,
+       {User("printf '%s\\n' \"$"), Inserted("x"), User("\" > out")}, "$x\n"},
+      {"a $ before a name", nullptr, {User("printf '%s\\n' $"), Inserted("x"), User(" > out")}, "$x\n"},
+      {"a $ before a name in $(...)", nullptr,
+       {User("printf '%s\\n' \"$(printf '%s' $"), Inserted("x"), User(")\" > out")}, "$x\n"},
+      {"an escaped quote in a $'...' string", "/bin/bash",
+       {User("printf '%s\\n' $'it\\'s <"), Inserted(name), User(">' > out")}, "it's <" + name + ">\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.interpreter && access(c.interpreter, X_OK) != 0) continue;
+    platform_test::ScopedEnvironment comspec("COMSPEC", c.interpreter);
+    EXPECT_EQ(Run(c.segments), c.expected);
+    std::remove(scratch_.file("out").c_str());
+  }
+}
+
+TEST_F(ShellCommandTest, TypedWordsAreSplitButNeverSyntax) {
+  struct Case {
+    const char* label;
+    Segments segments;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"unquoted", {User("printf '<%s>' "), Typed("a;touch pwned  \"b c\""), User(" > out")}, "<a;touch><pwned><b c>"},
+      {"in single quotes", {User("printf '%s' '<"), Typed("a' ; touch pwned ; '"), User(">' > out")},
+       "<a' ; touch pwned ; '>"},
+      {"inside $(...)", {User("printf '%s' \"$(printf '<%s>' "), Typed("a $(touch pwned)"), User(")\" > out")},
+       "<a><$(touch><pwned)>"},
+      {"after a $", {User("printf '%s' \"$"), Typed("x"), User("\" > out")}, "$x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(Run(c.segments), c.expected);
+    EXPECT_FALSE(Planted());
     std::remove(scratch_.file("out").c_str());
   }
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/platform_test_support.h"
+#include "support/other_user.h"
 
 namespace platform {
 namespace {
@@ -138,6 +139,53 @@ TEST_F(SafeWriteTest, FollowsTheUsersOwnLinksOnly) {
   Outcome refused = SafeWriteFile(link, "planted");
   EXPECT_FALSE(refused);
   EXPECT_EQ(ReadTestFile(target), "new");
+}
+
+TEST_F(SafeWriteTest, FollowsAChainOfLinksOnlyWhenEveryLinkIsTheUsers) {
+  std::string target = scratch_.file("target.tex");
+  WriteTestFile(target, "old");
+  ASSERT_EQ(symlink("target.tex", scratch_.file("first").c_str()), 0);
+  ASSERT_EQ(symlink(scratch_.file("first").c_str(), scratch_.file("second").c_str()), 0);
+  ASSERT_TRUE(SafeWriteFile(scratch_.file("second"), "new"));
+  EXPECT_EQ(ReadTestFile(target), "new");
+
+  if (!test_support::CanRunAsOtherUser()) GTEST_SKIP() << "another user's link needs root and setpriv";
+  // Someone else's file behind someone else's link, in a directory open to all.
+  chmod(scratch_.path().c_str(), 0755);
+  std::string shared = scratch_.file("shared");
+  mkdir(shared.c_str(), 0777);
+  chmod(shared.c_str(), 01777);
+  if (!test_support::OtherUserCanWriteIn(shared)) GTEST_SKIP() << "the other user cannot reach the scratch directory";
+  ASSERT_TRUE(test_support::RunAsOtherUser("cd " + shared + " && echo theirs > victim && ln -s victim their-link"));
+  std::string mine = scratch_.file("my-link");
+  ASSERT_EQ(symlink((shared + "/their-link").c_str(), mine.c_str()), 0);
+  Outcome refused = SafeWriteFile(mine, "planted");
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.error().find("a link owned by another user"), std::string::npos) << refused.error();
+  EXPECT_EQ(ReadTestFile(shared + "/victim"), "theirs\n");
+}
+
+TEST_F(SafeWriteTest, AReplacedFileIsTheUsersNeverAnotherOwners) {
+  if (!test_support::CanRunAsOtherUser()) GTEST_SKIP() << "another user's file needs root and setpriv";
+  chmod(scratch_.path().c_str(), 0777);
+  if (!test_support::OtherUserCanWriteIn(scratch_.path())) GTEST_SKIP() << "the other user cannot reach the scratch directory";
+  std::string path = scratch_.file("theirs.tex");
+  ASSERT_TRUE(test_support::RunAsOtherUser("echo theirs > " + path + " && chmod 664 " + path));
+  ASSERT_TRUE(SafeWriteFile(path, "mine"));
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, geteuid());
+  EXPECT_EQ(status.st_mode & 0777, 0664u);
+  EXPECT_EQ(ReadTestFile(path), "mine");
+}
+
+TEST_F(SafeWriteTest, APrivateFileIsPrivateWhateverTheOldOneWas) {
+  std::string path = scratch_.file("QUILLBOX.DSK");
+  WriteTestFile(path, "old", 0666);
+  chmod(path.c_str(), 0666);
+  ASSERT_TRUE(SafeWritePrivateFile(path, "new"));
+  EXPECT_EQ(ReadTestFile(path), "new");
+  EXPECT_EQ(FileModeBits(path), 0600u);
 }
 
 }  // namespace

@@ -32,11 +32,13 @@ TEST(StartOptions, ParametersSetFilesModesAndConfig) {
   StartOptions t = ParseStartOptions({"-T/tmp/q"}, "/");
   EXPECT_TRUE(t.hasTempDir);
   EXPECT_EQ(t.tempDir, "/tmp/q");
-  // Options are cut to 79 characters; names are kept whole (the start-up
-  // refuses a name too long for its field instead of naming another file).
-  StartOptions longName = ParseStartOptions({std::string(100, 'x'), "-T" + std::string(100, 'y')}, "/");
+  // Names and option values are kept whole (the start-up refuses a name
+  // too long for its field instead of naming another file).
+  StartOptions longName = ParseStartOptions(
+      {std::string(100, 'x'), "-T" + std::string(100, 'y'), "-C/" + std::string(100, 'z')}, "/");
   EXPECT_EQ(longName.currentFile.size(), 100u);
-  EXPECT_EQ(longName.tempDir.size(), 77u);
+  EXPECT_EQ(longName.tempDir.size(), 100u);
+  EXPECT_EQ(longName.extraConfigFile.size(), 101u);
 }
 
 TEST(StartOptions, TeXExtensionOnlyWithoutDotInLastFour) {

@@ -1,6 +1,10 @@
 // The shell's start-up paths: what the parameters, the configuration files
 // and the desktop file leave behind, and which command a start posts.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -8,10 +12,13 @@
 #include <utility>
 
 #include "config/settings.h"
+#include "launcher/launcher_block.h"
+#include "shell/block_launcher_link.h"
 #include "shell/desktop_file.h"
 #include "shell/shell_app.h"
 #include "shell/shell_commands.h"
 #include "shell_test_support.h"
+#include "support/other_user.h"
 #include "ui/headless_backend.h"
 #include "ui/history.h"
 #include "ui/palette.h"
@@ -184,6 +191,210 @@ TEST_F(StartUpTest, NameTooLongForItsFieldIsRefusedNotCut) {
     runShell(false);
     EXPECT_EQ(backend.showed("Cannot open"), !c.refused.empty()) << c.tail;
   }
+}
+
+// An environment variable set for one test and removed afterwards.
+struct ScopedVariable {
+  ScopedVariable(const char* name, const std::string& value) : name(name) { setenv(name, value.c_str(), 1); }
+  ~ScopedVariable() { unsetenv(name); }
+  const char* name;
+};
+
+TEST_F(StartUpTest, ATempDirOthersMayWriteIsRefusedForTheDefaultOne) {
+  ScopedVariable runtime("XDG_RUNTIME_DIR", dir.file("runtime"));
+  const std::string shared = dir.file("shared") + "/", fallback = dir.file("runtime") + "/quillbox/";
+  std::filesystem::create_directories(shared);
+  chmod(shared.c_str(), 01777);
+  dir.write("texts.txt", testing::MessageFileWith({{33, "Refused %s\\\\using %s"}}));
+  const std::string texts = "[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n";
+  struct Case {
+    const char* label;
+    std::string tempDir, tail;
+  } cases[] = {
+      {"configured", shared, ""},
+      {"given with -T", dir.file("tmp"), "-T" + shared},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    config::ResetSettings();
+    backend.screens.clear();
+    dir.write("home/QUILLBOX.CFG", testing::ConfigWith(texts, c.tempDir));
+    link.tail = c.tail;
+    backend.pushKey(ui::kbEnter);  // the notice
+    runShell(false);
+    EXPECT_EQ(link.tempDirPath(), fallback);
+    EXPECT_TRUE(backend.showed("Refused " + shared));
+    EXPECT_TRUE(backend.showed("using " + fallback));
+    EXPECT_TRUE(std::filesystem::exists(fallback + kDesktopFileName));
+    EXPECT_FALSE(std::filesystem::exists(shared + kDesktopFileName));
+  }
+}
+
+TEST_F(StartUpTest, ADesktopFileThatIsNotTheUsersAloneIsNotRead) {
+  dir.write("texts.txt", testing::MessageFileWith({{34, "Not read: %s"}}));
+  writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
+  const std::string desktopFile = dir.file("tmp/") + kDesktopFileName;
+  // Its programs would run as the user; a changed delay shows it was read.
+  const std::string planted = "[Quillbox V2.7]\r\n[Video]\r\nMouseDoubleDelay=5\r\n[Desktop]\r\n";
+  struct Case {
+    const char* label;
+    bool byAnotherUser;
+    unsigned mode;
+  } cases[] = {
+      {"others may write it", false, 0666},
+      {"its group may write it", false, 0620},
+      {"another user's", true, 0600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    runShell(false);  // makes the directory and a desktop file of the user's
+    if (c.byAnotherUser) {
+      if (!test_support::CanRunAsOtherUser()) continue;
+      chmod(dir.path().c_str(), 0755);
+      std::filesystem::create_directories(dir.file("shared"));
+      chmod(dir.file("shared").c_str(), 01777);
+      if (!test_support::OtherUserCanWriteIn(dir.file("shared"))) continue;
+      ASSERT_TRUE(test_support::RunAsOtherUser("printf '" + planted + "' > " + dir.file("shared/planted")));
+      ASSERT_EQ(rename(dir.file("shared/planted").c_str(), desktopFile.c_str()), 0);
+    } else {
+      dir.write("tmp/QUILLBOX.DSK", planted);
+      chmod(desktopFile.c_str(), c.mode);
+    }
+    config::ResetSettings();
+    backend.screens.clear();
+    StartState st;
+    ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
+    EXPECT_EQ(st.desktopStatus, DesktopFileReader::Status::refused);
+    EXPECT_NE(config::settings().MouseDoubleDelay, 5);
+    backend.pushKey(ui::kbEnter);  // the notice
+    runShell(false);
+    EXPECT_TRUE(backend.showed("Not read: " + desktopFile));
+    // The desktop saved at the end is the user's alone.
+    struct stat status {};
+    ASSERT_EQ(stat(desktopFile.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, geteuid());
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+  }
+}
+
+// The launcher's memory keeps a temporary directory whose full name is
+// longer than its short field; one too long even for the whole field is
+// refused for the default directory, with a notice.
+TEST_F(StartUpTest, ALongTempDirIsKeptWholeOrRefused) {
+  ScopedVariable runtime("XDG_RUNTIME_DIR", dir.file("runtime"));
+  const std::string fallback = dir.file("runtime") + "/quillbox/";
+  dir.write("texts.txt", testing::MessageFileWith({{35, "Too long: %s\\\\using %s"}}));
+  std::vector<std::uint8_t> bytes(launcher::kLauncherMemorySize);
+  launcher::LauncherMemory memory{std::span<std::uint8_t>(bytes)};
+  memory.initialize();
+  memory.set(launcher::kHomeDir, link.home);
+  BlockLauncherLink block(memory);
+
+  const std::string longDir = dir.file(std::string(60, 'd') + "/" + std::string(60, 'e')) + "/";
+  ScopedVariable where("QB_LONG_TEMP", longDir);
+  // A relative TempDir below a current directory of more than 1000 characters.
+  std::string deep = dir.path().string();
+  for (int level = 0; level < 5; ++level) deep += "/" + std::string(200, 'f');
+  std::filesystem::create_directories(deep);
+  struct Case {
+    const char* label;
+    std::string tempDir, workDir, expected;
+    bool notice;
+  } cases[] = {
+      {"whole", "#QB_LONG_TEMP!", dir.path().string(), longDir, false},
+      {"too long", "tmp", deep, fallback, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    config::ResetSettings();
+    backend.screens.clear();
+    std::filesystem::current_path(c.workDir);
+    dir.write("home/QUILLBOX.CFG", testing::ConfigWith("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n", c.tempDir));
+    StartState st;
+    ASSERT_EQ(PrepareStart(block, false, 0, st, out), 0) << out.str();
+    EXPECT_EQ(block.tempDirPath(), c.expected);
+    if (c.notice) backend.pushKey(ui::kbEnter);
+    backend.pushKey(ui::kbEnter);  // the banner
+    backend.pushKey(ui::kbAltX);
+    {
+      ShellApp app(backend, block, st);
+      app.run();
+    }
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(backend.showed("Too long: "), c.notice);
+    EXPECT_TRUE(std::filesystem::exists(c.expected + kDesktopFileName));
+    // The restarted shell finds the desktop file there again.
+    StartState restarted;
+    ASSERT_EQ(PrepareStart(block, true, 0, restarted, out), 0) << out.str();
+    EXPECT_EQ(restarted.desktopStatus, DesktopFileReader::Status::ok);
+  }
+}
+
+TEST_F(StartUpTest, LongOptionValuesAreRefusedNotCut) {
+  dir.write("texts.txt", testing::MessageFileWith({{30, "Cannot open %s"}, {35, "Too long: %s"}}));
+  writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
+  const std::string longName = dir.file(std::string(80, 'c') + ".cfg");
+  dir.write(std::string(80, 'c') + ".cfg", "[Quillbox V2.7]\r\n[Video]\r\nShadow=2\r\n");
+  const std::string longTemp = dir.file(std::string(80, 't'));
+  struct Case {
+    const char* label;
+    std::string tail, shown;
+  } cases[] = {
+      {"-C", "-C" + longName, "Cannot open "},
+      {"-T", "-T" + longTemp, "Too long: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    config::ResetSettings();
+    backend.screens.clear();
+    link.tail = c.tail;
+    backend.pushKey(ui::kbEnter);  // the message
+    runShell(false);
+    EXPECT_TRUE(backend.showed(c.shown));
+    EXPECT_NE(config::settings().Shadow, 2) << "the cut name's file is not read";
+    EXPECT_TRUE(config::settings().ExtraConfigFile.empty());
+    EXPECT_EQ(link.tempDirPath(), dir.file("tmp") + "/");
+    EXPECT_FALSE(std::filesystem::exists(longTemp.substr(0, 79)));
+  }
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(StartUpTest, ADesktopFileThatCannotBeWrittenSaysWhy) {
+  dir.write("texts.txt", testing::MessageFileWith({{36, "Cannot write %s: %s"}}));
+  writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
+  runShell(false);
+  const std::string desktopFile = dir.file("tmp/") + kDesktopFileName;
+  const std::string before = Contents(desktopFile);
+  ASSERT_FALSE(before.empty());
+  StartState st;
+  ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
+  backend.screens.clear();
+  backend.pushKey(ui::kbAltX);
+  backend.pushKey(ui::kbEnter);  // the error box at shut-down
+  {
+    ShellApp app(backend, link, st);
+    app.insert(new testing::CommandRecorder);
+    app.run();
+    // A cap on the size of written files fails the write as a full disk would.
+    struct sigaction ignore {}, saved{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &saved);
+    struct rlimit savedLimit {};
+    getrlimit(RLIMIT_FSIZE, &savedLimit);
+    struct rlimit small = savedLimit;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    app.shutDown();
+    setrlimit(RLIMIT_FSIZE, &savedLimit);
+    sigaction(SIGXFSZ, &saved, nullptr);
+  }
+  EXPECT_TRUE(backend.showed("Cannot write ")) << (backend.screens.empty() ? "" : backend.screens.back());
+  EXPECT_TRUE(backend.showed("File too large"));
+  EXPECT_EQ(Contents(desktopFile), before) << "the old file is kept";
 }
 
 TEST_F(StartUpTest, MousePositionIsKeptAcrossRestarts) {

@@ -187,6 +187,34 @@ TEST_F(PtyTerminal, TakesOverAndGivesBackTheTerminal) {
   EXPECT_NE(unknown.error().find("no-such-terminal-type"), std::string::npos);
 }
 
+TEST_F(PtyTerminal, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
+  struct Case {
+    const char* type;
+    std::string lastBytes;  // what the terminal is sent last
+  };
+  const Case cases[] = {
+      {"vt100", "\x1b[H\x1b[J"},
+      {"linux", "\x1b[H\x1b[J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    {
+      TerminalBackend t(slave_, slave_, c.type);
+      ASSERT_TRUE(t.ok()) << t.error();
+      received();
+    }
+    std::string end = received();
+    EXPECT_TRUE(end.ends_with(c.lastBytes)) << end;
+  }
+  // With an alternate screen the normal one comes back as it was.
+  {
+    TerminalBackend t(slave_, slave_, "xterm");
+    ASSERT_TRUE(t.ok()) << t.error();
+    received();
+  }
+  EXPECT_EQ(received().find("\x1b[H\x1b[2J"), std::string::npos);
+}
+
 TEST_F(PtyTerminal, FlushSendsOnlyWhatChanged) {
   TerminalBackend t(slave_, slave_, "xterm-256color");
   ASSERT_TRUE(t.ok()) << t.error();

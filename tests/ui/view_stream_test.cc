@@ -365,11 +365,14 @@ TEST_F(ViewStreamTest, ImpossibleRecordsAreRefused) {
     });
   };
   struct Case {
+    Case(const char* n, std::function<std::unique_ptr<View>()> m, std::size_t a = 0, Bytes p = {},
+         StreamStatus e = StreamStatus::badData)
+        : name(n), make(std::move(m)), at(a), patch(std::move(p)), expected(e) {}
     const char* name;
     std::function<std::unique_ptr<View>()> make;
-    std::size_t at = 0;
+    std::size_t at;
     Bytes patch;  // written over the stored bytes at `at`
-    StreamStatus expected = StreamStatus::badData;
+    StreamStatus expected;
   } cases[] = {
       {"unknown type", smallWindow, 0, {0xE7, 0x03}, StreamStatus::unregisteredType},
       {"unknown subview type", smallWindow, kFirst, {0xE7, 0x03}, StreamStatus::unregisteredType},
@@ -424,6 +427,8 @@ TEST_F(ViewStreamTest, ImpossibleRecordsAreRefused) {
        }},
       {"control character as background",
        [] { return std::unique_ptr<View>(std::make_unique<Background>(Rect(0, 0, 10, 5), U'\x1b')); }},
+      {"history icon of identifier 0",
+       [] { return std::unique_ptr<View>(std::make_unique<History>(Rect(0, 0, 3, 1), nullptr, 0)); }},
       {"history window without its viewer",
        [] {
          auto w = std::make_unique<HistoryWindow>(Rect(0, 0, 20, 8), 1);

@@ -204,6 +204,32 @@ TEST(Painting, StaticTextCentresAndBreaksLines) {
   EXPECT_EQ(screen.rowText(3), "ok                  ");
 }
 
+TEST(Painting, StaticTextBreaksLongNamesAfterASlash) {
+  struct Case {
+    const char* label;
+    const char* text;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"a name in a sentence", "Cannot open /home/ann/quillbox/data/QUILLBOX.HLP now",
+       {"Cannot open         ", "/home/ann/quillbox/ ", "data/QUILLBOX.HLP   ", "now                 "}},
+      {"a slash at the edge", "/abcdefghijklmnopqr/x", {"/abcdefghijklmnopqr/", "x                   ", "", ""}},
+      {"no slash to break at", "abcdefghijklmnopqrstuvwxyz", {"abcdefghijklmnopqrst", "uvwxyz              ", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RootGroup root(Palette(std::vector<std::uint8_t>(85, 0x70)));
+    root.insert(new StaticText(Rect(0, 0, 20, 4), c.text));
+    ScreenBuffer screen(20, 4);
+    root.paint(screen, Rect(0, 0, 20, 4));
+    for (int row = 0; row < 4; ++row) {
+      if (!c.rows[row].empty()) {
+        EXPECT_EQ(screen.rowText(row), c.rows[row]) << row;
+      }
+    }
+  }
+}
+
 // The record of a dialog with one of each data control, in insertion order.
 #pragma pack(push, 1)
 struct ControlsRecord {
@@ -285,6 +311,18 @@ TEST(HistoryBlock, KeepsNewestEntriesPerIdentifier) {
   EXPECT_LE(h.used(), HistoryBlock::kSize);
   EXPECT_EQ(h.entry(3, h.count(3) - 1), "entry number 199");
   EXPECT_EQ(h.count(1), 0);
+}
+
+TEST(HistoryBlock, IdentifierZeroNeverEntersSoTheStoredBlockReadsBackWhole) {
+  HistoryBlock h;
+  h.add(5, "one");
+  h.add(0, "zero");
+  h.add(6, "two");
+  EXPECT_EQ(h.count(0), 0);
+  HistoryBlock copy;
+  EXPECT_TRUE(copy.setRaw(h.raw().data(), h.used()));
+  EXPECT_EQ(copy.entry(5, 0), "one");
+  EXPECT_EQ(copy.entry(6, 0), "two");
 }
 
 TEST(HistoryBlock, RawBlockRoundTripsAndDamageIsCut) {

@@ -187,6 +187,13 @@ TEST_F(DaemonTest, ExecuteSplitsWordsAndCommandUsesTheInterpreter) {
   EXPECT_EQ(ReadFile(dir_.file("comspec.txt")), "[-c][dir /w]");
 }
 
+TEST_F(DaemonTest, AnEmptyComspecCountsAsUnset) {
+  startDaemon({}, {"COMSPEC="});
+  TestClient client = connectClient();
+  ASSERT_EQ(client.request('C', "echo ran > " + dir_.file("ran.txt")), RawFrame('R', "0"));
+  EXPECT_EQ(ReadFile(dir_.file("ran.txt")), "ran\n");
+}
+
 TEST_F(DaemonTest, NextClientIsServedWhenTheFirstIsGone) {
   startDaemon();
   TestClient first = connectClient();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,6 +86,35 @@ TEST(SortIndexLines, SortsLargeInputsCompletely) {
   ExpectSortedPermutation(sorted);
   ExpectSortedPermutation(reversed);
   ExpectSortedPermutation(equal);
+}
+
+TEST(SortIndexLines, EqualKeysKeepTheirInputOrder) {
+  // The alias and the case of later characters do not count.
+  EXPECT_EQ(SortedTexts("{b|1}\n{ab|1}\n{b|2}\n{aB|2}\n{b|3}\n{Ab}"),
+            (std::vector<std::string>{"{Ab}", "{ab|1}", "{aB|2}", "{b|1}", "{b|2}", "{b|3}"}));
+}
+
+// Orders that defeat a quicksort with a fixed pivot choice cost no more
+// than n log n comparisons.
+TEST(SortIndexLines, HostileOrdersTakeNLogNComparisons) {
+  constexpr int kCount = 20000;
+  auto keyed = [](int n) {
+    char key[16];
+    snprintf(key, sizeof key, "{%06d}\r\n", n);
+    return std::string(key);
+  };
+  std::string organPipe, sawTooth;
+  for (int i = 0; i < kCount; ++i) {
+    organPipe += keyed(i < kCount / 2 ? i : kCount - i);
+    sawTooth += keyed(i % 100);
+  }
+  for (const std::string* data : {&organPipe, &sawTooth}) {
+    std::vector<IndexLine> lines = SplitIndexLines(*data, Markup{});
+    std::size_t comparisons = 0;
+    SortIndexLines(lines, &comparisons);
+    EXPECT_LE(comparisons, static_cast<std::size_t>(2 * kCount * std::log2(kCount)));
+    ExpectSortedPermutation(*data);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "xrefseq/program_run_support.h"
 
+#include <cstdio>
 #include <signal.h>
 #include <stdlib.h>
 #include <grp.h>
@@ -39,6 +40,9 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   ProgramRun run;
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return run;
+  // Standard error goes to a file, read once the program has ended.
+  std::FILE* errors = std::tmpfile();
+  if (errors == nullptr) return run;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -47,6 +51,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   pid_t child = fork();
   if (child == 0) {
     dup2(pipeEnds[1], STDOUT_FILENO);
+    dup2(fileno(errors), STDERR_FILENO);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     ApplyConditions(conditions);
@@ -60,6 +65,10 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   close(pipeEnds[0]);
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  std::rewind(errors);
+  while ((count = static_cast<ssize_t>(std::fread(buffer, 1, sizeof buffer, errors))) > 0)
+    run.standardError.append(buffer, static_cast<std::size_t>(count));
+  std::fclose(errors);
   return run;
 }
 

@@ -16,6 +16,7 @@ std::string ProgramPath(const std::string& name = "XREFSEQ");
 struct ProgramRun {
   int exitCode = -1;  // -1 when the program did not end normally
   std::string standardOutput;
+  std::string standardError;
 };
 
 // Conditions a run can be put under, so that failures can be provoked.

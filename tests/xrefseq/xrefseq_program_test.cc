@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/other_user.h"
 #include "xrefseq/program_run_support.h"
 
 namespace xrefseq_test {
@@ -150,6 +151,31 @@ TEST(XrefseqProgram, KeepsPermissionsAndLinksOfTheOutput) {
   }
 }
 
+TEST(XrefseqProgram, FollowsAChainOfLinksOnlyWhenEveryLinkIsTheUsers) {
+  ScratchDirectory scratch;
+  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
+  WriteBytes(scratch.Path("target"), kOldOutput);
+  ASSERT_EQ(symlink("target", scratch.Path("first").c_str()), 0);
+  ASSERT_EQ(symlink(scratch.Path("first").c_str(), scratch.Path("second").c_str()), 0);
+  ProgramRun own = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("second")});
+  EXPECT_EQ(own.exitCode, 0);
+  EXPECT_EQ(ReadBytes(scratch.Path("target")), "{a}\r\n{b}\r\n");
+
+  if (!test_support::CanRunAsOtherUser()) GTEST_SKIP() << "another user's link needs root and setpriv";
+  // Someone else's file behind someone else's link, in a directory open to all.
+  chmod(scratch.Path("").c_str(), 0755);
+  mkdir(scratch.Path("shared").c_str(), 0777);
+  chmod(scratch.Path("shared").c_str(), 01777);
+  if (!test_support::OtherUserCanWriteIn(scratch.Path("shared"))) GTEST_SKIP() << "the other user cannot reach the scratch directory";
+  ASSERT_TRUE(test_support::RunAsOtherUser("cd " + scratch.Path("shared") +
+                                           " && echo theirs > victim && ln -s victim their-link"));
+  ASSERT_EQ(symlink(scratch.Path("shared/their-link").c_str(), scratch.Path("my-link").c_str()), 0);
+  ProgramRun refused = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("my-link")});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.standardOutput, kWriteMessage);
+  EXPECT_EQ(ReadBytes(scratch.Path("shared/victim")), "theirs\n");
+}
+
 TEST(XrefseqProgram, ReportsAnInputItCannotRead) {
   ScratchDirectory scratch;
   mkdir(scratch.Path("directory").c_str(), 0755);
@@ -201,6 +227,8 @@ TEST(XrefseqProgram, KeepsTheOldOutputWhenWritingFails) {
                               {.fileSizeLimit = 4096});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.standardOutput, kWriteMessage);
+  // The system's reason is told beside the message.
+  EXPECT_EQ(run.standardError, "XREFSEQ: " + scratch.Path("out") + ": File too large\n");
   EXPECT_EQ(ReadBytes(scratch.Path("out")), kOldOutput);
   EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out"}));
 }

@@ -1,0 +1,37 @@
+#include "platform/ownership.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
+
+Outcome CheckOwnEntry(std::string_view path, bool directory) {
+  std::string name(path);
+  std::string what = "cannot use " + name;
+  struct stat status {};
+  if (lstat(name.c_str(), &status) != 0) return Outcome::FromErrno(errno, what);
+  if (S_ISLNK(status.st_mode)) {
+    if (status.st_uid != geteuid()) return Outcome::Failure(what + ": a link owned by another user");
+    if (stat(name.c_str(), &status) != 0) return Outcome::FromErrno(errno, what);
+  }
+  if (directory && !S_ISDIR(status.st_mode)) return Outcome::FromErrno(ENOTDIR, what);
+  if (!directory && !S_ISREG(status.st_mode)) return Outcome::Failure(what + ": not a regular file");
+  if (status.st_uid != geteuid()) return Outcome::Failure(what + ": owned by another user");
+  if (status.st_mode & kWritableByOthers) return Outcome::Failure(what + ": others may write it");
+  return Outcome::Success();
+}
+
+}  // namespace
+
+Outcome CheckPrivateDirectory(std::string_view path) { return CheckOwnEntry(path, true); }
+
+Outcome CheckOwnFile(std::string_view path) { return CheckOwnEntry(path, false); }
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// Whether a file or directory found on disk may be trusted with the user's
+// settings: it is the user's own and no one else may write it. Anything
+// another user can write could name their program for the shell to run.
+
+#include <string_view>
+
+#include "platform/outcome.h"
+
+namespace platform {
+
+// Succeeds when path is a directory that the user owns and that neither
+// its group nor others may write. A symbolic link to one counts only when
+// the link is the user's too. Otherwise the result says why.
+Outcome CheckPrivateDirectory(std::string_view path);
+
+// The same for a regular file (the desktop file).
+Outcome CheckOwnFile(std::string_view path);
+
+}  // namespace platform
