@@ -1,0 +1,126 @@
+// A stand-in for libFuzzer where the compiler has none: feeds the fuzz
+// entry the files named on the command line, then help files made from a
+// fixed seed: well-formed ones with random topics, damaged afterwards by
+// cutting, overwriting and inserting bytes. Understands libFuzzer's
+// -runs=N and -seed=N.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "help/help_format.h"
+#include "help/help_index.h"
+#include "help/help_topic.h"
+#include "ui/object_stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+int Below(std::mt19937& random, int n) { return n <= 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(n)); }
+
+// A topic of a few paragraphs mixing words, hyphens, CRs and long runs,
+// with references in order over its text.
+help::HelpTopic RandomTopic(std::mt19937& random, int topics) {
+  static constexpr std::string_view kPieces[] = {"word ", "\\section ", "-", "\r", "long-hyphenated-word ",
+                                                 "\t", std::string_view("\0", 1), "\xC3\xA4 ", "x"};
+  std::vector<help::HelpParagraph> paragraphs;
+  std::size_t total = 0;
+  for (int p = Below(random, 5); p >= 0; --p) {
+    help::HelpParagraph paragraph{Below(random, 2) == 1, {}};
+    for (int n = Below(random, 80); n > 0; --n) {
+      const std::string_view piece = kPieces[Below(random, std::size(kPieces))];
+      paragraph.Text.append(Below(random, 20) == 0 ? std::string(static_cast<std::size_t>(Below(random, 300)), 'y')
+                                                   : std::string(piece));
+    }
+    total += paragraph.Text.size();
+    paragraphs.push_back(std::move(paragraph));
+  }
+  std::vector<help::CrossRef> refs;
+  std::size_t offset = 1;
+  while (total > 0 && offset <= total && offset <= 0xFFFF && Below(random, 6) != 0) {
+    const std::size_t length = std::min<std::size_t>(total - offset + 1, static_cast<std::size_t>(Below(random, 30)));
+    refs.push_back(help::CrossRef{static_cast<std::uint16_t>(Below(random, topics + 2)),
+                                  static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(length)});
+    offset += static_cast<std::size_t>(Below(random, 60));
+  }
+  return help::HelpTopic(std::move(paragraphs), std::move(refs));
+}
+
+// A well-formed help file: header, topics, index.
+Bytes RandomHelpFile(std::mt19937& random) {
+  ui::MemoryOutputStream out;
+  ui::ObjectWriter writer(out);
+  writer.writeBytes(help::kHelpSignature);
+  writer.writeU32(0);
+  writer.writeI32(0);
+  const int topics = Below(random, 8);
+  std::vector<std::int32_t> positions(static_cast<std::size_t>(topics + Below(random, 3)), 0);
+  for (int t = 0; t < topics; ++t) {
+    positions[static_cast<std::size_t>(t)] = static_cast<std::int32_t>(out.bytes().size());
+    help::HelpTopic topic = RandomTopic(random, topics);
+    writer.writeObject(&topic);
+  }
+  const auto indexPos = static_cast<std::uint32_t>(out.bytes().size());
+  help::HelpIndex index(positions);
+  writer.writeObject(&index);
+  Bytes bytes = out.bytes();
+  for (int i = 0; i < 4; ++i) bytes[help::kIndexPosFieldPos + i] = static_cast<std::uint8_t>(indexPos >> (8 * i));
+  return bytes;
+}
+
+// Damage of the kinds a help file meets: cut short, bytes overwritten
+// (lengths, counts and positions that lie), bytes inserted.
+void Damage(std::mt19937& random, Bytes& bytes) {
+  for (int n = Below(random, 4); n > 0 && !bytes.empty(); --n) {
+    const auto at = static_cast<std::size_t>(Below(random, static_cast<int>(bytes.size())));
+    switch (Below(random, 4)) {
+      case 0: bytes.resize(at); break;
+      case 1: bytes[at] = static_cast<std::uint8_t>(random()); break;
+      case 2: bytes[at] ^= static_cast<std::uint8_t>(1u << Below(random, 8)); break;
+      default: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random())); break;
+    }
+  }
+}
+
+long NumberOption(std::string_view arg, std::string_view name, long fallback) {
+  return arg.substr(0, name.size()) == name ? std::strtol(std::string(arg.substr(name.size())).c_str(), nullptr, 10)
+                                             : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long runs = 10000;
+  long seed = 1;
+  std::vector<Bytes> corpus;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.starts_with("-")) {
+      runs = NumberOption(arg, "-runs=", runs);
+      seed = NumberOption(arg, "-seed=", seed);
+      continue;
+    }
+    std::ifstream file(argv[i], std::ios::binary);
+    corpus.emplace_back((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(corpus.back().data(), corpus.back().size());
+  }
+  std::mt19937 random(static_cast<std::uint32_t>(seed));
+  for (long run = 0; run < runs; ++run) {
+    Bytes input = !corpus.empty() && Below(random, 2) == 0 ? corpus[static_cast<std::size_t>(Below(random, static_cast<int>(corpus.size())))]
+                                                             : RandomHelpFile(random);
+    if (run % 8 != 0) Damage(random, input);
+    LLVMFuzzerTestOneInput(input.data(), input.size());
+  }
+  std::printf("Done %ld runs\n", runs);
+  return 0;
+}
