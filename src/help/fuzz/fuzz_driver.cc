@@ -15,10 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "help/help_format.h"
-#include "help/help_index.h"
+#include "help/help_file_writer.h"
 #include "help/help_topic.h"
-#include "ui/object_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -56,26 +54,17 @@ help::HelpTopic RandomTopic(std::mt19937& random, int topics) {
   return help::HelpTopic(std::move(paragraphs), std::move(refs));
 }
 
-// A well-formed help file: header, topics, index.
+// A well-formed help file: topics under the first numbers, and now and
+// then numbers beyond them that no topic has.
 Bytes RandomHelpFile(std::mt19937& random) {
-  ui::MemoryOutputStream out;
-  ui::ObjectWriter writer(out);
-  writer.writeBytes(help::kHelpSignature);
-  writer.writeU32(0);
-  writer.writeI32(0);
-  const int topics = Below(random, 8);
-  std::vector<std::int32_t> positions(static_cast<std::size_t>(topics + Below(random, 3)), 0);
-  for (int t = 0; t < topics; ++t) {
-    positions[static_cast<std::size_t>(t)] = static_cast<std::int32_t>(out.bytes().size());
-    help::HelpTopic topic = RandomTopic(random, topics);
-    writer.writeObject(&topic);
-  }
-  const auto indexPos = static_cast<std::uint32_t>(out.bytes().size());
-  help::HelpIndex index(positions);
-  writer.writeObject(&index);
-  Bytes bytes = out.bytes();
-  for (int i = 0; i < 4; ++i) bytes[help::kIndexPosFieldPos + i] = static_cast<std::uint8_t>(indexPos >> (8 * i));
-  return bytes;
+  const int count = Below(random, 8);
+  std::vector<help::HelpTopic> topics;
+  for (int t = 0; t < count; ++t) topics.push_back(RandomTopic(random, count));
+  std::vector<help::NumberedTopic> numbered;
+  for (int t = 0; t < count; ++t)
+    numbered.push_back(help::NumberedTopic{{static_cast<std::uint16_t>(t)}, &topics[static_cast<std::size_t>(t)]});
+  if (count > 0 && Below(random, 3) == 0) numbered.back().numbers.push_back(static_cast<std::uint16_t>(count + 2));
+  return help::HelpFileBytes(numbered).value_or(Bytes{});
 }
 
 // Damage of the kinds a help file meets: cut short, bytes overwritten
