@@ -1,28 +1,18 @@
-// A stand-in for libFuzzer where the compiler has none: feeds the fuzz
-// entry the files named on the command line, then help files made from a
-// fixed seed: well-formed ones with random topics, damaged afterwards by
-// cutting, overwriting and inserting bytes. Understands libFuzzer's
-// -runs=N and -seed=N.
+// Inputs for the help file loader's fuzz entry: well-formed help files
+// with random topics, and the corpus files (the shipped help file), damaged
+// by cutting, overwriting and inserting bytes.
 
 #include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "fuzz/fuzz_driver.h"
 #include "help/help_file_writer.h"
 #include "help/help_topic.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = FuzzInput;
 
 int Below(std::mt19937& random, int n) { return n <= 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(n)); }
 
@@ -81,35 +71,12 @@ void Damage(std::mt19937& random, Bytes& bytes) {
   }
 }
 
-long NumberOption(std::string_view arg, std::string_view name, long fallback) {
-  return arg.substr(0, name.size()) == name ? std::strtol(std::string(arg.substr(name.size())).c_str(), nullptr, 10)
-                                             : fallback;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  long runs = 10000;
-  long seed = 1;
-  std::vector<Bytes> corpus;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg.starts_with("-")) {
-      runs = NumberOption(arg, "-runs=", runs);
-      seed = NumberOption(arg, "-seed=", seed);
-      continue;
-    }
-    std::ifstream file(argv[i], std::ios::binary);
-    corpus.emplace_back((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(corpus.back().data(), corpus.back().size());
-  }
-  std::mt19937 random(static_cast<std::uint32_t>(seed));
-  for (long run = 0; run < runs; ++run) {
-    Bytes input = !corpus.empty() && Below(random, 2) == 0 ? corpus[static_cast<std::size_t>(Below(random, static_cast<int>(corpus.size())))]
-                                                             : RandomHelpFile(random);
-    if (run % 8 != 0) Damage(random, input);
-    LLVMFuzzerTestOneInput(input.data(), input.size());
-  }
-  std::printf("Done %ld runs\n", runs);
-  return 0;
+FuzzInput FuzzRandomInput(std::mt19937& random, const std::vector<FuzzInput>& corpus) {
+  const bool fromCorpus = !corpus.empty() && Below(random, 2) == 0;
+  Bytes input = fromCorpus ? corpus[static_cast<std::size_t>(Below(random, static_cast<int>(corpus.size())))]
+                           : RandomHelpFile(random);
+  if (Below(random, 8) != 0) Damage(random, input);
+  return input;
 }
