@@ -52,6 +52,8 @@ std::string ViewerSource() {
       ".topic Wide=8\n"
       "A running paragraph long enough to need several lines in a help window of the usual size, and fewer "
       "in a wider one, since the layout follows the width of the window whenever that changes.\n";
+  source += ".topic Far=9\n  near {a|1}\n" + std::string(60, ' ') + "{far|1}\n";
+  source += ".topic Split=10\n" + std::string(50, 'a') + " {split reference|1}\n";
   return source;
 }
 
@@ -184,6 +186,31 @@ TEST_F(HelpViewerTest, ReferencesAreDrawnInTheirColours) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(shown.at(kLeft + c.column, kTop).attr, palette[c.entry]);
   }
+}
+
+TEST_F(HelpViewerTest, SelectionFarRightIsScrolledIntoView) {
+  open(9);
+  press(ui::kbTab);
+  // The reference at column 60 becomes the last column of the 58 shown.
+  EXPECT_EQ(viewer()->delta.x, 3);
+  EXPECT_EQ(viewer()->Selected, 2);
+  screen();
+  EXPECT_EQ(backend.lastFlushed().at(kLeft + 57, kTop + 1).ch, U'f');
+}
+
+TEST_F(HelpViewerTest, AReferenceBrokenByTheLayoutIsOneReferenceOnBothLines) {
+  open(10);
+  screen();
+  ASSERT_EQ(viewer()->Topic().GetLine(2), "reference");
+  const ui::ScreenBuffer& shown = backend.lastFlushed();
+  const ui::Palette& palette = app->getPalette();
+  EXPECT_EQ(shown.at(kLeft + 51, kTop).attr, palette[31]);      // "split "
+  EXPECT_EQ(shown.at(kLeft + 56, kTop).attr, palette[31]);
+  EXPECT_EQ(shown.at(kLeft + 0, kTop + 1).attr, palette[31]);   // "reference"
+  EXPECT_EQ(shown.at(kLeft + 8, kTop + 1).attr, palette[31]);
+  EXPECT_EQ(shown.at(kLeft + 9, kTop + 1).attr, palette[29]);
+  click({kLeft + 4, kTop + 1}, true);
+  EXPECT_EQ(firstLine(), "Start: first second third");
 }
 
 TEST_F(HelpViewerTest, MouseSelectsAndDoubleClickFollows) {
