@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/command_numbers.h"
 #include "help/help_history.h"
 #include "help/help_numbers.h"
 #include "ui/group.h"
@@ -219,6 +220,14 @@ void HelpViewer::handleEvent(ui::Event& event) {
       if (event.message.command == ui::cmClose && owner && (owner->state & ui::sfModal)) {
         endModal(ui::cmClose);
         clearEvent(event);
+      }
+      // A status line that binds Shift-F1 turns the key into this command
+      // before the viewer sees it, also while the help window runs
+      // modally and the application cannot answer.
+      if (event.message.command == config::cmHelpIndex) {
+        clearEvent(event);
+        showIndex();
+        drawView();
       }
       return;
     default:

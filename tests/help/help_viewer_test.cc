@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "config/command_numbers.h"
 #include "config/settings.h"
 #include "help/help_history.h"
 #include "help/help_numbers.h"
@@ -94,6 +95,13 @@ TEST_F(HelpViewerTest, Keys) {
     EXPECT_EQ(viewer()->Selected, c.selected);
     press(ui::kbEsc);
   }
+}
+
+TEST_F(HelpViewerTest, HelpIndexCommandReachingTheViewerShowsTheIndex) {
+  open(1);
+  deliver(ui::Event::command(config::cmHelpIndex));
+  EXPECT_EQ(firstLine(), "Help index");
+  EXPECT_EQ(helpHistory().Entry(0), (HelpHistoryEntry{kHelpIndexTopic, 1}));
 }
 
 TEST_F(HelpViewerTest, EscClosesTheWindow) {
