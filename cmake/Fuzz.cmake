@@ -1,13 +1,15 @@
-# quillbox_fuzz_target(NAME SOURCES src... [TEST test-name RUNS n])
+# quillbox_fuzz_target(NAME SOURCES src... [INPUTS src...] [LIBS lib...]
+#                      [TEST test-name RUNS n])
 #
-# A fuzz target: the sources define LLVMFuzzerTestOneInput, and
-# FuzzRandomInput (tools/fuzz/fuzz_driver.h) for the plain driver. Where
-# the compiler offers libFuzzer the target is a libFuzzer program with the
-# address and undefined-behaviour sanitizers; elsewhere the plain driver
-# feeds the same entry random inputs and corpus files, so that the target
-# always exists. With TEST, CTest runs it briefly (RUNS inputs, seed 1).
-# The code under test belongs in the sources themselves, so that the
-# fuzzer's coverage instrumentation reaches it.
+# A fuzz target: SOURCES hold the fuzz entry (LLVMFuzzerTestOneInput) and
+# the code under test, compiled into the target so that coverage
+# instrumentation reaches it. Where the compiler offers libFuzzer the
+# target is a libFuzzer program with the address and undefined-behaviour
+# sanitizers; elsewhere the plain driver of tests/fuzz runs the entry on
+# the inputs that FuzzRandomInput (in SOURCES or INPUTS) makes, so the
+# target always exists. With TEST, CTest runs it briefly (RUNS inputs,
+# seed 1).
+include_guard(GLOBAL)
 include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_FLAGS -fsanitize=fuzzer)
 check_cxx_source_compiles([[
@@ -18,15 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return
 unset(CMAKE_REQUIRED_FLAGS)
 
 function(quillbox_fuzz_target name)
-  cmake_parse_arguments(F "" "TEST;RUNS" "SOURCES" ${ARGN})
+  cmake_parse_arguments(F "" "TEST;RUNS" "SOURCES;INPUTS;LIBS" ${ARGN})
   if(QB_HAVE_LIBFUZZER)
     add_executable(${name} ${F_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   else()
-    add_executable(${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tools/fuzz/fuzz_driver.cc)
+    add_executable(${name} ${F_SOURCES} ${F_INPUTS} ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_driver.cc)
   endif()
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
   if(QUILLBOX_TESTS AND F_TEST)
     add_test(NAME ${F_TEST} COMMAND ${name} -runs=${F_RUNS} -seed=1)
   endif()

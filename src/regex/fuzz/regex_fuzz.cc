@@ -111,7 +111,7 @@ void AppendPieces(std::vector<std::uint8_t>& out, const std::string_view (&piece
 
 }  // namespace
 
-std::vector<std::uint8_t> FuzzRandomInput(std::mt19937& random) {
+FuzzInput FuzzRandomInput(std::mt19937& random, const std::vector<FuzzInput>&) {
   std::vector<std::uint8_t> input(1);  // the pattern's length, once it is known
   AppendPieces(input, kPatternPieces, static_cast<int>(random() % 12 == 0 ? random() % 60 : random() % 12), random);
   input[0] = static_cast<std::uint8_t>(std::min<std::size_t>(input.size() - 1, 99));

@@ -1,6 +1,6 @@
 // A stand-in for libFuzzer where the compiler has none: feeds the fuzz
-// entry the files named on the command line, then random inputs made by
-// the target's FuzzRandomInput from a fixed seed. Understands libFuzzer's
+// entry the files named on the command line, then the inputs its target's
+// FuzzRandomInput makes from a fixed seed. Understands libFuzzer's
 // -runs=N and -seed=N.
 
 #include "fuzz/fuzz_driver.h"
@@ -27,6 +27,7 @@ long NumberOption(std::string_view arg, std::string_view name, long fallback) {
 int main(int argc, char** argv) {
   long runs = 10000;
   long seed = 1;
+  std::vector<FuzzInput> corpus;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg.starts_with("-")) {
@@ -35,12 +36,12 @@ int main(int argc, char** argv) {
       continue;
     }
     std::ifstream file(argv[i], std::ios::binary);
-    std::vector<std::uint8_t> input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(input.data(), input.size());
+    corpus.emplace_back((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(corpus.back().data(), corpus.back().size());
   }
   std::mt19937 random(static_cast<std::uint32_t>(seed));
   for (long run = 0; run < runs; ++run) {
-    std::vector<std::uint8_t> input = FuzzRandomInput(random);
+    FuzzInput input = FuzzRandomInput(random, corpus);
     LLVMFuzzerTestOneInput(input.data(), input.size());
   }
   std::printf("Done %ld runs\n", runs);

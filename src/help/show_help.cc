@@ -1,0 +1,89 @@
+#include "help/show_help.h"
+
+#include <memory>
+
+#include "config/message_box.h"
+#include "config/settings.h"
+#include "help/help_file.h"
+#include "help/help_format.h"
+#include "help/help_history.h"
+#include "help/help_numbers.h"
+#include "help/help_viewer.h"
+#include "help/help_window.h"
+#include "platform/file_info.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+
+namespace help {
+
+namespace {
+
+const ui::Rect kHelpWindowBounds(10, 2, 70, 22);
+
+std::function<std::string(const std::string&)>& expander() {
+  static std::function<std::string(const std::string&)> expand;
+  return expand;
+}
+
+// The lowest window number no desktop window has.
+int NextFreeWindowNumber(const ui::Desktop& desktop) {
+  for (int n = 1;; ++n) {
+    bool used = false;
+    for (const ui::View* v : desktop.subviews())
+      if (auto* w = dynamic_cast<const ui::Window*>(v); w && w->number == n) used = true;
+    if (!used) return n;
+  }
+}
+
+}  // namespace
+
+void SetHelpFileNameExpander(std::function<std::string(const std::string&)> expand) {
+  expander() = std::move(expand);
+}
+
+std::string HelpFileName() {
+  const std::string setting(config::settings().Helpfile.view());
+  return expander() ? expander()(setting) : setting;
+}
+
+HelpWindow* CreateHelpWindow(std::uint16_t topic, int number) {
+  const std::string name = HelpFileName();
+  // A name cut to fit would be another file's.
+  if (name.size() > kMaxHelpFileName || !platform::FileExists(name)) {
+    config::ShowMessageBox(kTextCannotOpenHelp, {name}, config::kErrorBox);
+    return nullptr;
+  }
+  auto* window = new HelpWindow(kHelpWindowBounds, std::make_unique<HelpFile>(name), topic, number);
+  ui::Application* app = ui::Application::instance();
+  ui::View* valid = app ? app->validView(window) : window;
+  if (!valid) return nullptr;
+  helpHistory().Push(topic, 1);
+  return window;
+}
+
+void ShowHelp(std::uint16_t topic, bool modal) {
+  ui::Application* app = ui::Application::instance();
+  if (!app || !app->desktop) return;
+  if (modal && IsHelpWindow(ui::modalGroup())) modal = false;
+
+  if (modal) {
+    HelpViewer* previous = CurrentHelpViewer();
+    HelpWindow* window = CreateHelpWindow(topic, ui::wnNoNumber);
+    if (window) app->executeDialog(window);
+    SetCurrentHelpViewer(previous);
+    return;
+  }
+  if (HelpViewer* viewer = CurrentHelpViewer()) {
+    viewer->SwitchToTopic(topic, 0);
+    if (viewer->owner) viewer->owner->select();
+    return;
+  }
+  if (HelpWindow* window = CreateHelpWindow(topic, NextFreeWindowNumber(*app->desktop))) app->desktop->insert(window);
+}
+
+void ShowHelpOnWord(std::string_view word) {
+  ShowHelp(kHelpIndexTopic, false);
+  if (HelpViewer* viewer = CurrentHelpViewer()) viewer->FindRef(word);
+}
+
+}  // namespace help
