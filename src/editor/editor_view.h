@@ -86,7 +86,8 @@ class EditorView : public ui::View {
     return buffer_.posOfColumn(lineStartPos, column);
   }
   TextPos lineNumberToPos(int n) const { return buffer_.lineNumberToPos(n); }
-  TextPos indentWidth(TextPos p) const { return buffer_.indentWidth(p, cursorPos()); }
+  // Blanks and tabs from p on, stopping at the cursor when p lies before it.
+  TextPos indentWidth(TextPos p) const;
   bool hasSelection() const { return selectionStart != selectionEnd; }
   bool isClipboard() const;
   std::string text() const { return buffer_.text(); }
@@ -110,7 +111,10 @@ class EditorView : public ui::View {
   bool insertBuffer(std::span<const std::uint8_t> bytes, bool recordUndo, bool selectInserted);
   void deleteSelection();
   void deleteRange(TextPos start, TextPos end, bool keepSelection);
-  void newLine();
+  // Inserts a line end (the text's own kind: CR LF or LF) and, with
+  // automatic indentation, the current line's indentation; returns the
+  // bytes inserted.
+  TextPos newLine();
   void undo();
   bool copyToClipboard();
   void cutToClipboard();
@@ -121,6 +125,9 @@ class EditorView : public ui::View {
   void hideBlock();
   // Types one character (UTF-8 bytes) as a key press does.
   void typeCharacter(std::string_view character);
+  // The TeX control word at the cursor (with its backslash), or the word
+  // of letters there, for help.
+  std::string wordAtCursor() const;
 
   // --- search (the search engine fills these in) ---
   void find();
@@ -175,13 +182,23 @@ class EditorView : public ui::View {
   // The storage, for buffer management by derived editors.
   GapBuffer& storage() { return buffer_; }
   // Handles the editor's commands; false for a command it does not know.
-  bool handleCommand(ui::Event& event, bool centre, std::uint8_t selectMode);
+  // centre may be set: the view then shows the cursor in its middle.
+  bool handleCommand(ui::Event& event, bool& centre, std::uint8_t selectMode);
+
+ protected:
+  // The bookmarks a stream record brought, put back once the text is there.
+  void restoreBookmarks();
+  std::array<TextPos, kBookmarkCount> storedBookmarks_{};
 
  private:
-  void wrapLine(std::uint8_t selectMode);
+  std::string lineBreak() const;
+  bool hasTeXComment(TextPos from, TextPos to) const;
+  void wrapLine();
   void reflow();
   void setCursorLine();
   void moveLines(int count, std::uint8_t selectMode, bool scroll);
+  void goToLine(int line, bool& centre);
+  TextPos positionAt(ui::Point where) const;
   void matchBracket(int direction, std::uint8_t selectMode);
   void insertLiteralKey();
   void helpOnWord();
@@ -190,6 +207,7 @@ class EditorView : public ui::View {
   void invalidateRows(int firstLine, int lastLine);
 
   GapBuffer buffer_;
+  TextPos initialCapacity_ = 0;
   // Formatted rows kept between draws, so that an edit inside one line
   // formats that line only.
   struct RowCache {

@@ -120,7 +120,12 @@ class GapBuffer {
   void clearUndo() { undoDeleted_ = undoInserted_ = 0; }
 
   // --- bookmarks ---
+  // Positions that move with the text: a replacement shifts those behind
+  // it, and those inside the replaced text go to its start.
   std::array<TextPos, kBookmarkCount> bookmarks{};
+  // Further positions that move the same way, held by an operation while
+  // it works (the cursor to come back to after a wrap, say).
+  std::vector<TextPos> anchors;
 
  private:
   std::vector<std::uint8_t> storage_;
