@@ -1,5 +1,9 @@
 #include "editor_test_support.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,6 +88,25 @@ TempDirectory::~TempDirectory() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                ignored);
   std::filesystem::remove_all(path_, ignored);
+}
+
+bool RunWithoutRoot(const std::function<bool()>& check) {
+  if (geteuid() != 0) return check();
+  constexpr uid_t kNobody = 65534;
+  pid_t child = fork();
+  if (child == 0) {
+    bool dropped = setgid(kNobody) == 0 && setuid(kNobody) == 0;
+    _exit(dropped && check() ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+unsigned FileMode(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return 0;
+  return status.st_mode & 07777;
 }
 
 std::string ReadFile(const std::string& path) {

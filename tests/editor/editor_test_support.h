@@ -3,6 +3,7 @@
 // editor's requests, and editors set up on a given text.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,14 @@ class TempDirectory {
  private:
   std::string path_;
 };
+
+// Runs check in a child process without root's rights when the tests run as
+// root (as they do in containers), so that file permissions hold; the
+// child's answer is the result.
+bool RunWithoutRoot(const std::function<bool()>& check);
+
+// The permission bits of a file.
+unsigned FileMode(const std::string& path);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, std::string_view content);
