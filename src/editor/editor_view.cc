@@ -353,46 +353,60 @@ bool EditorView::hasTeXComment(TextPos from, TextPos to) const {
   return false;
 }
 
+// Wrapping works line by line rather than by nested calls, so that a
+// paragraph of any length re-flows without deep recursion: the cursor's
+// line is broken at the margin; the line that took the broken-off words
+// takes up the following line when it may, and is broken again when that
+// makes it too long, on to the paragraph's end.
 void EditorView::wrapLine() {
-  if (!wordWrap) return;
-  TextPos start = lineStart(cursorPos());
-  TextPos end = lineEnd(cursorPos());
-  if (buffer_.countChars(start, end) <= rightMargin) return;
-
+  if (!wordWrap || wrapping_) return;
+  wrapping_ = true;
   lock();
   Anchor cursor(buffer_, cursorPos());
+  TextPos line = lineStart(cursorPos());
+  for (;;) {
+    TextPos lower = breakLine(line);
+    if (lower < 0) break;
+    line = lower;
+    if (buffer_.countChars(line, lineEnd(line)) > rightMargin) continue;
+    if (!joinFollowingLine(line)) break;
+  }
+  setCursorPos(cursor.position(), 0);
+  unlock();
+  wrapping_ = false;
+}
+
+TextPos EditorView::breakLine(TextPos line) {
+  TextPos start = line;
+  TextPos end = lineEnd(line);
+  if (buffer_.countChars(start, end) <= rightMargin) return -1;
   TextPos breakPos = buffer_.advanceChars(start, rightMargin);
-  if (autoIndent) start += indentWidth(start);
+  if (autoIndent) start += buffer_.indentWidth(start, end);
   while (start < breakPos && charAt(breakPos - 1) != kSpace) --breakPos;
   if (breakPos <= start) {
+    // No blank before the margin: the line breaks after the first one behind it.
     breakPos = start;
     while (breakPos < end && (breakPos == start || charAt(breakPos - 1) != kSpace)) ++breakPos;
   }
-  if (breakPos < end && !hasTeXComment(start, breakPos)) {
-    setCursorPos(breakPos, 0);
-    newLine();
-    reflow();
-    setCursorPos(cursor.position(), 0);
-  }
-  unlock();
+  if (breakPos >= end || hasTeXComment(start, breakPos)) return -1;
+  setCursorPos(breakPos, 0);
+  newLine();
+  return lineStart(cursorPos());
 }
 
-void EditorView::reflow() {
-  TextPos a = lineStart(cursorPos());
+bool EditorView::joinFollowingLine(TextPos a) {
   TextPos aEnd = lineEnd(a);
   TextPos b = nextLine(a);
-  if (b == a || aEnd >= textLength()) return;
-  TextPos ia = indentWidth(a);
-  TextPos ib = indentWidth(b);
-  if (ia != ib) return;
-  if (charAt(b) == '\r' || charAt(b) == '\n' || b >= textLength()) return;
+  if (b == a || aEnd >= textLength() || b >= textLength()) return false;
+  TextPos ia = buffer_.indentWidth(a, aEnd);
+  TextPos ib = buffer_.indentWidth(b, textLength());
+  if (ia != ib) return false;
+  if (charAt(b) == '\r' || charAt(b) == '\n') return false;  // an empty line ends the paragraph
   bool endsWithSpace = aEnd > a && charAt(aEnd - 1) == kSpace;
-  if (!endsWithSpace && !EditorFlag(config::kEditorReflowWithoutBlank)) return;
-  if (hasTeXComment(a + ia, b)) return;
-  if (lineEnd(b) == b + ib) return;
+  if (!endsWithSpace && !EditorFlag(config::kEditorReflowWithoutBlank)) return false;
+  if (hasTeXComment(a + ia, b)) return false;
+  if (lineEnd(b) == b + ib) return false;  // a line of blanks only
 
-  lock();
-  Anchor cursor(buffer_, cursorPos());
   Anchor following(buffer_, b + ib);
   TextPos f = aEnd;
   if (!endsWithSpace) {
@@ -403,8 +417,7 @@ void EditorView::reflow() {
   }
   setCursorPos(f, 0);
   deleteRange(f, following.position(), false);
-  setCursorPos(cursor.position(), 0);
-  unlock();
+  return true;
 }
 
 // --- clipboard and modes ---

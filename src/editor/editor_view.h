@@ -194,7 +194,11 @@ class EditorView : public ui::View {
   std::string lineBreak() const;
   bool hasTeXComment(TextPos from, TextPos to) const;
   void wrapLine();
-  void reflow();
+  // Breaks the line starting at line when it is longer than the margin;
+  // the start of the new lower line, or -1.
+  TextPos breakLine(TextPos line);
+  // Joins the line after the one starting at line to it (reflow).
+  bool joinFollowingLine(TextPos line);
   void setCursorLine();
   void moveLines(int count, std::uint8_t selectMode, bool scroll);
   void goToLine(int line, bool& centre);
@@ -221,6 +225,7 @@ class EditorView : public ui::View {
   };
   RowCache rowCache_;
   bool streamLocked_ = false;
+  bool wrapping_ = false;
 };
 
 // The editor of the clipboard window, or nullptr.

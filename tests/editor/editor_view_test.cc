@@ -168,6 +168,33 @@ TEST_F(EditorViewTest, WordWrapSparesTeXComments) {
   }
 }
 
+TEST_F(EditorViewTest, ALongParagraphReflowsToItsEnd) {
+  // 3000 lines filled to the margin, each ending in a blank: a word typed
+  // at the start passes a word on from every line to the next.
+  constexpr int kMargin = 20;
+  std::string paragraph;
+  for (int i = 0; i < 3000; ++i) paragraph += "abcd efgh ijkl mnop \n";
+  auto view = MakeEditor(paragraph + "\n% after\n");
+  view->wordWrap = true;
+  view->rightMargin = kMargin;
+  view->setCursorPos(0, 0);
+  Type(*view, "New ");
+  std::string text = view->text();
+  std::string words;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') continue;
+    EXPECT_LE(i - lineStart, static_cast<std::size_t>(kMargin)) << "line at " << lineStart;
+    words += text.substr(lineStart, i - lineStart);
+    lineStart = i + 1;
+  }
+  std::string expected = "New ";
+  for (int i = 0; i < 3000; ++i) expected += "abcd efgh ijkl mnop ";
+  expected += "% after";
+  EXPECT_EQ(words, expected);
+  EXPECT_EQ(view->cursorPos(), 4);
+}
+
 TEST_F(EditorViewTest, WrapKeepsIndentationWithAutoIndent) {
   auto view = MakeEditor("  one two three");
   view->wordWrap = true;
