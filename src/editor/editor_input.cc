@@ -262,6 +262,8 @@ void EditorView::matchBracket(int direction, std::uint8_t selectMode) {
 }
 
 void EditorView::insertLiteralKey() {
+  // Only a running application has events to wait for.
+  if (ui::Application::instance() == nullptr || owner == nullptr) return;
   ui::Event event;
   do {
     getEvent(event);
@@ -324,7 +326,9 @@ void EditorView::trackMouse(ui::Event& event, std::uint8_t selectMode) {
     setCursorPos(positionAt(event.mouse.where), selectMode);
     selectMode |= smExtend;
     unlock();
-  } while (mouseEvent(event, ui::evMouseMove | ui::evMouseAuto));
+    // Following the mouse needs the application's events.
+  } while (ui::Application::instance() != nullptr && owner != nullptr &&
+           mouseEvent(event, ui::evMouseMove | ui::evMouseAuto));
   if (rightButton) putEvent(ui::Event::command(cmHelpOnWord));
 }
 

@@ -424,7 +424,8 @@ bool EditorView::joinFollowingLine(TextPos a) {
 
 bool EditorView::copyToClipboard() {
   FileEditor* clipboard = Clipboard();
-  if (clipboard == nullptr || isClipboard()) return false;
+  // Copying nothing would only empty the clipboard's selection.
+  if (clipboard == nullptr || isClipboard() || !hasSelection()) return false;
   bool copied = clipboard->insertFrom(*this);
   blockMarking = false;
   update(ufIndicator);
@@ -437,7 +438,8 @@ void EditorView::cutToClipboard() {
 
 void EditorView::pasteFromClipboard() {
   FileEditor* clipboard = Clipboard();
-  if (clipboard != nullptr && !isClipboard()) insertFrom(*clipboard);
+  // An empty clipboard pastes nothing, rather than deleting the selection.
+  if (clipboard != nullptr && !isClipboard() && clipboard->hasSelection()) insertFrom(*clipboard);
 }
 
 void EditorView::toggleOverwrite() {
@@ -488,7 +490,7 @@ void EditorView::write(ui::ObjectWriter& out) const {
   out.writePeerRef(hScrollBar);
   out.writePeerRef(vScrollBar);
   out.writePeerRef(indicator);
-  out.writeU16(static_cast<std::uint16_t>(initialCapacity_));
+  out.writeU16(static_cast<std::uint16_t>(std::clamp<TextPos>(capacity(), 0, 0xFFFF)));
   for (bool flag : {undoEnabled, overwriteMode, autoIndent, syntaxColouring, wordWrap}) out.writeU8(flag ? 1 : 0);
   out.writeU8(static_cast<std::uint8_t>(std::clamp(rightMargin, 0, 255)));
   for (TextPos mark : buffer_.bookmarks) out.writeU16(static_cast<std::uint16_t>(std::clamp<TextPos>(mark, 0, 0xFFFF)));

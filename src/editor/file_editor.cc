@@ -140,7 +140,13 @@ bool FileEditor::save() { return fileName.empty() ? saveAs() : saveFile(); }
 bool FileEditor::saveAs() {
   FileRequest request{fileName, {}};
   if (EditorDialog(kRequestSaveAsName, &request) == ui::cmCancel || request.fileName.empty()) return false;
-  fileName = platform::FullPath(request.fileName);
+  std::string chosen = platform::FullPath(request.fileName);
+  if (chosen.size() > kMaxFileNameLength || !platform::IsUsablePath(chosen)) {
+    // A name the desktop file could not keep would come back as another file.
+    ReportFile(kRequestCreateError, chosen, "the file name is too long");
+    return false;
+  }
+  fileName = chosen;
   if (owner) ui::message(owner, ui::evBroadcast, cmRedrawFrame, this);
   bool saved = saveFile();
   if (isClipboard()) fileName.clear();

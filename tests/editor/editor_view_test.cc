@@ -297,6 +297,14 @@ TEST_F(EditorViewTest, ClipboardCopiesCutsAndPastes) {
   clipboard.setSelection(0, 3, false);
   Command(clipboard, ui::cmCut);
   EXPECT_EQ(clipboard.text(), "two");
+  // Copying nothing keeps the clipboard; pasting an empty one keeps the selection.
+  view->setCursorPos(1, 0);
+  Command(*view, ui::cmCopy);
+  EXPECT_EQ(clipboard.selectedText(), "two");
+  clipboard.setSelection(0, 0, false);
+  view->setSelection(0, 3, false);
+  Command(*view, ui::cmPaste);
+  EXPECT_EQ(view->text(), "twoone ");
   SetClipboard(nullptr);
 }
 
