@@ -13,6 +13,14 @@
 
 namespace editor_test {
 
+namespace {
+constexpr uid_t kNobody = 65534;
+}  // namespace
+
+void GiveAwayToUnprivileged(const std::string& path) {
+  if (geteuid() == 0) (void)chown(path.c_str(), kNobody, kNobody);
+}
+
 RecordingDialog::RecordingDialog() {
   editor::SetEditorDialog([this](int request, void* info) -> std::uint16_t {
     requests.push_back(request);
@@ -92,11 +100,16 @@ TempDirectory::~TempDirectory() {
 
 bool RunWithoutRoot(const std::function<bool()>& check) {
   if (geteuid() != 0) return check();
-  constexpr uid_t kNobody = 65534;
   pid_t child = fork();
   if (child == 0) {
-    bool dropped = setgid(kNobody) == 0 && setuid(kNobody) == 0;
-    _exit(dropped && check() ? 0 : 1);
+    // The child must never return into the test runner.
+    bool passed = false;
+    try {
+      passed = setgid(kNobody) == 0 && setuid(kNobody) == 0 && check();
+    } catch (...) {
+      passed = false;
+    }
+    _exit(passed ? 0 : 1);
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return false;

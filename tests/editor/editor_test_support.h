@@ -61,6 +61,9 @@ class TempDirectory {
 // child's answer is the result.
 bool RunWithoutRoot(const std::function<bool()>& check);
 
+// Makes the file belong to the user RunWithoutRoot runs as (when root).
+void GiveAwayToUnprivileged(const std::string& path);
+
 // The permission bits of a file.
 unsigned FileMode(const std::string& path);
 

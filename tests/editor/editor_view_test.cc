@@ -308,6 +308,17 @@ TEST_F(EditorViewTest, ClipboardCopiesCutsAndPastes) {
   SetClipboard(nullptr);
 }
 
+TEST_F(EditorViewTest, ALineLongerThanTheColumnRangeIsReachable) {
+  auto view = MakeEditor(std::string(1000, 'w') + "\nshort");
+  Command(*view, cmToLineEnd);
+  EXPECT_EQ(view->cursorCell.x, 1000);
+  EXPECT_EQ(view->scrollOffset.x, 1000 - 80 + 1);
+  Command(*view, cmCursorDown);
+  EXPECT_EQ(view->cursorPos(), view->textLength());
+  EXPECT_EQ(view->scrollOffset.x, 5);  // back within the short line's reach
+  EXPECT_EQ(view->text().size(), 1006u);
+}
+
 TEST_F(EditorViewTest, SelectingWithShiftAndByLines) {
   auto view = MakeEditor("one\ntwo\nthree\n");
   view->setCursorPos(1, 0);

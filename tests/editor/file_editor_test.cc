@@ -11,6 +11,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_streams.h"
 #include "editor/file_editor.h"
+#include "editor/memo_field.h"
 #include "editor_test_support.h"
 #include "ui/group.h"
 #include "ui/scroll_bar.h"
@@ -132,6 +133,27 @@ TEST_F(FileEditorTest, SavingKeepsPermissionsAndSurvivesAVanishedFile) {
   editor.insertText("z", false);
   ASSERT_TRUE(editor.save());
   EXPECT_EQ(ReadFile(path), "yzx");
+}
+
+TEST_F(FileEditorTest, AFileThatBecameUnreadableIsStillSaved) {
+  config::settings().EditorFlags = config::kEditorMakeBackup;
+  TempDirectory dir("unreadable-later");
+  std::string path = dir.file("doc.tex");
+  WriteFile(path, "before");
+  editor_test::GiveAwayToUnprivileged(path);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0777));
+  bool behaved = RunWithoutRoot([&] {
+    RecordingDialog dialog;
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+    if (editor.text() != "before") return false;
+    std::filesystem::permissions(path, std::filesystem::perms::none);  // behind the editor's back
+    editor.insertText("after ", false);
+    // The backup cannot be made; saving goes on without it.
+    return editor.save() && dialog.requests.empty() && !editor.modified;
+  });
+  EXPECT_TRUE(behaved);
+  std::filesystem::permissions(path, std::filesystem::perms(0644));
+  EXPECT_EQ(ReadFile(path), "after before");
 }
 
 TEST_F(FileEditorTest, AReadOnlyDirectoryLeavesTheOldFileAndTheText) {
@@ -306,6 +328,33 @@ TEST_F(FileEditorTest, TheDesktopRecordBringsFileSelectionAndBookmarksBack) {
   EXPECT_EQ(back->cursorPos(), 0);
   EXPECT_FALSE(back->hasSelection());
   EXPECT_EQ(back->bookmark(3), 6);
+}
+
+TEST_F(FileEditorTest, AMemoFieldRecordKeepsItsText) {
+  ui::RegisterFrameworkStreamTypes();
+  RegisterEditorStreamTypes();
+  MemoField memo(ui::Rect(0, 0, 30, 4), nullptr, nullptr, nullptr, 200);
+  memo.insertText("two\r\nlines", false);
+  ui::MemoryOutputStream bytes;
+  ui::ObjectWriter writer(bytes);
+  writer.writeObject(&memo);
+  ASSERT_TRUE(writer.ok());
+  ui::MemoryInputStream input(bytes.bytes());
+  ui::ObjectReader reader(input);
+  auto back = reader.readObjectAs<MemoField>();
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(reader.ok());
+  EXPECT_EQ(back->text(), "two\r\nlines");
+  EXPECT_EQ(back->capacity(), 200);
+
+  // A record whose text is longer than its buffer is refused.
+  std::vector<std::uint8_t> damaged = bytes.bytes();
+  damaged[damaged.size() - 11 - 2] = 0xFF;  // the text length's low byte
+  damaged[damaged.size() - 11 - 1] = 0x7F;
+  ui::MemoryInputStream badInput(damaged);
+  ui::ObjectReader badReader(badInput);
+  EXPECT_EQ(badReader.readObjectAs<MemoField>(), nullptr);
+  EXPECT_FALSE(badReader.ok());
 }
 
 }  // namespace
