@@ -266,7 +266,9 @@ bool EditorView::insertFrom(EditorView& other) {
 }
 
 void EditorView::deleteSelection() {
-  if (autoIndent && hasSelection()) {
+  // Joining a line with the next also takes the next line's indentation
+  // away; removing an empty line leaves the next one as it is.
+  if (autoIndent && hasSelection() && lineStart(selectionStart) != selectionStart) {
     std::uint8_t last = charAt(selectionEnd - 1);
     bool oneLineBreak = (last == '\r' || last == '\n') && prevChar(selectionEnd) == selectionStart;
     if (oneLineBreak) {
@@ -285,22 +287,11 @@ void EditorView::deleteRange(TextPos start, TextPos end, bool keepSelection) {
   start = std::clamp<TextPos>(start, 0, textLength());
   end = std::clamp<TextPos>(end, start, textLength());
   lock();
-  TextPos cursor = cursorPos();
-  if (cursor < start || cursor > end) {
-    setSelection(start, end, true);
-    deleteSelection();
-  } else {
-    // Deleting on both sides of the cursor without moving it keeps the
-    // undo record of typing and deleting at one place.
-    if (end > cursor) {
-      setSelection(cursor, end, true);
-      deleteSelection();
-    }
-    if (start < cursorPos()) {
-      setSelection(start, cursorPos(), false);
-      deleteSelection();
-    }
-  }
+  // With the cursor at either end the range is deleted where the cursor
+  // stands, which keeps the undo record of typing and deleting at one
+  // place; otherwise the cursor goes to its start.
+  setSelection(start, end, cursorPos() != end);
+  deleteSelection();
   unlock();
 }
 

@@ -84,6 +84,10 @@ TEST_F(EditorViewTest, JoiningLinesTakesTheIndentationAlong) {
       {"delete at the line end, LF", true, "\tfoo\n\tbar", 4, cmDeleteChar, "\tfoo|bar"},
       {"without automatic indentation the blanks stay", false, "  foo\r\n  bar", 5, cmDeleteChar,
        "  foo|  bar"},
+      {"removing an empty line keeps the next line's indentation", true, "a\n\n  bar", 2, cmDeleteChar,
+       "a\n|  bar"},
+      {"deleting a line from its middle keeps the next line's indentation", true, "a\nfoo\n  bar", 3,
+       cmDeleteLine, "a\n|  bar"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
