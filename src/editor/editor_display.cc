@@ -30,7 +30,7 @@ void EditorView::invalidateRows(int firstLine, int lastLine) {
 }
 
 void EditorView::draw(ui::DrawContext& dc) {
-  while (cacheLine < scrollOffset.y && cacheLinePos < textLength()) {
+  while (cacheLine < scrollOffset.y && lineEnd(cacheLinePos) < textLength()) {
     cacheLinePos = nextLine(cacheLinePos);
     ++cacheLine;
   }

@@ -78,6 +78,7 @@ void EditorView::convertEvent(ui::Event& event) {
 }
 
 void EditorView::handleEvent(ui::Event& event) {
+  awaken();  // a view restored from a stream is in use from now on
   View::handleEvent(event);
   convertEvent(event);
   bool centre = !cursorVisible();
@@ -334,6 +335,7 @@ void EditorView::trackMouse(ui::Event& event, std::uint8_t selectMode) {
 
 void EditorView::setState(std::uint16_t aState, bool enable) {
   View::setState(aState, enable);
+  if (aState & (ui::sfActive | ui::sfSelected | ui::sfFocused | ui::sfExposed)) awaken();
   if (aState & ui::sfActive) {
     if (enable && (config::settings().EditorFlags & config::kEditorFocusSetsCurrentFile)) {
       if (auto* fileEditor = dynamic_cast<FileEditor*>(this))
@@ -349,7 +351,6 @@ void EditorView::setState(std::uint16_t aState, bool enable) {
     }
     updateCommands();
   }
-  if ((aState & ui::sfExposed) && enable) awaken();
 }
 
 void EditorView::updateCommands() {

@@ -52,7 +52,9 @@ class EditorView : public ui::View {
   void handleEvent(ui::Event& event) override;
   void setState(std::uint16_t aState, bool enable) override;
   bool valid(std::uint16_t command) override;
-  // Performs the update held back since the view was loaded from a stream.
+  // Performs the update held back since the view was loaded from a stream
+  // (its peers are known only once the whole group is read). Called by the
+  // desktop after loading; the first event or state change does it too.
   void awaken() override;
 
   // --- overridable buffer management and command handling ---
