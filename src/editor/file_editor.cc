@@ -111,7 +111,10 @@ bool FileEditor::loadFile() {
   if (size > kMaxTextSize || !setCapacity(static_cast<TextPos>(size))) return fail(kRequestOutOfMemory, {});
   auto length = static_cast<TextPos>(size);
   std::size_t read = stream.read(storage().tail(length));
-  if (read != static_cast<std::size_t>(length) || !stream.ok()) {
+  // A file that grew while it was read would be saved back cut short.
+  char more = 0;
+  bool grew = stream.ok() && stream.readByte(more);
+  if (read != static_cast<std::size_t>(length) || grew || stream.state() == platform::StreamState::readError) {
     std::string reason = stream.errorText().empty() ? "the file changed while it was read" : stream.errorText();
     return fail(kRequestReadError, reason);
   }
