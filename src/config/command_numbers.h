@@ -24,6 +24,12 @@ enum ShellCommand : std::uint16_t {
   cmFileWindow = 108,
   cmShowClipboard = 109,
   cmEditorOptions = 110,
+  cmGoToLineNumber = 113,   // info: the 1-based line the editor goes to
+  cmAskLine = 114,
+  cmNextMessage = 115,
+  cmPrevMessage = 116,
+  cmReadBlock = 117,
+  cmWriteBlock = 118,
   cmEdit = 135,
   cmRunTeXcad = 136,
   cmRunTeX = 137,
@@ -86,6 +92,7 @@ enum ShellCommand : std::uint16_t {
   // with (never queued), so it may share its number with cmGotoMessage.
   cmChoiceChanged = 1600,
   cmHelpContext = 2000,
+  cmHelpOnWord = 2001,      // help on the TeX control word at the editor's cursor
   cmHelpIndex = 2002,
 };
 

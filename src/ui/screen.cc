@@ -40,7 +40,10 @@ void ScreenBuffer::fill(const Rect& r, Cell c) {
 std::string ScreenBuffer::rowText(int y) const {
   std::string out;
   if (y < 0 || y >= height_) return out;
-  for (int x = 0; x < width_; ++x) appendUtf8(out, cells_[static_cast<std::size_t>(y) * width_ + x].ch);
+  for (int x = 0; x < width_; ++x) {
+    char32_t c = cells_[static_cast<std::size_t>(y) * width_ + x].ch;
+    if (c != kWideCharFiller) appendUtf8(out, c);
+  }
   return out;
 }
 

@@ -12,6 +12,10 @@
 
 namespace ui {
 
+// The character of the cell right of a character that takes two cells (an
+// East Asian wide one): the terminal shows the wide character across both.
+inline constexpr char32_t kWideCharFiller = 0x110000;
+
 struct Cell {
   char32_t ch = U' ';
   std::uint8_t attr = 0x07;
@@ -39,7 +43,8 @@ class ScreenBuffer {
   Point cursor;
   CursorShape cursorShape = CursorShape::hidden;
 
-  // The text of row y (characters only), as UTF-8, trailing blanks kept.
+  // The text of row y (characters only), as UTF-8, trailing blanks kept;
+  // a wide character's filler cell adds nothing.
   std::string rowText(int y) const;
   // The whole screen as lines of text, for test failure messages.
   std::string text() const;

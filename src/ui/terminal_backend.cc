@@ -256,12 +256,12 @@ void ensureUtf8Locale() {
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// A character that takes exactly one cell, or a stand-in for it.
-wchar_t displayChar(char32_t c) {
+// A character that takes exactly `cells` cells, or a stand-in for it.
+wchar_t displayChar(char32_t c, int cells = 1) {
   if (c == 0) return L' ';
   if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0x10FFFF) return L'?';
   auto w = static_cast<wchar_t>(c);
-  return wcwidth(w) == 1 ? w : L'?';
+  return wcwidth(w) == cells ? w : L'?';
 }
 
 }  // namespace
@@ -470,8 +470,15 @@ void TerminalBackend::writeControl(const char* sequence) const {
 // ---------------------------------------------------------------------------
 // Output.
 
-void TerminalBackend::putCell(int x, int y, const Cell& cell) {
-  wchar_t text[2] = {displayChar(cell.ch), 0};
+void TerminalBackend::putCell(int x, int y, const Cell& cell, bool wide) {
+  wchar_t text[2] = {wide ? displayChar(cell.ch, 2) : displayChar(cell.ch), 0};
+  // A wide character the terminal cannot show in two cells leaves two
+  // stand-ins, so that the columns after it stay where they are.
+  if (wide && text[0] == L'?') {
+    putCell(x, y, Cell{U'?', cell.attr}, false);
+    putCell(x + 1, y, Cell{U'?', cell.attr}, false);
+    return;
+  }
   const Look& look = looks_[cell.attr];
   cchar_t c;
   setcchar(&c, text, look.attributes, look.pair, nullptr);
@@ -504,7 +511,16 @@ void TerminalBackend::flush(const ScreenBuffer& screen) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       Cell c = screen.at(x, y);
-      if (everything || shown_.at(x, y) != c) putCell(x, y, c);
+      // A wide character is written together with its filler cell; a
+      // filler that follows no wide character is a blank.
+      if (c.ch == kWideCharFiller) {
+        if (everything || shown_.at(x, y) != c) putCell(x, y, Cell{U' ', c.attr}, false);
+        continue;
+      }
+      bool wide = x + 1 < width && screen.at(x + 1, y).ch == kWideCharFiller;
+      bool changed = everything || shown_.at(x, y) != c || (wide && shown_.at(x + 1, y) != screen.at(x + 1, y));
+      if (changed) putCell(x, y, c, wide);
+      if (wide) ++x;
     }
   }
   shown_ = screen;

@@ -105,7 +105,8 @@ class TerminalBackend : public Backend {
  private:
   void start(int inFd, int outFd, const char* termType, Point forcedSize);
   void setUpColours();
-  void putCell(int x, int y, const Cell& cell);
+  // wide: the cell's character takes this cell and the next.
+  void putCell(int x, int y, const Cell& cell, bool wide);
   void setCursor(const ScreenBuffer& screen);
   void writeControl(const char* sequence) const;
   void readInput();

@@ -1,0 +1,203 @@
+// Measures the internal editor on a 64 KB TeX file with syntax colouring:
+// the time to draw a full 200 x 60 editor window (every line formatted, and
+// again from the cached rows), the bytes the terminal is sent for one typed
+// character and for one cursor movement, and the time to reflow a long
+// paragraph after an insertion at its start.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "config/settings.h"
+#include "editor/edit_indicator.h"
+#include "editor/file_editor.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/headless_backend.h"
+#include "ui/scroll_bar.h"
+#include "ui/terminal_backend.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr int kScreenWidth = 200;
+constexpr int kScreenHeight = 62;  // a 200 x 60 window between menu bar and status line
+constexpr std::size_t kFileSize = 64 * 1024;
+
+// A TeX document of about kFileSize bytes: sections, paragraphs with
+// control words, math, comments, environments.
+std::string TeXDocument() {
+  const char* paragraph[] = {
+      "In this section we show that \\emph{every} bounded sequence $(x_n)_{n\\ge 1}$ has a ",
+      "convergent subsequence; see \\cite{rudin} for the classical proof. % check the reference",
+      "\\begin{equation}\\label{eq:main} \\sum_{k=1}^{n} k^2 = \\frac{n(n+1)(2n+1)}{6} \\end{equation}",
+      "\tThe constant $C_{#1}$ depends only on~$d$, and the estimate is sharp \\cite[p.~12]{hardy}.",
+      "\\item \\textbf{Case 2:} if $\\alpha > 0$ then \\verb|x| grows like $e^{\\alpha t}$ \\\\",
+  };
+  std::string text = "\\documentclass[11pt]{article}\r\n\\usepackage{amsmath}\r\n\\begin{document}\r\n";
+  for (int section = 1; text.size() < kFileSize - 200; ++section) {
+    text += "\\section{Part " + std::to_string(section) + "}\r\n";
+    for (int line = 0; line < 25 && text.size() < kFileSize - 200; ++line) {
+      text += paragraph[(section + line) % 5];
+      text += "\r\n";
+    }
+    text += "\r\n";
+  }
+  text += "\\end{document}\r\n";
+  return text;
+}
+
+struct EditorWindow {
+  ui::Window* window = nullptr;
+  editor::FileEditor* editor = nullptr;
+};
+
+// An editor window as the desktop has them: scroll bars, indicator, editor.
+EditorWindow OpenWindow(ui::Application& app, const std::string& text) {
+  const int w = kScreenWidth, h = kScreenHeight - 2;
+  auto* window = new ui::Window(ui::Rect(0, 0, w, h), "bench.tex", 1);
+  auto* hBar = new ui::ScrollBar(ui::Rect(18, h - 1, w - 2, h));
+  auto* vBar = new ui::ScrollBar(ui::Rect(w - 1, 1, w, h - 1));
+  auto* indicator = new editor::EditIndicator(ui::Rect(2, h - 1, 18, h));
+  window->insert(hBar);
+  window->insert(vBar);
+  window->insert(indicator);
+  auto* view = new editor::FileEditor(ui::Rect(1, 1, w - 1, h - 1), hBar, vBar, indicator, "");
+  window->insert(view);
+  view->insertText(text, false);
+  view->setCursorPos(view->lineNumberToPos(200) + 10, 0);
+  view->trackCursor(true);
+  app.desktop->insert(window);
+  return {window, view};
+}
+
+template <typename Step>
+double MeanMicroseconds(int count, Step step) {
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) step();
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  return std::chrono::duration<double, std::micro>(elapsed).count() / count;
+}
+
+long long FileSize(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+void MeasureDrawing(const std::string& text) {
+  constexpr int kFrames = 300;
+  ui::HeadlessBackend memory(kScreenWidth, kScreenHeight);
+  ui::Application app(memory);
+  app.initScreen();
+  EditorWindow w = OpenWindow(app, text);
+  app.redraw();
+  ui::ScreenBuffer screen(kScreenWidth, kScreenHeight);
+  ui::Rect all(0, 0, kScreenWidth, kScreenHeight);
+  double formatted = MeanMicroseconds(kFrames, [&] {
+    w.editor->update(editor::ufView);  // forgets the cached rows
+    w.window->paint(screen, all);
+  });
+  double cached = MeanMicroseconds(kFrames, [&] { w.window->paint(screen, all); });
+  double frame = MeanMicroseconds(kFrames, [&] { app.redraw(); });
+  std::printf("file: %zu bytes, %d lines, syntax colouring on\n", text.size(), w.editor->lineCount());
+  std::printf("draw a 200x60 editor window, every line formatted: %.1f us (mean of %d)\n", formatted, kFrames);
+  std::printf("draw it again from the cached rows: %.1f us\n", cached);
+  std::printf("compose the whole 200x62 screen with that window: %.1f us\n", frame);
+}
+
+bool MeasureBytes(const std::string& text, int in, int out) {
+  ui::TerminalBackend terminal(in, out, "xterm-256color", {kScreenWidth, kScreenHeight});
+  if (!terminal.ok()) {
+    std::fprintf(stderr, "editor_bench: %s\n", terminal.error().c_str());
+    return false;
+  }
+  ui::Application app(terminal);
+  app.initScreen();
+  EditorWindow w = OpenWindow(app, text);
+  app.redraw();
+  auto send = [&](ui::Event e) {
+    long long before = FileSize(out);
+    app.handleEvent(e);
+    app.redraw();
+    return FileSize(out) - before;
+  };
+  constexpr int kMore = 20;
+  // Typing new text at the end of a line, and inside a line, where the
+  // rest of the line moves one cell to the right.
+  auto typeAt = [&](editor::TextPos p, long long& first) {
+    w.editor->setCursorPos(p, 0);
+    app.redraw();
+    first = send(ui::Event::keyDown(ui::keyCodeOfChar('x'), U'x'));
+    long long more = 0;
+    for (int i = 0; i < kMore; ++i) more += send(ui::Event::keyDown(ui::keyCodeOfChar('y'), U'y'));
+    return static_cast<double>(more) / kMore;
+  };
+  long long atEndFirst = 0, insideFirst = 0;
+  double atEnd = typeAt(w.editor->lineEnd(w.editor->cursorPos()), atEndFirst);
+  double inside = typeAt(w.editor->lineStart(w.editor->cursorPos()) + 10, insideFirst);
+  long long moved = send(ui::Event::keyDown(ui::kbRight));
+  long long movedDown = send(ui::Event::keyDown(ui::kbDown));
+  std::printf("one character typed at a line end: %lld terminal bytes (mean of the next %d: %.1f)\n", atEndFirst,
+              kMore, atEnd);
+  std::printf("one character typed inside a line (the rest of it moves): %lld bytes (mean of the next %d: %.1f)\n",
+              insideFirst, kMore, inside);
+  std::printf("one cursor movement right: %lld bytes; down: %lld bytes\n", moved, movedDown);
+  return true;
+}
+
+void MeasureReflow() {
+  // A paragraph of soft-wrapped lines, each ending in a blank, inside the
+  // 64 KB file; a word typed at its start re-flows every line.
+  constexpr int kLines = 400;
+  // Lines filled up to the margin, so that every line passes a word on.
+  constexpr int kMargin = 70;
+  const char* words[] = {"the", "quick", "brown", "fox", "jumps", "over", "a", "lazy", "dog", "and", "runs"};
+  std::string text = "\\section{Reflow}\r\n";
+  std::size_t next = 0;
+  for (int i = 0; i < kLines; ++i) {
+    std::string line;
+    while (line.size() + std::string(words[next % 11]).size() + 1 <= kMargin) line += std::string(words[next++ % 11]) + " ";
+    text += line + "\r\n";
+  }
+  text += "\r\n% end of the paragraph\r\n";
+  ui::HeadlessBackend memory(kScreenWidth, kScreenHeight);
+  ui::Application app(memory);
+  app.initScreen();
+  EditorWindow w = OpenWindow(app, text);
+  editor::FileEditor& view = *w.editor;
+  view.wordWrap = true;
+  view.rightMargin = kMargin;
+  view.setCursorPos(view.lineNumberToPos(2), 0);
+  auto start = std::chrono::steady_clock::now();
+  view.insertText("Indeed, as we see, ", false);
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  int lines = 0;
+  for (editor::TextPos p = view.lineNumberToPos(2); view.charAt(p) != '\r'; p = view.nextLine(p)) ++lines;
+  std::printf("reflow a paragraph of %d lines after a word typed at its start: %.2f ms (now %d lines)\n", kLines,
+              std::chrono::duration<double, std::milli>(elapsed).count(), lines);
+}
+
+}  // namespace
+
+int main() {
+  config::settings().EditorFlags = config::kEditorSyntaxColouring;
+  std::string text = TeXDocument();
+  MeasureDrawing(text);
+  char path[] = "/tmp/editor_bench_XXXXXX";
+  int out = mkstemp(path);
+  int in = open("/dev/null", O_RDONLY);
+  if (out < 0 || in < 0) {
+    std::perror("editor_bench");
+    return 1;
+  }
+  unlink(path);
+  bool ok = MeasureBytes(text, in, out);
+  close(out);
+  close(in);
+  MeasureReflow();
+  return ok ? 0 : 1;
+}

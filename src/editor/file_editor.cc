@@ -1,0 +1,251 @@
+#include "editor/file_editor.h"
+
+#include <algorithm>
+
+#include "config/settings.h"
+#include "editor/editor_commands.h"
+#include "editor/editor_hooks.h"
+#include "editor/editor_streams.h"
+#include "platform/file_info.h"
+#include "platform/paths.h"
+#include "platform/read_stream.h"
+#include "platform/safe_write.h"
+#include "ui/group.h"
+
+namespace editor {
+
+namespace {
+
+// Texts and flags of the block-file dialogs.
+constexpr int kTextReadBlockTitle = 361;
+constexpr int kTextWriteBlockTitle = 362;
+constexpr int kTextBlockFileName = 363;
+constexpr std::uint16_t kReadBlockDialogFlags = 0x0011;
+constexpr std::uint16_t kWriteBlockDialogFlags = 0x8015;  // asks before replacing a file
+
+constexpr const char* kBackupExtension = ".BAK";
+
+bool MakesBackups() { return (config::settings().EditorFlags & config::kEditorMakeBackup) != 0; }
+
+// A directory new files can be created in.
+bool DirectoryWritable(const std::string& fileName) {
+  std::string directory = platform::SplitPath(fileName).directory;
+  std::optional<platform::FileInfo> info = platform::GetFileInfo(directory.empty() ? "." : directory);
+  return info && (info->attributes & platform::kAttrDirectory) && !(info->attributes & platform::kAttrReadOnly);
+}
+
+// Keeps the file's present content as directory + name + ".BAK". Whatever
+// fails here (no such file yet, unreadable, no room) leaves the saving to
+// go on without a backup.
+void MakeBackup(const std::string& fileName) {
+  std::optional<platform::FileInfo> info = platform::GetFileInfo(fileName);
+  if (!info || (info->attributes & platform::kAttrDirectory)) return;
+  std::string old;
+  if (!platform::ReadWholeFile(fileName, old)) return;
+  platform::PathParts parts = platform::SplitPath(fileName);
+  std::string backup = parts.directory + parts.name + kBackupExtension;
+  if (backup == fileName) return;
+  (void)platform::SafeWriteFile(backup, old, info->permissions);
+}
+
+std::uint16_t ReportFile(int request, const std::string& fileName, std::string reason) {
+  FileRequest info{fileName, std::move(reason)};
+  return EditorDialog(request, &info);
+}
+
+}  // namespace
+
+TextPos RoundCapacity(TextPos n) {
+  if (n > kLastCapacityStep) return kMaxTextSize;
+  return (std::max<TextPos>(n, 0) + kCapacityStep - 1) / kCapacityStep * kCapacityStep;
+}
+
+FileEditor::FileEditor() = default;
+
+FileEditor::FileEditor(const ui::Rect& bounds, ui::ScrollBar* aHScrollBar, ui::ScrollBar* aVScrollBar,
+                       EditIndicator* anIndicator, std::string_view aFileName)
+    : EditorView(bounds, aHScrollBar, aVScrollBar, anIndicator, 0) {
+  if (aFileName.empty()) return;
+  fileName = platform::FullPath(aFileName);
+  if (bufferValid) bufferValid = loadFile();
+}
+
+FileEditor::~FileEditor() { doneBuffer(); }
+
+bool FileEditor::initBuffer() { return storage().resize(0); }
+
+void FileEditor::doneBuffer() {
+  storage().takeText(0);
+  storage().resize(0);
+}
+
+bool FileEditor::setCapacity(TextPos newSize) {
+  if (newSize > kMaxTextSize) return false;
+  TextPos rounded = RoundCapacity(newSize);
+  if (rounded == capacity()) return true;
+  return storage().resize(rounded);
+}
+
+bool FileEditor::loadFile() {
+  auto fail = [this](int request, std::string reason) {
+    if (request == kRequestOutOfMemory)
+      EditorDialog(kRequestOutOfMemory, nullptr);
+    else
+      ReportFile(request, fileName, std::move(reason));
+    setTextLength(0);
+    return false;
+  };
+  if (fileName.size() > kMaxFileNameLength || !platform::IsUsablePath(fileName))
+    return fail(kRequestReadError, "the file name is too long");
+  if (platform::DirectoryExists(fileName)) return fail(kRequestReadError, "it is a directory");
+
+  platform::ReadStream stream;
+  if (platform::Outcome opened = stream.open(fileName); !opened) {
+    // A missing file is a new one; one that exists but cannot be opened
+    // must not look empty, or saving would replace it.
+    if (platform::FileExists(fileName)) return fail(kRequestReadError, stream.errorText());
+    setTextLength(0);
+    return true;
+  }
+  std::int64_t size = stream.size();
+  if (size > kMaxTextSize || !setCapacity(static_cast<TextPos>(size))) return fail(kRequestOutOfMemory, {});
+  auto length = static_cast<TextPos>(size);
+  std::size_t read = stream.read(storage().tail(length));
+  // A file that grew while it was read would be saved back cut short.
+  char more = 0;
+  bool grew = stream.ok() && stream.readByte(more);
+  if (read != static_cast<std::size_t>(length) || grew || stream.state() == platform::StreamState::readError) {
+    std::string reason = stream.errorText().empty() ? "the file changed while it was read" : stream.errorText();
+    return fail(kRequestReadError, reason);
+  }
+  stream.close();
+  setTextLength(length);
+  return true;
+}
+
+bool FileEditor::saveFile() {
+  if (fileName.empty()) return false;
+  if (MakesBackups()) MakeBackup(fileName);
+  bool canCreate = DirectoryWritable(fileName);
+  if (platform::Outcome written = platform::SafeWriteFile(fileName, text()); !written) {
+    // Nothing was replaced: the old file is as it was and the text stays
+    // here, still changed.
+    ReportFile(canCreate ? kRequestWriteError : kRequestCreateError, fileName, written.error());
+    return false;
+  }
+  modified = false;
+  update(ufIndicator);
+  return true;
+}
+
+bool FileEditor::save() { return fileName.empty() ? saveAs() : saveFile(); }
+
+bool FileEditor::saveAs() {
+  FileRequest request{fileName, {}};
+  if (EditorDialog(kRequestSaveAsName, &request) == ui::cmCancel || request.fileName.empty()) return false;
+  std::string chosen = platform::FullPath(request.fileName);
+  if (chosen.size() > kMaxFileNameLength || !platform::IsUsablePath(chosen)) {
+    // A name the desktop file could not keep would come back as another file.
+    ReportFile(kRequestCreateError, chosen, "the file name is too long");
+    return false;
+  }
+  fileName = chosen;
+  if (owner) ui::message(owner, ui::evBroadcast, cmRedrawFrame, this);
+  bool saved = saveFile();
+  if (isClipboard()) fileName.clear();
+  return saved;
+}
+
+bool FileEditor::valid(std::uint16_t command) {
+  if (command == ui::cmValid) return bufferValid;
+  if (!modified) return true;
+  FileRequest request{fileName, {}};
+  switch (EditorDialog(fileName.empty() ? kRequestSaveUntitled : kRequestSaveChanged, &request)) {
+    case ui::cmYes: return save();
+    case ui::cmNo: modified = false; return true;
+    case ui::cmCancel: return false;
+    default: return true;
+  }
+}
+
+void FileEditor::readBlock() {
+  BlockFileRecord record{kTextReadBlockTitle, kTextBlockFileName, kReadBlockDialogFlags, {}};
+  if (EditorDialog(kRequestBlockFileName, &record) == ui::cmCancel || record.fileName.empty()) return;
+  std::string name = platform::FullPath(record.fileName);
+  if (!platform::FileExists(name)) {
+    ReportFile(kRequestReadError, name, "no such file");
+    return;
+  }
+  FileEditor block(ui::Rect(0, 0, 0, 0), nullptr, nullptr, nullptr, name);
+  if (!block.valid(ui::cmValid)) return;
+  block.setSelection(0, block.textLength(), false);
+  lock();
+  insertFrom(block);
+  trackCursor(false);
+  unlock();
+}
+
+void FileEditor::writeBlock() {
+  if (!hasSelection()) return;
+  BlockFileRecord record{kTextWriteBlockTitle, kTextBlockFileName, kWriteBlockDialogFlags, {}};
+  if (EditorDialog(kRequestBlockFileName, &record) == ui::cmCancel || record.fileName.empty()) return;
+  // The user confirmed replacing an existing file: it gets the block alone
+  // (its old version goes to the backup when backups are on).
+  FileEditor block(ui::Rect(0, 0, 0, 0), nullptr, nullptr, nullptr, {});
+  if (!block.valid(ui::cmValid) || !block.insertFrom(*this)) return;
+  block.fileName = platform::FullPath(record.fileName);
+  block.saveFile();
+}
+
+void FileEditor::handleEvent(ui::Event& event) {
+  EditorView::handleEvent(event);
+  if (event.what != ui::evCommand) return;
+  switch (event.message.command) {
+    case cmSave: save(); break;
+    case cmSaveAs: saveAs(); break;
+    case cmNextMessage: MessageStepHook(fileName, cursorCell.y + 1, true); break;
+    case cmPrevMessage: MessageStepHook(fileName, cursorCell.y + 1, false); break;
+    case cmReadBlock: readBlock(); break;
+    case cmWriteBlock: writeBlock(); break;
+    default: return;
+  }
+  clearEvent(event);
+}
+
+void FileEditor::updateCommands() {
+  EditorView::updateCommands();
+  for (std::uint16_t command : {cmSave, cmSaveAs}) {
+    if (getState(ui::sfActive))
+      enableCommand(command);
+    else
+      disableCommand(command);
+  }
+}
+
+std::uint16_t FileEditor::streamTypeId() const { return kStreamFileEditor; }
+
+void FileEditor::write(ui::ObjectWriter& out) const {
+  EditorView::write(out);
+  out.writeString(fileName);
+  for (TextPos p : {selectionStart, selectionEnd, cursorPos()})
+    out.writeU16(static_cast<std::uint16_t>(std::clamp<TextPos>(p, 0, 0xFFFF)));
+}
+
+bool FileEditor::read(ui::ObjectReader& in) {
+  if (!EditorView::read(in)) return false;
+  fileName = in.readString(kMaxFileNameLength);
+  TextPos start = in.readU16();
+  TextPos end = in.readU16();
+  TextPos cursor = in.readU16();
+  if (!in.ok()) return false;
+  if (!fileName.empty() && !platform::IsUsablePath(fileName)) return false;
+  if (bufferValid && !fileName.empty()) bufferValid = loadFile();
+  restoreBookmarks();
+  if (bufferValid && start <= end && end <= textLength()) {
+    setSelection(start, end, cursor == start);
+    trackCursor(true);
+  }
+  return true;
+}
+
+}  // namespace editor

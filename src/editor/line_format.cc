@@ -1,0 +1,88 @@
+#include "editor/line_format.h"
+
+namespace editor {
+
+namespace {
+
+// The pictures the PC code page shows for the control characters 0 to 31.
+constexpr char32_t kControlPictures[32] = {
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+};
+constexpr char32_t kDeletePicture = U'\u2302';
+constexpr char32_t kReplacementCharacter = U'\uFFFD';
+
+}  // namespace
+
+char32_t DisplayGlyph(char32_t character, bool invalidByte) {
+  if (invalidByte) {
+    // A byte of another code page: Latin-1 letters are shown as such, the
+    // rest as the replacement character.
+    return character >= 0xA0 && character <= 0xFF ? character : kReplacementCharacter;
+  }
+  if (character < 0x20) return kControlPictures[character];
+  if (character == 0x7F) return kDeletePicture;
+  if (character >= 0x80 && character < 0xA0) return kReplacementCharacter;
+  return character;
+}
+
+void FormatLine(const GapBuffer& text, TextPos linePos, TextPos selectionStart, TextPos selectionEnd,
+                std::span<ui::Cell> cells, const LineColours& colours, const CharClassTable& classes) {
+  const int width = static_cast<int>(cells.size());
+  const TextPos length = text.length();
+  auto selected = [&](TextPos p) { return p >= selectionStart && p < selectionEnd; };
+  auto plainAttr = [&](TextPos p) { return selected(p) ? colours.selected : colours.normal; };
+  const bool syntax = colours.syntax && colours.syntaxColours != nullptr;
+
+  int state = 0;
+  ui::Attr last = syntax ? (*colours.syntaxColours)[selected(linePos) ? kSelectedRoleBase : 0] : plainAttr(linePos);
+  int column = 0;
+  TextPos p = linePos;
+  while (column < width && p < length) {
+    std::uint8_t byte = text.at(p);
+    ui::Attr attr;
+    if (syntax) {
+      SyntaxStep step = SyntaxTransition(classes[byte], state);
+      state = step.next;
+      attr = (*colours.syntaxColours)[(selected(p) ? kSelectedRoleBase : 0) + step.role];
+    } else {
+      attr = plainAttr(p);
+    }
+    last = attr;
+    if (byte == '\n') break;
+    if (byte == '\t') {
+      do cells[static_cast<std::size_t>(column++)] = {U' ', attr};
+      while (column < width && column % kTabWidth != 0);
+      ++p;
+      continue;
+    }
+    if (byte == '\r') {
+      cells[static_cast<std::size_t>(column++)] = {U' ', attr};
+      ++p;
+      continue;
+    }
+    char32_t value = byte;
+    TextPos bytes = 1;
+    if (byte >= 0x80) {
+      bytes = text.charLength(p);
+      value = text.charValue(p);
+    }
+    char32_t glyph = DisplayGlyph(value, byte >= 0x80 && bytes == 1);
+    if (bytes > 1 && CharacterCells(value) == 2) {
+      if (column + 1 < width) {
+        cells[static_cast<std::size_t>(column++)] = {glyph, attr};
+        cells[static_cast<std::size_t>(column++)] = {ui::kWideCharFiller, attr};
+      } else {
+        cells[static_cast<std::size_t>(column++)] = {U' ', attr};
+      }
+    } else {
+      cells[static_cast<std::size_t>(column++)] = {glyph, attr};
+    }
+    p += bytes;
+  }
+  for (; column < width; ++column) cells[static_cast<std::size_t>(column)] = {U' ', last};
+}
+
+}  // namespace editor

@@ -1,0 +1,73 @@
+#pragma once
+// Helpers of the editor tests: an answer function that records the
+// editor's requests, and editors set up on a given text.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/editor_hooks.h"
+#include "editor/editor_view.h"
+#include "editor/file_editor.h"
+
+namespace editor_test {
+
+// Installs itself as the editor's answer function for its lifetime: records
+// every request (with the file name of file requests) and answers from a
+// queue, cancel when the queue is empty. Requests for a name (6 and 13) take
+// the next name of `names`.
+class RecordingDialog {
+ public:
+  RecordingDialog();
+  ~RecordingDialog();
+  RecordingDialog(const RecordingDialog&) = delete;
+  RecordingDialog& operator=(const RecordingDialog&) = delete;
+
+  std::vector<int> requests;
+  std::vector<std::string> fileNames;  // of the file requests, in order
+  std::vector<std::string> reasons;
+  std::deque<std::uint16_t> answers;
+  std::deque<std::string> names;
+  std::deque<int> lines;  // answers of the line-number request
+};
+
+// Resets the settings the editor reads (editor flags, classes, macros).
+void ResetEditorSettings(std::uint16_t editorFlags = 0);
+
+// An EditorView of 80 x 25 holding text, cursor at 0, undo on.
+std::unique_ptr<editor::EditorView> MakeEditor(std::string_view text, editor::TextPos capacity = editor::kMaxTextSize);
+
+// The text with the cursor shown as "|" (and the selection as [ ]).
+std::string Show(const editor::EditorView& view);
+
+// A fresh directory under the build tree's temporary area, removed with
+// everything in it when the object goes.
+class TempDirectory {
+ public:
+  explicit TempDirectory(std::string_view name);
+  ~TempDirectory();
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+// Runs check in a child process without root's rights when the tests run as
+// root (as they do in containers), so that file permissions hold; the
+// child's answer is the result.
+bool RunWithoutRoot(const std::function<bool()>& check);
+
+// Makes the file belong to the user RunWithoutRoot runs as (when root).
+void GiveAwayToUnprivileged(const std::string& path);
+
+// The permission bits of a file.
+unsigned FileMode(const std::string& path);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, std::string_view content);
+
+}  // namespace editor_test

@@ -1,0 +1,361 @@
+// The file editor: files come back byte for byte, the size limit, the
+// backup, saving that never damages the old file, the save questions, block
+// files and the record of the desktop file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config/settings.h"
+#include "editor/edit_indicator.h"
+#include "editor/editor_commands.h"
+#include "editor/editor_streams.h"
+#include "editor/file_editor.h"
+#include "editor/memo_field.h"
+#include "editor_test_support.h"
+#include "ui/group.h"
+#include "ui/scroll_bar.h"
+#include "ui/view_streams.h"
+
+namespace editor {
+namespace {
+
+using editor_test::FileMode;
+using editor_test::ReadFile;
+using editor_test::RecordingDialog;
+using editor_test::RunWithoutRoot;
+using editor_test::TempDirectory;
+using editor_test::WriteFile;
+
+const ui::Rect kBounds(0, 0, 78, 20);
+
+struct FileEditorTest : ::testing::Test {
+  void SetUp() override { editor_test::ResetEditorSettings(); }
+  void TearDown() override { config::ResetSettings(); }
+};
+
+TEST_F(FileEditorTest, AnUneditedFileIsSavedByteForByte) {
+  struct Case {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"German umlauts", "Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen\n\xC3\x84rger\n"},
+      {"CJK text", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\r\n\xE4\xB8\xAD\xE6\x96\x87\r\n"},
+      {"CR LF line ends", "\\documentclass{article}\r\n\\begin{document}\r\nx\r\n\\end{document}\r\n"},
+      {"mixed line ends and a lone CR", "a\r\nb\nc\rd"},
+      {"invalid UTF-8", "caf\xE9 \x80\xFF \xE6\x97 end"},
+      {"binary bytes", std::string("\x00\x01\x02\xFE\xFF\x00\r\x1A", 8)},
+      {"a line longer than the column range", std::string(1000, 'w') + "\n"},
+      {"no line end at the end", "last line"},
+  };
+  TempDirectory dir("bytes");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingDialog dialog;
+    std::string path = dir.file("file.tex");
+    WriteFile(path, c.content);
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+    ASSERT_TRUE(editor.valid(ui::cmValid));
+    EXPECT_EQ(editor.text(), c.content);
+    EXPECT_FALSE(editor.modified);
+    ASSERT_TRUE(editor.saveFile());
+    EXPECT_EQ(ReadFile(path), c.content);
+    EXPECT_TRUE(dialog.requests.empty());
+  }
+}
+
+TEST_F(FileEditorTest, TheLargestFileIs65520Bytes) {
+  TempDirectory dir("limit");
+  std::string path = dir.file("big.tex");
+  WriteFile(path, std::string(kMaxTextSize, 'x'));
+  {
+    RecordingDialog dialog;
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+    EXPECT_TRUE(editor.valid(ui::cmValid));
+    EXPECT_EQ(editor.textLength(), kMaxTextSize);
+    EXPECT_TRUE(dialog.requests.empty());
+  }
+  std::string tooBig(kMaxTextSize + 1, 'y');
+  WriteFile(path, tooBig);
+  RecordingDialog dialog;
+  FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+  EXPECT_FALSE(editor.valid(ui::cmValid));
+  EXPECT_EQ(editor.textLength(), 0);
+  EXPECT_EQ(dialog.requests, std::vector<int>{kRequestOutOfMemory});
+  EXPECT_EQ(ReadFile(path), tooBig);
+}
+
+TEST_F(FileEditorTest, CapacityGrowsInSteps) {
+  struct Case {
+    TextPos request, capacity;
+  } cases[] = {{0, 0}, {1, 4096}, {4096, 4096}, {5000, 8192}, {61440, 61440}, {61441, 65520}, {65520, 65520}};
+  for (const Case& c : cases) EXPECT_EQ(RoundCapacity(c.request), c.capacity) << c.request;
+  FileEditor editor(kBounds, nullptr, nullptr, nullptr, "");
+  EXPECT_TRUE(editor.insertText(std::string(5000, 'a'), false));
+  EXPECT_EQ(editor.capacity(), 8192);
+  RecordingDialog dialog;
+  editor.setSelection(0, 0, false);
+  EXPECT_FALSE(editor.insertText(std::string(kMaxTextSize, 'b'), false));
+  EXPECT_EQ(dialog.requests, std::vector<int>{kRequestOutOfMemory});
+  EXPECT_EQ(editor.textLength(), 5000);
+}
+
+TEST_F(FileEditorTest, SavingKeepsThePreviousVersionAsBak) {
+  config::settings().EditorFlags = config::kEditorMakeBackup;
+  TempDirectory dir("backup");
+  std::string path = dir.file("A.TEX");
+  WriteFile(path, "first\n");
+  FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+  editor.setCursorPos(editor.textLength(), 0);
+  editor.insertText("second\n", false);
+  ASSERT_TRUE(editor.save());
+  EXPECT_EQ(ReadFile(dir.file("A.BAK")), "first\n");
+  editor.insertText("third\n", false);
+  ASSERT_TRUE(editor.save());
+  EXPECT_EQ(ReadFile(dir.file("A.BAK")), "first\nsecond\n");
+  EXPECT_EQ(ReadFile(path), "first\nsecond\nthird\n");
+  EXPECT_FALSE(editor.modified);
+}
+
+TEST_F(FileEditorTest, SavingKeepsPermissionsAndSurvivesAVanishedFile) {
+  TempDirectory dir("permissions");
+  std::string path = dir.file("mode.tex");
+  WriteFile(path, "x");
+  std::filesystem::permissions(path, std::filesystem::perms(0640));
+  FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+  editor.insertText("y", false);
+  ASSERT_TRUE(editor.save());
+  EXPECT_EQ(FileMode(path), 0640u);
+  EXPECT_EQ(ReadFile(path), "yx");
+
+  // The file is deleted behind the editor's back: saving creates it again.
+  std::filesystem::remove(path);
+  editor.insertText("z", false);
+  ASSERT_TRUE(editor.save());
+  EXPECT_EQ(ReadFile(path), "yzx");
+}
+
+TEST_F(FileEditorTest, AFileThatBecameUnreadableIsStillSaved) {
+  config::settings().EditorFlags = config::kEditorMakeBackup;
+  TempDirectory dir("unreadable-later");
+  std::string path = dir.file("doc.tex");
+  WriteFile(path, "before");
+  editor_test::GiveAwayToUnprivileged(path);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0777));
+  bool behaved = RunWithoutRoot([&] {
+    RecordingDialog dialog;
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+    if (editor.text() != "before") return false;
+    std::filesystem::permissions(path, std::filesystem::perms::none);  // behind the editor's back
+    editor.insertText("after ", false);
+    // The backup cannot be made; saving goes on without it.
+    return editor.save() && dialog.requests.empty() && !editor.modified;
+  });
+  EXPECT_TRUE(behaved);
+  std::filesystem::permissions(path, std::filesystem::perms(0644));
+  EXPECT_EQ(ReadFile(path), "after before");
+}
+
+TEST_F(FileEditorTest, AReadOnlyDirectoryLeavesTheOldFileAndTheText) {
+  TempDirectory dir("readonly");
+  std::string path = dir.file("keep.tex");
+  WriteFile(path, "old content\n");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+  bool behaved = RunWithoutRoot([&] {
+    RecordingDialog dialog;
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+    editor.insertText("new ", false);
+    bool refused = !editor.save();
+    return refused && editor.modified && editor.text() == "new old content\n" &&
+           dialog.requests == std::vector<int>{kRequestCreateError} && dialog.fileNames[0] == path &&
+           !dialog.reasons[0].empty() && ReadFile(path) == "old content\n";
+  });
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+  EXPECT_TRUE(behaved);
+  EXPECT_EQ(ReadFile(path), "old content\n");
+}
+
+TEST_F(FileEditorTest, AFileThatCannotBeReadIsNotTakenForANewOne) {
+  TempDirectory dir("unreadable");
+  std::string path = dir.file("secret.tex");
+  WriteFile(path, "do not lose me");
+  std::filesystem::permissions(path, std::filesystem::perms(0200));
+  bool behaved = RunWithoutRoot([&] {
+    RecordingDialog dialog;
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+    return !editor.valid(ui::cmValid) && dialog.requests == std::vector<int>{kRequestReadError};
+  });
+  EXPECT_TRUE(behaved);
+  std::filesystem::permissions(path, std::filesystem::perms(0644));
+  EXPECT_EQ(ReadFile(path), "do not lose me");
+
+  RecordingDialog dialog;
+  FileEditor onDirectory(kBounds, nullptr, nullptr, nullptr, dir.path());
+  EXPECT_FALSE(onDirectory.valid(ui::cmValid));
+  EXPECT_EQ(dialog.requests, std::vector<int>{kRequestReadError});
+
+  // A file that does not exist is a new, empty text.
+  dialog.requests.clear();
+  FileEditor fresh(kBounds, nullptr, nullptr, nullptr, dir.file("new.tex"));
+  EXPECT_TRUE(fresh.valid(ui::cmValid));
+  EXPECT_TRUE(dialog.requests.empty());
+}
+
+TEST_F(FileEditorTest, ClosingAChangedTextAsks) {
+  struct Case {
+    const char* name;
+    bool untitled;
+    std::vector<std::uint16_t> answers;
+    std::vector<std::string> names;
+    bool mayClose;
+    std::vector<int> requests;
+  } cases[] = {
+      {"named, yes saves", false, {ui::cmYes}, {}, true, {kRequestSaveChanged}},
+      {"named, no drops the changes", false, {ui::cmNo}, {}, true, {kRequestSaveChanged}},
+      {"named, cancel keeps the window", false, {ui::cmCancel}, {}, false, {kRequestSaveChanged}},
+      {"untitled, yes asks for a name", true, {ui::cmYes}, {"named.tex"}, true,
+       {kRequestSaveUntitled, kRequestSaveAsName}},
+      {"untitled, a cancelled name keeps the window", true, {ui::cmYes}, {}, false,
+       {kRequestSaveUntitled, kRequestSaveAsName}},
+  };
+  TempDirectory dir("close");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.file("named.tex"));
+    std::string path = c.untitled ? std::string() : dir.file("named.tex");
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+    editor.insertText("text", false);
+    RecordingDialog dialog;
+    dialog.answers.assign(c.answers.begin(), c.answers.end());
+    for (const std::string& n : c.names) dialog.names.push_back(dir.file(n));
+    EXPECT_EQ(editor.valid(ui::cmClose), c.mayClose);
+    EXPECT_EQ(dialog.requests, c.requests);
+    bool saved = ReadFile(dir.file("named.tex")) == "text";
+    EXPECT_EQ(saved, c.answers[0] == ui::cmYes && c.mayClose);
+    EXPECT_EQ(editor.valid(ui::cmValid), true);
+  }
+  FileEditor unchanged(kBounds, nullptr, nullptr, nullptr, "");
+  RecordingDialog dialog;
+  EXPECT_TRUE(unchanged.valid(ui::cmClose));
+  EXPECT_TRUE(dialog.requests.empty());
+}
+
+TEST_F(FileEditorTest, BlockFilesAreReadAtTheCursorAndWrittenFromTheSelection) {
+  TempDirectory dir("block");
+  WriteFile(dir.file("part.tex"), "PART");
+  FileEditor editor(kBounds, nullptr, nullptr, nullptr, "");
+  editor.insertText("ab", false);
+  editor.setCursorPos(1, 0);
+  RecordingDialog dialog;
+  dialog.names = {dir.file("part.tex")};
+  ui::Event read = ui::Event::command(cmReadBlock);
+  editor.handleEvent(read);
+  EXPECT_EQ(read.what, ui::evNothing);
+  EXPECT_EQ(editor.text(), "aPARTb");
+  editor.undo();
+  EXPECT_EQ(editor.text(), "ab");
+
+  // A missing block file is reported.
+  dialog.requests.clear();
+  dialog.names = {dir.file("missing.tex")};
+  editor.readBlock();
+  EXPECT_EQ(dialog.requests, (std::vector<int>{kRequestBlockFileName, kRequestReadError}));
+
+  // Writing replaces an existing file with the block.
+  WriteFile(dir.file("out.tex"), "old");
+  editor.setSelection(0, 1, false);
+  dialog.names = {dir.file("out.tex")};
+  editor.writeBlock();
+  EXPECT_EQ(ReadFile(dir.file("out.tex")), "a");
+  EXPECT_EQ(editor.text(), "ab");
+}
+
+TEST_F(FileEditorTest, TheDesktopRecordBringsFileSelectionAndBookmarksBack) {
+  ui::RegisterFrameworkStreamTypes();
+  RegisterEditorStreamTypes();
+  TempDirectory dir("stream");
+  std::string path = dir.file("doc.tex");
+  WriteFile(path, "line one\nline two\nline three\n");
+
+  auto original = std::make_unique<ui::Group>(ui::Rect(0, 0, 80, 25));
+  auto* hBar = new ui::ScrollBar(ui::Rect(18, 24, 78, 25));
+  auto* vBar = new ui::ScrollBar(ui::Rect(79, 1, 80, 24));
+  auto* indicator = new EditIndicator(ui::Rect(2, 24, 18, 25));
+  original->insert(hBar);
+  original->insert(vBar);
+  original->insert(indicator);
+  auto* editor = new FileEditor(ui::Rect(1, 1, 79, 24), hBar, vBar, indicator, path);
+  original->insert(editor);
+  editor->setBookmark(3, 14);
+  editor->setSelection(9, 13, true);
+
+  ui::MemoryOutputStream bytes;
+  ui::ObjectWriter writer(bytes);
+  writer.writeObject(original.get());
+  ASSERT_TRUE(writer.ok());
+
+  auto load = [&] {
+    ui::MemoryInputStream input(bytes.bytes());
+    ui::ObjectReader reader(input);
+    auto group = reader.readObjectAs<ui::Group>();
+    EXPECT_TRUE(reader.ok());
+    return group;
+  };
+  auto restored = load();
+  ASSERT_TRUE(restored);
+  FileEditor* back = nullptr;
+  for (ui::View* v : restored->subviews())
+    if (auto* e = dynamic_cast<FileEditor*>(v)) back = e;
+  ASSERT_NE(back, nullptr);
+  restored->awaken();
+  EXPECT_EQ(back->fileName, path);
+  EXPECT_EQ(back->text(), "line one\nline two\nline three\n");
+  EXPECT_EQ(back->selectionStart, 9);
+  EXPECT_EQ(back->selectionEnd, 13);
+  EXPECT_EQ(back->cursorPos(), 9);
+  EXPECT_EQ(back->bookmark(3), 14);
+  EXPECT_NE(back->hScrollBar, nullptr);
+  EXPECT_NE(back->indicator, nullptr);
+  EXPECT_EQ(back->indicator->location, (ui::Point{0, 1}));
+
+  // The file shrank meanwhile: the selection is dropped, the cursor at the start.
+  WriteFile(path, "short\n");
+  auto shrunk = load();
+  ASSERT_TRUE(shrunk);
+  for (ui::View* v : shrunk->subviews())
+    if (auto* e = dynamic_cast<FileEditor*>(v)) back = e;
+  EXPECT_EQ(back->text(), "short\n");
+  EXPECT_EQ(back->cursorPos(), 0);
+  EXPECT_FALSE(back->hasSelection());
+  EXPECT_EQ(back->bookmark(3), 6);
+}
+
+TEST_F(FileEditorTest, AMemoFieldRecordKeepsItsText) {
+  ui::RegisterFrameworkStreamTypes();
+  RegisterEditorStreamTypes();
+  MemoField memo(ui::Rect(0, 0, 30, 4), nullptr, nullptr, nullptr, 200);
+  memo.insertText("two\r\nlines", false);
+  ui::MemoryOutputStream bytes;
+  ui::ObjectWriter writer(bytes);
+  writer.writeObject(&memo);
+  ASSERT_TRUE(writer.ok());
+  ui::MemoryInputStream input(bytes.bytes());
+  ui::ObjectReader reader(input);
+  auto back = reader.readObjectAs<MemoField>();
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(reader.ok());
+  EXPECT_EQ(back->text(), "two\r\nlines");
+  EXPECT_EQ(back->capacity(), 200);
+
+  // A record whose text is longer than its buffer is refused.
+  std::vector<std::uint8_t> damaged = bytes.bytes();
+  damaged[damaged.size() - 11 - 2] = 0xFF;  // the text length's low byte
+  damaged[damaged.size() - 11 - 1] = 0x7F;
+  ui::MemoryInputStream badInput(damaged);
+  ui::ObjectReader badReader(badInput);
+  EXPECT_EQ(badReader.readObjectAs<MemoField>(), nullptr);
+  EXPECT_FALSE(badReader.ok());
+}
+
+}  // namespace
+}  // namespace editor

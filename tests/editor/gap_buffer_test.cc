@@ -1,0 +1,130 @@
+// The gap buffer: characters of UTF-8 text and invalid bytes, line ends
+// of both kinds, columns, words, the undo bytes kept in the gap and
+// positions that move with the text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "editor/char_classes.h"
+#include "editor/gap_buffer.h"
+
+namespace editor {
+namespace {
+
+GapBuffer Make(std::string_view text, TextPos gapAt = 0) {
+  GapBuffer b;
+  b.resize(static_cast<TextPos>(text.size()) + 64);
+  auto tail = b.tail(static_cast<TextPos>(text.size()));
+  std::copy(text.begin(), text.end(), tail.begin());
+  b.takeText(static_cast<TextPos>(text.size()));
+  b.moveGap(gapAt);
+  return b;
+}
+
+// Every character boundary, found by stepping forward and back, from any
+// gap position: a valid sequence is one character, an invalid byte one of
+// its own, CR LF one unit, a lone CR a character.
+TEST(GapBufferTest, CharacterBoundaries) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<TextPos> boundaries;
+  } cases[] = {
+      {"ascii", "ab", {0, 1, 2}},
+      {"umlaut", "a\xC3\xA4" "b", {0, 1, 3, 4}},
+      {"three-byte CJK", "\xE6\x97\xA5\xE6\x9C\xAC", {0, 3, 6}},
+      {"four-byte emoji", "x\xF0\x9F\x98\x80y", {0, 1, 5, 6}},
+      {"stray continuation byte", "a\x80" "b", {0, 1, 2, 3}},
+      {"sequence cut short", "\xE6\x97" "a", {0, 1, 2, 3}},
+      {"valid char then stray continuation", "\xC3\xA4\xA4", {0, 2, 3}},
+      {"Latin-1 byte", "caf\xE9!", {0, 1, 2, 3, 4, 5}},
+      {"overlong form", "\xC0\xAF", {0, 1, 2}},
+      {"surrogate", "\xED\xA0\x80", {0, 1, 2, 3}},
+      {"CR LF", "a\r\nb", {0, 1, 3, 4}},
+      {"lone CR", "a\rb", {0, 1, 2, 3}},
+      {"lone LF", "a\nb", {0, 1, 2, 3}},
+      {"text ends in a lead byte", "a\xE6", {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (TextPos gap = 0; gap <= static_cast<TextPos>(c.text.size()); ++gap) {
+      GapBuffer b = Make(c.text, gap);
+      std::vector<TextPos> forward{0};
+      for (TextPos p = 0; p < b.length();) forward.push_back(p = b.nextChar(p));
+      EXPECT_EQ(forward, c.boundaries) << "gap at " << gap;
+      std::vector<TextPos> backward{b.length()};
+      for (TextPos p = b.length(); p > 0;) backward.insert(backward.begin(), p = b.prevChar(p));
+      EXPECT_EQ(backward, c.boundaries) << "gap at " << gap;
+    }
+  }
+}
+
+TEST(GapBufferTest, LinesOfBothKinds) {
+  GapBuffer b = Make("one\r\ntwo\nthree\rx", 6);
+  EXPECT_EQ(b.lineEnd(0), 3);           // before the CR of CR LF
+  EXPECT_EQ(b.nextLine(0), 5);
+  EXPECT_EQ(b.lineEnd(5), 8);           // lone LF
+  EXPECT_EQ(b.nextLine(5), 9);
+  EXPECT_EQ(b.lineEnd(9), b.length());  // a lone CR ends no line
+  EXPECT_EQ(b.lineStart(12), 9);
+  EXPECT_EQ(b.prevLine(9), 5);
+  EXPECT_EQ(b.countLineEnds(0, b.length()), 2);
+  EXPECT_EQ(b.lineNumberToPos(0), 0);
+  EXPECT_EQ(b.lineNumberToPos(2), 5);
+  EXPECT_EQ(b.lineNumberToPos(3), 9);
+  EXPECT_EQ(b.lineNumberToPos(9), b.length());
+}
+
+TEST(GapBufferTest, ColumnsCountCharactersAndCells) {
+  // "ä" is one character and one cell, "日" one character and two cells,
+  // the tab goes to the next multiple of eight.
+  GapBuffer b = Make("\xC3\xA4\xE6\x97\xA5\tx");
+  EXPECT_EQ(b.columnOf(0, 2), 1);
+  EXPECT_EQ(b.columnOf(0, 5), 3);
+  EXPECT_EQ(b.columnOf(0, 6), 8);
+  EXPECT_EQ(b.charColumnOf(0, 5), 2);
+  EXPECT_EQ(b.charColumnOf(0, 6), 8);
+  EXPECT_EQ(b.posOfColumn(0, 0), 0);
+  EXPECT_EQ(b.posOfColumn(0, 2), 2);  // the second cell of the wide character
+  EXPECT_EQ(b.posOfColumn(0, 5), 5);  // inside the tab
+  EXPECT_EQ(b.posOfColumn(0, 8), 6);
+  EXPECT_EQ(b.posOfColumn(0, 40), 7);
+}
+
+TEST(GapBufferTest, WordsUseTheClassTable) {
+  const CharClassTable& classes = EditorCharClasses();
+  GapBuffer b = Make("\\gr\xC3\xBC\xC3\x9F" "e  Welt, 42x");
+  EXPECT_EQ(b.nextWord(0, classes), 1);   // the backslash alone
+  EXPECT_EQ(b.nextWord(1, classes), 10);  // the umlauts are letters; blanks skipped
+  EXPECT_EQ(b.nextWord(10, classes), 14);
+  EXPECT_EQ(b.prevWord(10, classes), 1);
+  EXPECT_EQ(b.prevWord(b.length(), classes), 16);
+}
+
+TEST(GapBufferTest, UndoBytesAndMarksFollowReplacements) {
+  GapBuffer b = Make("hello world", 5);
+  b.bookmarks[0] = 2;
+  b.bookmarks[1] = 6;
+  b.bookmarks[2] = 5;
+  // Backspace twice: the bytes go in front of each other in the gap.
+  b.replace(4, 5, {}, true);
+  b.replace(3, 4, {}, true);
+  EXPECT_EQ(b.text(), "hel world");
+  std::vector<std::uint8_t> kept = b.keptUndoBytes();
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "lo");
+  EXPECT_EQ(b.bookmarks[0], 2);  // before the change
+  EXPECT_EQ(b.bookmarks[1], 4);  // after it: moved back
+  EXPECT_EQ(b.bookmarks[2], 3);  // at the cursor: moves with the text after it
+  // Growing keeps the text and the kept bytes.
+  ASSERT_TRUE(b.resize(200));
+  kept = b.keptUndoBytes();
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "lo");
+  EXPECT_EQ(b.text(), "hel world");
+  EXPECT_FALSE(b.resize(5));  // text and undo bytes would not fit
+  b.moveGap(0);
+  EXPECT_FALSE(b.hasUndo());
+}
+
+}  // namespace
+}  // namespace editor
