@@ -70,7 +70,8 @@ enum ShellCommand : std::uint16_t {
   cmFirstTool = 1204,       // tool i is 1204 + i
   cmLastTool = 1303,
 
-  cmFileInfo = 1500,
+  cmFileInfo = 1500,          // finds the file-information window
+  cmFileInfoInterior = 1501,  // finds that window's interior
   cmGotoMessage = 1600,
   cmHelpContext = 2000,
   cmHelpOnWord = 2001,      // help on the TeX control word at the editor's cursor
