@@ -23,6 +23,8 @@ class DesktopWindow : public ui::Window {
  public:
   using ui::Window::Window;
   virtual WindowKind kind() const = 0;
+  // The room inside the frame: the extent shrunk by one cell on each side.
+  ui::Rect interior() const;
 };
 
 // The kind of a desktop window; nothing for any other view (dialogs, the

@@ -32,12 +32,6 @@ std::string LeadingCharacters(const std::string& text, int maxSize) {
   return out;
 }
 
-ui::Rect Interior(const ui::View& window) {
-  ui::Rect r = window.getExtent();
-  r.grow(-1, -1);
-  return r;
-}
-
 }  // namespace
 
 EditWindow::EditWindow() : DesktopWindow(ui::Rect(), std::string(), ui::wnNoNumber) {}
@@ -54,7 +48,7 @@ EditWindow::EditWindow(const ui::Rect& bounds, std::string_view fileName, int aN
     peer->hide();
     insert(peer);
   }
-  editor = new FileEditor(Interior(*this), hBar, vBar, indicator, fileName);
+  editor = new FileEditor(interior(), hBar, vBar, indicator, fileName);
   insert(editor);
 }
 
@@ -62,7 +56,7 @@ bool EditWindow::isClipboardWindow() const { return editor != nullptr && editor 
 
 bool EditWindow::replaceEditor(std::string_view fileName) {
   if (editor == nullptr) return false;
-  auto* fresh = new FileEditor(Interior(*this), editor->hScrollBar, editor->vScrollBar, editor->indicator, fileName);
+  auto* fresh = new FileEditor(interior(), editor->hScrollBar, editor->vScrollBar, editor->indicator, fileName);
   if (!fresh->valid(ui::cmValid)) {
     delete fresh;
     return false;

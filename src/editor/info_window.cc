@@ -24,12 +24,6 @@ constexpr int kMiddleDotCount = 4;
 // One caption or name per row of the interior.
 enum InfoRow { kCurrentCaptionRow = 1, kCurrentNameRow = 2, kMainCaptionRow = 4, kMainNameRow = 5 };
 
-ui::Rect Interior(const ui::View& window) {
-  ui::Rect r = window.getExtent();
-  r.grow(-1, -1);
-  return r;
-}
-
 }  // namespace
 
 std::string ShortenedName(const std::string& name) {
@@ -76,7 +70,7 @@ InfoWindow::InfoWindow(int aNumber)
     : DesktopWindow(kInfoWindowBounds, config::GetText(kTextInfoTitle), aNumber) {
   palette = ui::WindowPalette::gray;
   flags = ui::wfMove | ui::wfClose;
-  insert(new InfoInterior(Interior(*this)));
+  insert(new InfoInterior(interior()));
 }
 
 void InfoWindow::handleEvent(ui::Event& event) {
@@ -93,7 +87,7 @@ InfoWindow* ShowInfoWindow(bool force) {
   if (desktop == nullptr) return nullptr;
   if (InfoWindow* window = FindInfoWindow()) {
     window->destroy(ui::message(window, ui::evBroadcast, cmFileInfoInterior, nullptr));
-    window->insert(new InfoInterior(Interior(*window)));
+    window->insert(new InfoInterior(window->interior()));
     return window;
   }
   if (!force && !(config::settings().EditorFlags & config::kEditorShowFileInformation)) return nullptr;

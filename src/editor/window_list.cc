@@ -98,13 +98,14 @@ WindowListDialog::WindowListDialog(const ui::Desktop& desktop)
   ui::ScrollBar* hBar = nullptr;
   if (wide) {
     hBar = new ui::ScrollBar(ui::Rect(kListLeft, listBottom, kListRight, listBottom + 1));
-    hBar->setParams(0, 0, longest - kWindowListWidth, kWindowListWidth, 1);
     insert(hBar);
   }
   auto* vBar = new ui::ScrollBar(ui::Rect(kListRight, kListTop, kListRight + 1, listBottom));
   insert(vBar);
   list = new WindowListBox(ui::Rect(kListLeft, kListTop, kListRight, listBottom), hBar, vBar, std::move(entries));
   insert(list);
+  // After the list, which sets its bars up for itself.
+  if (hBar) hBar->setParams(0, 0, longest - kWindowListWidth, kWindowListWidth, 1);
   insert(new ui::Label(kLabelBounds, config::GetText(kTextWindowListLabel), list));
   for (const ButtonSpec& b : kButtons) insert(new ui::Button(b.bounds, config::GetText(b.text), b.command, b.flags));
 }

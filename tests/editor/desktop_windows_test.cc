@@ -228,7 +228,7 @@ TEST_F(WindowTest, TheWindowListScrollsSidewaysOnlyForLongEntries) {
     bool scrollBar;
   } cases[] = {
       {"short entries", "", false},
-      {"an entry of 41 characters", std::string(35, 'n'), true},
+      {"an entry longer than 40 characters", "long-name.tex", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,8 +236,10 @@ TEST_F(WindowTest, TheWindowListScrollsSidewaysOnlyForLongEntries) {
     SetUp();
     EditWindow* window = OpenEditor(c.fileName.empty() ? "" : makeFile(c.fileName, ""), true);
     ASSERT_NE(window, nullptr);
-    const std::string expectedFile = c.fileName.empty() ? "" : window->editor->fileName;
     WindowListDialog dialog(desktop());
+    const std::string entry = "Edit: " + window->getTitle(kWindowListTitleLength);
+    const int length = static_cast<int>(ui::decodeUtf8(entry).size());
+    ASSERT_EQ(length > kWindowListWidth, c.scrollBar);
     if (!c.scrollBar) {
       EXPECT_EQ(dialog.list->getBounds(), ui::Rect(2, 3, 44, 10));
       EXPECT_EQ(dialog.list->hScrollBar, nullptr);
@@ -248,6 +250,7 @@ TEST_F(WindowTest, TheWindowListScrollsSidewaysOnlyForLongEntries) {
       ASSERT_NE(dialog.list->hScrollBar, nullptr);
       EXPECT_EQ(dialog.list->hScrollBar->getBounds(), ui::Rect(2, 9, 44, 10));
       EXPECT_EQ(dialog.list->vScrollBar->getBounds(), ui::Rect(44, 3, 45, 9));
+      EXPECT_EQ(dialog.list->hScrollBar->maxVal, length - kWindowListWidth);
     }
   }
 }
