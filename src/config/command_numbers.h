@@ -85,8 +85,9 @@ enum ShellCommand : std::uint16_t {
   cmFirstTool = 1204,       // tool i is 1204 + i
   cmLastTool = 1303,
 
-  cmFileInfo = 1500,
-  cmResetDialog = 1502,     // a setup dialog fills its controls from its record again
+  cmFileInfo = 1500,          // finds the file-information window
+  cmFileInfoInterior = 1501,  // finds that window's interior
+  cmResetDialog = 1502,       // a setup dialog fills its controls from its record again
   cmGotoMessage = 1600,
   // Sent by a linked choice control straight to the view it is linked
   // with (never queued), so it may share its number with cmGotoMessage.
