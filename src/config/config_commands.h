@@ -1,9 +1,13 @@
 #pragma once
 // The commands that load a configuration file into the running shell.
 
+#include <cstdint>
 #include <string>
 
 namespace config {
+
+// The history list of configuration file names.
+constexpr std::uint8_t kConfigHistory = 101;
 
 // Asks for a configuration file name (history 101) and reads that file
 // into the settings; errors are shown in an error box. Returns false when

@@ -4,6 +4,7 @@
 
 #include "config/config_commands.h"
 #include "config/config_reader.h"
+#include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
@@ -32,12 +33,6 @@ namespace shell {
 namespace {
 
 constexpr const char* kConfigName = "QUILLBOX.CFG";
-constexpr int kTextCannotOpen = 30;
-constexpr int kTextOutOfMemory = 279;
-constexpr int kTextDesktopOlder = 351;
-constexpr int kAboutTitle = 14;
-constexpr int kTextUntitled = 269;
-constexpr std::uint8_t kConfigHistory = 101;
 constexpr std::size_t kMaxReportedName = 79;
 
 // Text 47 begins its lines with character 3 (centre); on a terminal that
@@ -202,24 +197,24 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   if (st.options.startMode & kRestoreDesktop) {
     DesktopFileReader::Status status = st.desktop.readRest(desktop);
     if (status == DesktopFileReader::Status::damaged)
-      config::ShowMessageBox(kTextCannotOpen, {desktopPath}, config::kErrorBox);
+      config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
     std::int64_t dsk = fileTime(desktopPath);
     std::int64_t home = fileTime(st.homeConfig);
     std::int64_t local = platform::FileExists(st.localConfig) ? fileTime(st.localConfig) : home;
-    if (dsk < home || dsk < local) config::ShowMessageBox(kTextDesktopOlder, {}, config::kNoticeBox);
+    if (dsk < home || dsk < local) config::ShowMessageBox(config::kTextDesktopOlder, {}, config::kNoticeBox);
   } else {
     if (st.desktopStatus == DesktopFileReader::Status::damaged)
-      config::ShowMessageBox(kTextCannotOpen, {desktopPath}, config::kErrorBox);
-    if (!s.ExtraConfigFile.empty()) ui::historyBlock().add(kConfigHistory, std::string(s.ExtraConfigFile.view()));
-    ui::historyBlock().add(kConfigHistory, kConfigName);
-    ui::historyBlock().add(kConfigHistory, st.homeConfig);
+      config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
+    if (!s.ExtraConfigFile.empty()) ui::historyBlock().add(config::kConfigHistory, std::string(s.ExtraConfigFile.view()));
+    ui::historyBlock().add(config::kConfigHistory, kConfigName);
+    ui::historyBlock().add(config::kConfigHistory, st.homeConfig);
   }
 
   // Shown before the pending command is posted: a message box running
   // later would take that command as its own event.
   if (!st.launchError.empty())
-    config::ShowMessageBox(launch::kTextProgramNotFound, {st.launchError}, config::kErrorBox);
-  for (const std::string& name : st.refusedNames) config::ShowMessageBox(kTextCannotOpen, {name}, config::kErrorBox);
+    config::ShowMessageBox(config::kTextCannotOpen, {st.launchError}, config::kErrorBox);
+  for (const std::string& name : st.refusedNames) config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
 
   std::uint16_t pending = 0;
   long info = 0;
@@ -254,7 +249,7 @@ void ShellApp::shutDown() {
   std::string path = link_.tempDirPath() + kDesktopFileName;
   if (!SaveDesktop(path, desktop)) {
     // Nothing was written; an earlier desktop file stays as it was.
-    if (!hungUp_) config::ShowMessageBox(kTextCannotOpen, {path}, config::kErrorBox);
+    if (!hungUp_) config::ShowMessageBox(config::kTextCannotOpen, {path}, config::kErrorBox);
   }
   link_.setMousePos(lastMouse_);
 }
@@ -305,15 +300,15 @@ void ShellApp::showHelp(std::uint16_t context, bool modal) {
   // The help viewer comes with the help file's reader; until then a help
   // request only reports a help file that is not there, as the viewer does.
   std::string name = launch::ExpandPlaceholders(config::settings().Helpfile.view()).substr(0, kMaxReportedName);
-  if (!platform::FileExists(name)) config::ShowMessageBox(kTextCannotOpen, {name}, config::kErrorBox);
+  if (!platform::FileExists(name)) config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
 }
 
 void ShellApp::showAbout() {
   ui::Rect r(0, 0, 40, 9);
   if (desktop) r.move((desktop->size.x - 40) / 2, (desktop->size.y - 9) / 2);
-  auto* d = new ui::Dialog(r, config::GetText(kAboutTitle));
+  auto* d = new ui::Dialog(r, config::GetText(config::kTextAboutTitle));
   d->insert(new ui::StaticText(ui::Rect(3, 2, 38, 5), config::GetText(config::kBannerText)));
-  d->insert(new ui::Button(ui::Rect(14, 6, 26, 8), config::GetText(2), ui::cmOK, ui::bfDefault));
+  d->insert(new ui::Button(ui::Rect(14, 6, 26, 8), config::GetText(config::kTextOK), ui::cmOK, ui::bfDefault));
   executeDialog(d);
 }
 
@@ -324,7 +319,7 @@ void ShellApp::hangup() {
   Application::hangup();
 }
 
-void ShellApp::outOfMemory() { config::ShowMessageBox(kTextOutOfMemory, {}, config::kErrorBox); }
+void ShellApp::outOfMemory() { config::ShowMessageBox(config::kTextOutOfMemory, {}, config::kErrorBox); }
 
 void ShellApp::endForRun() {
   exitCode_ = 255;
@@ -362,12 +357,12 @@ void ShellApp::handleEvent(ui::Event& event) {
     case cmUserScreen: launch::ShowUserScreen(*this); break;
     case cmAbout: showAbout(); break;
     case cmHelpContext: showHelp(static_cast<std::uint16_t>(info), false); break;
-    case cmHelpIndex: showHelp(1000, false); break;
+    case cmHelpIndex: showHelp(config::hcHelpIndex, false); break;
     case cmShellFinished: break;  // a shell run: nothing more to do
     case cmNewFile:
       // The internal editor's untitled window comes with the editor.
       if (s.UseInternalEditor == 0) {
-        launch::placeholderContext().EditorFileName = config::GetText(kTextUntitled) + ".tex";
+        launch::placeholderContext().EditorFileName = config::GetText(config::kTextUntitled) + ".tex";
         runSlot(config::kSlotEditor, config::SlotCommand(config::kSlotEditor));
       }
       break;
