@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "config/command_numbers.h"
 #include "config/config_reader.h"
 #include "config/help_contexts.h"
 #include "config/message_box.h"
@@ -25,6 +26,16 @@ bool isBaseConfig(const std::string& name) {
   if (name.size() < kBaseConfig.size()) return false;
   return platform::UpCaseString(name.substr(name.size() - kBaseConfig.size())) == kBaseConfig;
 }
+
+// Mouse settings take effect only when handed to the terminal.
+void LoadConfiguration(const CommandCall&) {
+  if (!LoadConfigCommand()) return;
+  if (const auto& refresh = InstalledConfigHooks().refreshDisplay) refresh();
+}
+
+constexpr CommandRow kConfigCommands[] = {
+    {cmLoadConfig, LoadConfiguration},
+};
 }  // namespace
 
 void LoadChosenConfig(const std::string& name) {
@@ -57,5 +68,7 @@ bool LoadConfigCommand() {
   LoadChosenConfig(chosen);
   return true;
 }
+
+void AddConfigCommands(CommandTable& table) { table.add(kConfigCommands); }
 
 }  // namespace config

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "config/command_table.h"
+
 namespace config {
 
 // The history list of configuration file names.
@@ -18,5 +20,8 @@ bool LoadConfigCommand();
 // replaces the base configuration (the change masks are cleared after it);
 // any other file leaves the groups it set marked as changed.
 void LoadChosenConfig(const std::string& name);
+
+// Adds the rows of the configuration commands to the command table.
+void AddConfigCommands(CommandTable& table);
 
 }  // namespace config

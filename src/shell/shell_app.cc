@@ -4,13 +4,11 @@
 
 #include "config/config_commands.h"
 #include "config/config_reader.h"
-#include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
-#include "launch/user_screen.h"
 #include "platform/command_words.h"
 #include "platform/current_directory.h"
 #include "platform/file_info.h"
@@ -166,6 +164,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
 }
 
 ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : Application(backend), link_(link) {
+  AddAllCommands(commands_);
   // Windows stored in the desktop file come back through these.
   ui::RegisterFrameworkStreamTypes();
   config::SetTextFileLoadedHook([this] { rebuildMenus(); });
@@ -187,11 +186,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   clock = new setup::ClockView(ui::Rect(size.x - kClockWidth, 0, size.x, 1));
   insert(clock);
 
-  for (std::uint16_t c : std::initializer_list<std::uint16_t>{ui::cmCut, ui::cmCopy, ui::cmPaste, ui::cmUndo, ui::cmClear, cmSave, cmSaveAs,
-                          cmFindText, cmReplaceText, cmRepeatSearch, cmDeleteAuxFiles, cmMainFromWindow,
-                          cmEditMain, cmEditAlternate, cmFileWindow, cmEdit, cmRunTeX, cmRunBibTeX, cmRunIndexer,
-                          cmRunPreviewer, cmPrint})
-    disableCommand(c);
+  commands_.disableAtStart();
 
   std::string desktopPath = link.tempDirPath() + kDesktopFileName;
   if (st.options.startMode & kRestoreDesktop) {
@@ -337,90 +332,13 @@ void ShellApp::handleEvent(ui::Event& event) {
     event = ui::Event::command(cmWindowList);
   }
   if (event.what != ui::evCommand) return;
-  config::Settings& s = config::settings();
-  std::uint16_t c = event.message.command;
-  long info = event.message.infoLong;
-  bool handled = true;
-  switch (c) {
-    case cmRunTeXcad: runSlot(config::kSlotTeXcad, config::SlotCommand(config::kSlotTeXcad)); break;
-    case cmRunTeX: {
-      int big = s.UseBigTeX & 1;
-      runSlot(config::kSlotTeXprg + big, config::SlotCommand(config::kSlotTeXprg) + big);
-      break;
-    }
-    case cmRunBibTeX: runSlot(config::kSlotBibTeX, config::SlotCommand(config::kSlotBibTeX)); break;
-    case cmRunIndexer: runSlot(config::kSlotIndexer, config::SlotCommand(config::kSlotIndexer)); break;
-    case cmRunPreviewer: runSlot(config::kSlotPreviewer, config::SlotCommand(config::kSlotPreviewer)); break;
-    case cmRunShell:
-      if (s.ProgramSlots.at(config::kSlotShell)) runSlot(config::kSlotShell, config::SlotCommand(config::kSlotShell));
-      break;
-    case cmUserScreen: launch::ShowUserScreen(*this); break;
-    case cmAbout: showAbout(); break;
-    case cmHelpContext: showHelp(static_cast<std::uint16_t>(info), false); break;
-    case cmHelpIndex: showHelp(config::hcHelpIndex, false); break;
-    case cmShellFinished: break;  // a shell run: nothing more to do
-    case cmNewFile:
-      // The internal editor's untitled window comes with the editor.
-      if (s.UseInternalEditor == 0) {
-        launch::placeholderContext().EditorFileName = config::GetText(config::kTextUntitled) + ".tex";
-        runSlot(config::kSlotEditor, config::SlotCommand(config::kSlotEditor));
-      }
-      break;
-    // Reached here and handled by the parts that own them as they arrive:
-    // files, documents, dialogs, the editor, the log scanner and help.
-    case cmDeleteAuxFiles: case cmMainFromWindow: case cmEditMain: case cmEditAlternate:
-    case cmFileWindow: case cmShowClipboard: case cmEditorOptions: case cmEdit: case cmPrint:
-    case cmEditorFocused: case cmOpenSource: case cmChooseMain: case cmViewLog: case cmChangeDir:
-    case cmDirectories: case cmFormatDirs: case cmFormats: case cmPrinters: case cmTools: case cmEnvironments:
-    case cmLanguage: case cmColors: case cmMouse: case cmSaveConfig: case cmWindowList:
-    case cmGotoMessage:
-      break;
-    case cmLoadConfig:
-      // Mouse settings take effect only when handed to the terminal.
-      if (config::LoadConfigCommand()) refreshDisplay();
-      break;
-    default:
-      if (c >= cmFirstTool && c <= cmLastTool) {
-        int tool = c - cmFirstTool;
-        if (runRequest && s.ToolList.at(tool)) runRequest(kRunTool, tool, config::ToolCommand(tool));
-      } else if ((c & ~kMetafontJobBit) >= cmFirstFinished && (c & ~kMetafontJobBit) <= cmLastFinished) {
-        // A run ended; its completion is handled with the log scanner.
-      } else {
-        handled = false;
-      }
-  }
-  if (handled) clearEvent(event);
+  if (commands_.dispatch(*this, event.message.command, event.message.infoLong)) clearEvent(event);
 }
 
 void ShellApp::idle() {
   Application::idle();
   if (clock) clock->update();
-  updateCommands();
-}
-
-void ShellApp::updateCommands() {
-  config::Settings& s = config::settings();
-  bool tileable = desktop && desktop->firstThat([](ui::View* v) {
-    return (v->options & ui::ofTileable) && (v->state & ui::sfVisible);
-  });
-  auto set = [](std::uint16_t c, bool on) {
-    if (on)
-      enableCommand(c);
-    else
-      disableCommand(c);
-  };
-  set(ui::cmTile, tileable);
-  set(ui::cmCascade, tileable);
-  set(cmEdit, (s.UseInternalEditor & 1) || s.ProgramSlots.at(config::kSlotEditor));
-  for (int i = 1; i <= 8; ++i) set(static_cast<std::uint16_t>(cmEdit + i), s.ProgramSlots.at(i) != nullptr);
-  if ((s.UseBigTeX & 1) && s.ProgramSlots.at(config::kSlotBigTeXprg)) enableCommand(cmRunTeX);
-  if (!s.CurrentFile.empty()) {
-    for (std::uint16_t c = cmDeleteAuxFiles; c <= cmFileWindow; ++c) enableCommand(c);
-    enableCommand(cmPrint);
-  } else {
-    for (std::uint16_t c : std::initializer_list<std::uint16_t>{cmEdit, cmRunTeX, cmRunBibTeX, cmRunIndexer, cmRunPreviewer, cmPrint}) disableCommand(c);
-  }
-  if (s.PrinterList.empty()) disableCommand(cmPrint);
+  commands_.updateEnabled(*this);
 }
 
 }  // namespace shell
