@@ -64,15 +64,7 @@ void Group::remove(View* p) {
   if (it == subviews_.end()) return;
   if (current == p) {
     // Hand the focus to the next selectable view in front-to-back order.
-    View* next = nullptr;
-    for (auto r = subviews_.rbegin(); r != subviews_.rend(); ++r) {
-      View* v = *r;
-      if (v != p && (v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled)) {
-        next = v;
-        break;
-      }
-    }
-    setCurrent(next);
+    setCurrent(firstThat([p](View* v) { return v != p && v->isSelectable(); }));
   }
   subviews_.erase(std::find(subviews_.begin(), subviews_.end(), p));
   p->owner = nullptr;
@@ -86,7 +78,7 @@ void Group::destroy(View* p) {
   delete p;
 }
 
-void Group::setCurrent(View* p) {
+void Group::setCurrent(View* p, SelectMode mode) {
   if (current == p) return;
   View* old = current;
   if (old) {
@@ -98,7 +90,7 @@ void Group::setCurrent(View* p) {
     p->setState(sfSelected, true);
     if (state & sfFocused) p->setState(sfFocused, true);
   }
-  drawView();
+  if (mode == SelectMode::kNormal) drawView();
 }
 
 bool Group::focusNext(bool forwards) {
@@ -110,7 +102,7 @@ bool Group::focusNext(bool forwards) {
     int i = start < 0 ? (forwards ? step - 1 : n - step)
                       : ((start + (forwards ? step : -step)) % n + n) % n;
     View* v = subviews_[i];
-    if ((v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled)) {
+    if (v->isSelectable()) {
       if (v == current) return false;
       if (current && !current->valid(cmReleasedFocus)) return false;
       v->select();
@@ -265,16 +257,7 @@ std::uint16_t Group::execView(View* p) {
   p->setState(sfModal, true);
   if (!saveOwner) insert(p);
   // The modal view gets the focus even though it is not selectable now.
-  if (current != p) {
-    View* old = current;
-    if (old) {
-      if (state & sfFocused) old->setState(sfFocused, false);
-      old->setState(sfSelected, false);
-    }
-    current = p;
-    p->setState(sfSelected, true);
-    if (state & sfFocused) p->setState(sfFocused, true);
-  }
+  setCurrent(p, SelectMode::kEnterModal);
   std::uint16_t result = p->execute();
   if (!saveOwner) remove(p);
   p->setState(sfModal, false);

@@ -11,6 +11,10 @@ namespace ui {
 
 enum class Phase : std::uint8_t { focused, preProcess, postProcess };
 
+// How setCurrent moves the focus: normally, redrawing the group, or to a
+// view about to be executed modally, which draws itself.
+enum class SelectMode : std::uint8_t { kNormal, kEnterModal };
+
 class Group : public View {
  public:
   explicit Group(const Rect& bounds);
@@ -31,7 +35,7 @@ class Group : public View {
   View* current = nullptr;
   Phase phase = Phase::focused;
 
-  void setCurrent(View* p);
+  void setCurrent(View* p, SelectMode mode = SelectMode::kNormal);
   void selectNext(bool forwards);   // next selectable subview
   bool focusNext(bool forwards);
   View* firstThat(const std::function<bool(View*)>& test) const;  // front to back

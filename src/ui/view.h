@@ -122,6 +122,12 @@ class View : public Streamable {
   void normalCursor();
   void blockCursor();
 
+  // Whether the view can take the focus now: selectable, visible and not
+  // disabled.
+  bool isSelectable() const {
+    return (options & ofSelectable) && (state & sfVisible) && !(state & sfDisabled);
+  }
+
   // --- events ---
   virtual void handleEvent(Event& event);
   void clearEvent(Event& event);   // marks the event handled by this view
