@@ -310,6 +310,7 @@ void ShellApp::showAbout() {
 void ShellApp::hangup() {
   // No one is there to answer questions: save the desktop quietly.
   hungUp_ = true;
+  exitCode_ = 0;
   shutDown();
   Application::hangup();
 }

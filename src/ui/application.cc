@@ -1,7 +1,6 @@
 #include "ui/application.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "ui/desktop.h"
 #include "ui/menu.h"
@@ -36,6 +35,7 @@ void requestScreenRedraw() {
 Application::Application(Backend& backend)
     : Group(Rect({0, 0}, backend.size())), backend_(backend) {
   instance_ = this;
+  setProgramEnding(false);
   for (int k = 0; k < 3; ++k) palettes_[k] = defaultAppPalette(k);
   paletteKind_ = backend.paletteKind();
   screen_.resize(size.x, size.y);
@@ -97,7 +97,7 @@ void Application::getEvent(Event& event) {
       }
     } else {
       event.clear();
-      if (backend_.hangupRequested()) hangup();
+      if (backend_.hangupRequested() && !programEnding()) hangup();
       idle();
     }
   }
@@ -109,7 +109,7 @@ void Application::getEvent(Event& event) {
   }
 }
 
-void Application::hangup() { std::exit(0); }
+void Application::hangup() { setProgramEnding(true); }
 
 void Application::idle() {
   if (statusLine) statusLine->update();

@@ -233,15 +233,20 @@ void Group::eventError(Event& event) {
 std::uint16_t Group::execute() {
   Group* saved = currentModal;
   currentModal = this;
-  do {
+  for (;;) {
     endState = 0;
     do {
       Event e;
       getEvent(e);
       handleEvent(e);
       if (e.what != evNothing) eventError(e);
-    } while (endState == 0);
-  } while (!valid(endState));
+    } while (endState == 0 && !programEnding());
+    if (programEnding()) {
+      if (endState == 0) endState = cmCancel;
+      break;
+    }
+    if (valid(endState)) break;
+  }
   currentModal = saved;
   return endState;
 }

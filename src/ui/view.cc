@@ -30,6 +30,13 @@ const Palette& emptyPalette() {
 }  // namespace
 
 bool View::commandSetChanged = false;
+
+namespace {
+bool endingProgram = false;
+}
+
+void setProgramEnding(bool ending) { endingProgram = ending; }
+bool programEnding() { return endingProgram; }
 int View::shadowSize = 1;
 Attr View::shadowAttr = 0x08;
 
@@ -222,8 +229,8 @@ bool View::eventAvail() {
 bool View::mouseEvent(Event& event, std::uint16_t mask) {
   do {
     getEvent(event);
-  } while (!(event.what & (mask | evMouseUp)));
-  return event.what != evMouseUp;
+  } while (!(event.what & (mask | evMouseUp)) && !programEnding());
+  return event.what != evMouseUp && !programEnding();
 }
 
 std::uint16_t View::execute() { return cmCancel; }

@@ -179,6 +179,10 @@ void Window::keyboardResize() {
   for (;;) {
     Event e;
     getEvent(e);
+    if (programEnding()) {
+      setState(sfDragging, false);
+      return;
+    }
     if (e.what & evMouse && e.what != evMouseMove) break;
     if (e.what != evKeyDown) continue;
     Rect r = getBounds();
