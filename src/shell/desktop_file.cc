@@ -53,7 +53,7 @@ DesktopFileReader::Status DesktopFileReader::readConfigPart(const std::string& p
   in_.open(path, std::ios::binary);
   if (!in_.is_open()) return Status::missing;
   // Read into a copy: a damaged file must not leave half its settings behind.
-  config::Settings scratch = config::settings();
+  config::Settings scratch = settings_;
   config::ConfigHooks quiet;  // damage is reported by the caller, once
   config::ConfigReadResult r = config::ReadConfigStream(in_, quiet, scratch);
   if (r.errorText != 0 || !r.reachedDesktop) {
@@ -61,9 +61,9 @@ DesktopFileReader::Status DesktopFileReader::readConfigPart(const std::string& p
     return Status::damaged;
   }
   // The change masks come back with the rest of the file.
-  scratch.ChangedSections = config::settings().ChangedSections;
-  scratch.ChangedPrograms = config::settings().ChangedPrograms;
-  config::settings() = std::move(scratch);
+  scratch.ChangedSections = settings_.ChangedSections;
+  scratch.ChangedPrograms = settings_.ChangedPrograms;
+  settings_ = std::move(scratch);
   return Status::ok;
 }
 
@@ -71,7 +71,7 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
   if (!in_.is_open()) return Status::missing;
   ui::StdInputStream stream(in_);
   ui::ObjectReader in(stream);
-  config::Settings& s = config::settings();
+  config::Settings& s = settings_;
 
   // A desktop whose windows may not close keeps them, and the work-file
   // names and masks that belong to them.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "config/settings.h"
+
 namespace ui {
 class Desktop;
 }
@@ -17,9 +19,12 @@ namespace shell {
 inline constexpr const char* kDesktopFileName = "QUILLBOX.DSK";
 
 // Reads a desktop file in its two phases: the configuration part before the
-// application exists, the rest once its desktop does.
+// application exists, the rest once its desktop does. Both fill the
+// settings given at construction.
 class DesktopFileReader {
  public:
+  explicit DesktopFileReader(config::Settings& target = config::settings()) : settings_(target) {}
+
   enum class Status {
     missing,  // no file: start without it, say nothing
     ok,
@@ -36,6 +41,7 @@ class DesktopFileReader {
   void close() { in_.close(); }
 
  private:
+  config::Settings& settings_;
   std::ifstream in_;
 };
 
