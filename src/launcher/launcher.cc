@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "launcher/first_start.h"
-#include "launcher/own_executable.h"
-#include "launcher/termination_signals.h"
 #include "launcher/user_tail.h"
 #include "platform/environment.h"
 #include "platform/execute_program.h"
+#include "platform/own_executable.h"
+#include "platform/termination_signals.h"
 #include "platform/user_directories.h"
 
 #ifndef QUILLBOX_VERSION
@@ -136,7 +136,7 @@ Start StartLauncher(const std::vector<std::string>& arguments) {
     return Start::EndWith(kUsageExitCode);
   }
   LauncherSetup setup;
-  setup.shellProgram = OwnExecutablePath();
+  setup.shellProgram = platform::OwnExecutablePath();
   if (setup.shellProgram.empty()) {
     Complain("cannot tell where the quillbox program is");
     return Start::EndWith(kFailureExitCode);
@@ -158,7 +158,7 @@ Start StartLauncher(const std::vector<std::string>& arguments) {
   memory.initialize();
   memory.set(kUserTail, *tail);
   memory.set(kHomeDir, homeDir);
-  TerminalModes terminal;
+  platform::TerminalModes terminal;
   return Start::EndWith(RunLauncher(setup, block, terminal));
 }
 
@@ -182,11 +182,11 @@ Start Main(int argc, char** argv) {
   return StartLauncher(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 }
 
-int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block, const TerminalModes& terminal) {
+int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block, const platform::TerminalModes& terminal) {
   LauncherMemory memory(block.bytes());
   std::vector<std::string> shellEnvironment = setup.environment;
   shellEnvironment.push_back(block.environmentEntry());
-  TerminationSignals termination;
+  platform::TerminationSignals termination;
   std::optional<int> lastRun;
   for (;;) {
     platform::ProgramRequest shell;
@@ -208,7 +208,7 @@ int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block, const 
 }
 
 int RunPreparedProgram(LauncherMemory memory, const std::vector<std::string>& ownEnvironment,
-                       const TerminalModes& terminal) {
+                       const platform::TerminalModes& terminal) {
   platform::ProgramRequest run;
   run.arguments = memory.get(kProgramWords);
   run.environment = memory.get(kEnvSegment) != 0 ? memory.get(kRunEnvironment) : ownEnvironment;
