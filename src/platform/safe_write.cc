@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -50,16 +51,6 @@ Outcome FindTarget(const std::string& path, Target& target) {
   target.exists = true;
   target.status = link;
   return Outcome::Success();
-}
-
-bool WriteAll(int descriptor, std::string_view content) {
-  while (!content.empty()) {
-    ssize_t count = write(descriptor, content.data(), content.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    content.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
 }
 
 // Writes and flushes the temporary file; on failure errno tells why.

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/write_all.h"
+
 namespace ui {
 
 // ---------------------------------------------------------------------------
@@ -111,16 +113,6 @@ struct SavedHandler {
 SavedHandler g_savedHandlers[std::size(kFatalSignals) + std::size(kHangupSignals) + 1];
 std::size_t g_savedCount = 0;
 
-void writeAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
 void wake() {
   if (g_active.wakeWrite >= 0) {
     char c = 0;
@@ -131,7 +123,7 @@ void wake() {
 void restoreFromSignal() {
   if (!g_active.restoreNeeded) return;
   g_active.restoreNeeded = 0;
-  writeAll(g_active.outFd, g_active.reset, g_active.resetLength);
+  platform::WriteAll(g_active.outFd, std::string_view(g_active.reset, g_active.resetLength));
   if (g_active.haveModes) tcsetattr(g_active.inFd, TCSANOW, &g_active.modes);
 }
 
@@ -447,7 +439,7 @@ void TerminalBackend::shutdown() {
 }
 
 void TerminalBackend::writeControl(const char* sequence) const {
-  writeAll(outFd_, sequence, std::strlen(sequence));
+  platform::WriteAll(outFd_, sequence);
 }
 
 // ---------------------------------------------------------------------------

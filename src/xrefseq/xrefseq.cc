@@ -24,11 +24,12 @@
 
 #include <vector>
 
+#include "platform/safe_write.h"
+
 #include "xrefseq/index_lines.h"
 #include "xrefseq/index_sort.h"
 #include "xrefseq/input_file.h"
 #include "xrefseq/markup.h"
-#include "xrefseq/output_file.h"
 
 namespace xrefseq {
 
@@ -42,6 +43,8 @@ constexpr std::string_view kUsageLines[] = {
 };
 constexpr std::string_view kReadFailure = "Can't read input file.";
 constexpr std::string_view kWriteFailure = "Can't write output file.";
+// A new output file gets the usual 0666 less the umask.
+constexpr unsigned kNewOutputMode = 0666;
 
 int Fail(std::string_view message, std::string& standardOutput) {
   standardOutput.append(message).append("\n");
@@ -61,7 +64,8 @@ int RunXRefSeq(std::span<const std::string_view> arguments, std::string& standar
   if (!ReadInputFile(std::string(arguments[0]), data)) return Fail(kReadFailure, standardOutput);
   std::vector<IndexLine> lines = SplitIndexLines(data, markup);
   SortIndexLines(lines);
-  if (!WriteOutputFile(std::string(arguments[1]), JoinIndexLines(lines))) return Fail(kWriteFailure, standardOutput);
+  // A failure leaves an existing output file as it was.
+  if (!platform::SafeWriteFile(arguments[1], JoinIndexLines(lines), kNewOutputMode)) return Fail(kWriteFailure, standardOutput);
   return kExitSorted;
 }
 
