@@ -26,7 +26,7 @@ const std::string kWriteMessage = "Can't write output file.\n";
 const std::string kOldOutput = "old output\r\n";
 
 std::string Fixture(const std::string& name) {
-  return ReadBytes(std::string(QB_SOURCE_DIR) + "/tests/xrefseq/fixtures/" + name);
+  return ReadFile(std::string(QB_SOURCE_DIR) + "/tests/xrefseq/fixtures/" + name);
 }
 
 unsigned PermissionBits(const std::string& path) {
@@ -37,28 +37,28 @@ unsigned PermissionBits(const std::string& path) {
 
 TEST(XrefseqProgram, ShowsUsageForAWrongNumberOfArguments) {
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
+  WriteFile(scratch.file("in"), "{b}\r\n{a}\r\n");
   const std::vector<std::vector<std::string>> argumentLists = {
       {},
-      {scratch.Path("in")},
-      {scratch.Path("in"), scratch.Path("out"), "{}|", "extra"},
+      {scratch.file("in")},
+      {scratch.file("in"), scratch.file("out"), "{}|", "extra"},
   };
   for (const std::vector<std::string>& arguments : argumentLists) {
     ProgramRun run = RunProgram(ProgramPath(), arguments);
     EXPECT_EQ(run.exitCode, 1) << arguments.size();
     EXPECT_EQ(run.standardOutput, kUsage) << arguments.size();
   }
-  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"in"});
+  EXPECT_EQ(scratch.names(), std::vector<std::string>{"in"});
   EXPECT_EQ(RunProgram(ProgramPath("xrefseq"), {}).standardOutput, kUsage);
 }
 
 TEST(XrefseqProgram, SortsTheFixtureIndex) {
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("index.src"), Fixture("ordering.idx"));
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("index.src"), scratch.Path("index.out")});
+  WriteFile(scratch.file("index.src"), Fixture("ordering.idx"));
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("index.src"), scratch.file("index.out")});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.standardOutput, "");
-  EXPECT_EQ(ReadBytes(scratch.Path("index.out")), Fixture("ordering.sorted"));
+  EXPECT_EQ(ReadFile(scratch.file("index.out")), Fixture("ordering.sorted"));
 }
 
 TEST(XrefseqProgram, WritesDefinedResultsForOddInputs) {
@@ -80,13 +80,13 @@ TEST(XrefseqProgram, WritesDefinedResultsForOddInputs) {
   };
   for (const Case& c : cases) {
     ScratchDirectory scratch;
-    WriteBytes(scratch.Path("in"), c.input);
-    std::vector<std::string> arguments = {scratch.Path("in"), scratch.Path("out")};
+    WriteFile(scratch.file("in"), c.input);
+    std::vector<std::string> arguments = {scratch.file("in"), scratch.file("out")};
     arguments.insert(arguments.end(), c.markup.begin(), c.markup.end());
     ProgramRun run = RunProgram(ProgramPath(), arguments);
     EXPECT_EQ(run.exitCode, 0) << c.what;
     EXPECT_EQ(run.standardOutput, "") << c.what;
-    EXPECT_EQ(ReadBytes(scratch.Path("out")), c.output) << c.what;
+    EXPECT_EQ(ReadFile(scratch.file("out")), c.output) << c.what;
   }
 }
 
@@ -105,11 +105,11 @@ TEST(XrefseqProgram, SortsBinaryInputAsLines) {
     input += line + "\r\n";
   }
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("in"), input);
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("out")});
+  WriteFile(scratch.file("in"), input);
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("in"), scratch.file("out")});
   ASSERT_EQ(run.exitCode, 0);
 
-  std::string output = ReadBytes(scratch.Path("out"));
+  std::string output = ReadFile(scratch.file("out"));
   std::vector<std::string> written;
   for (std::size_t start = 0, end; (end = output.find("\r\n", start)) != std::string::npos; start = end + 2)
     written.push_back(output.substr(start, end - start));
@@ -121,30 +121,30 @@ TEST(XrefseqProgram, SortsBinaryInputAsLines) {
 
 TEST(XrefseqProgram, MayWriteOverItsInput) {
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("index"), "{c}\r\n{a}\r\n{b}\r\n");
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("index"), scratch.Path("index")});
+  WriteFile(scratch.file("index"), "{c}\r\n{a}\r\n{b}\r\n");
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("index"), scratch.file("index")});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(ReadBytes(scratch.Path("index")), "{a}\r\n{b}\r\n{c}\r\n");
-  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"index"});
+  EXPECT_EQ(ReadFile(scratch.file("index")), "{a}\r\n{b}\r\n{c}\r\n");
+  EXPECT_EQ(scratch.names(), std::vector<std::string>{"index"});
 }
 
 TEST(XrefseqProgram, KeepsPermissionsAndLinksOfTheOutput) {
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
-  WriteBytes(scratch.Path("target"), kOldOutput);
-  chmod(scratch.Path("target").c_str(), 0640);
+  WriteFile(scratch.file("in"), "{b}\r\n{a}\r\n");
+  WriteFile(scratch.file("target"), kOldOutput);
+  chmod(scratch.file("target").c_str(), 0640);
   // Only root can hand a file to someone else; then it must stay theirs.
-  bool givenAway = geteuid() == 0 && chown(scratch.Path("target").c_str(), 65534, 65534) == 0;
-  ASSERT_EQ(symlink("target", scratch.Path("link").c_str()), 0);
+  bool givenAway = geteuid() == 0 && chown(scratch.file("target").c_str(), 65534, 65534) == 0;
+  ASSERT_EQ(symlink("target", scratch.file("link").c_str()), 0);
 
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("link")});
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("in"), scratch.file("link")});
   EXPECT_EQ(run.exitCode, 0);
   struct stat status {};
-  ASSERT_EQ(lstat(scratch.Path("link").c_str(), &status), 0);
+  ASSERT_EQ(lstat(scratch.file("link").c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
-  EXPECT_EQ(ReadBytes(scratch.Path("target")), "{a}\r\n{b}\r\n");
-  EXPECT_EQ(PermissionBits(scratch.Path("target")), 0640u);
-  ASSERT_EQ(stat(scratch.Path("target").c_str(), &status), 0);
+  EXPECT_EQ(ReadFile(scratch.file("target")), "{a}\r\n{b}\r\n");
+  EXPECT_EQ(PermissionBits(scratch.file("target")), 0640u);
+  ASSERT_EQ(stat(scratch.file("target").c_str(), &status), 0);
   if (givenAway) {
     EXPECT_EQ(status.st_uid, 65534u);
   }
@@ -152,57 +152,57 @@ TEST(XrefseqProgram, KeepsPermissionsAndLinksOfTheOutput) {
 
 TEST(XrefseqProgram, ReportsAnInputItCannotRead) {
   ScratchDirectory scratch;
-  mkdir(scratch.Path("directory").c_str(), 0755);
-  WriteBytes(scratch.Path("out"), kOldOutput);
-  for (const std::string& input : {scratch.Path("missing"), scratch.Path("directory")}) {
-    ProgramRun run = RunProgram(ProgramPath(), {input, scratch.Path("out")});
+  mkdir(scratch.file("directory").c_str(), 0755);
+  WriteFile(scratch.file("out"), kOldOutput);
+  for (const std::string& input : {scratch.file("missing"), scratch.file("directory")}) {
+    ProgramRun run = RunProgram(ProgramPath(), {input, scratch.file("out")});
     EXPECT_EQ(run.exitCode, 1) << input;
     EXPECT_EQ(run.standardOutput, kReadMessage) << input;
-    EXPECT_EQ(ReadBytes(scratch.Path("out")), kOldOutput) << input;
+    EXPECT_EQ(ReadFile(scratch.file("out")), kOldOutput) << input;
   }
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("missing"), scratch.Path("new")});
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("missing"), scratch.file("new")});
   EXPECT_EQ(run.standardOutput, kReadMessage);
-  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"directory", "out"}));
+  EXPECT_EQ(scratch.names(), (std::vector<std::string>{"directory", "out"}));
 }
 
 TEST(XrefseqProgram, ReportsAnInputWithoutReadPermission) {
   ScratchDirectory scratch;
-  chmod(scratch.Path("").c_str(), 0777);  // open to the ordinary user the run falls back to
-  WriteBytes(scratch.Path("in"), "{a}\r\n");
-  chmod(scratch.Path("in").c_str(), 0);
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("out")}, {.withoutRoot = true});
+  chmod(scratch.file("").c_str(), 0777);  // open to the ordinary user the run falls back to
+  WriteFile(scratch.file("in"), "{a}\r\n");
+  chmod(scratch.file("in").c_str(), 0);
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("in"), scratch.file("out")}, {.withoutRoot = true});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.standardOutput, kReadMessage);
-  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"in"});
+  EXPECT_EQ(scratch.names(), std::vector<std::string>{"in"});
 }
 
 TEST(XrefseqProgram, ReportsAnOutputItCannotWrite) {
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
-  mkdir(scratch.Path("directory").c_str(), 0755);
-  for (const std::string& output : {scratch.Path("no such directory/out"), scratch.Path("directory"),
-                                    scratch.Path("directory/")}) {
-    ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), output});
+  WriteFile(scratch.file("in"), "{b}\r\n{a}\r\n");
+  mkdir(scratch.file("directory").c_str(), 0755);
+  for (const std::string& output : {scratch.file("no such directory/out"), scratch.file("directory"),
+                                    scratch.file("directory/")}) {
+    ProgramRun run = RunProgram(ProgramPath(), {scratch.file("in"), output});
     EXPECT_EQ(run.exitCode, 1) << output;
     EXPECT_EQ(run.standardOutput, kWriteMessage) << output;
   }
-  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"directory", "in"}));
+  EXPECT_EQ(scratch.names(), (std::vector<std::string>{"directory", "in"}));
 }
 
 TEST(XrefseqProgram, KeepsTheOldOutputWhenWritingFails) {
   ScratchDirectory scratch;
   std::string input;
   for (int i = 0; i < 1000; ++i) input += "{entry " + std::to_string(999 - i) + "}\r\n";
-  WriteBytes(scratch.Path("in"), input);
-  WriteBytes(scratch.Path("out"), kOldOutput);
+  WriteFile(scratch.file("in"), input);
+  WriteFile(scratch.file("out"), kOldOutput);
 
   // A cap on the size of written files makes the write fail half way.
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("out")},
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("in"), scratch.file("out")},
                               {.fileSizeLimit = 4096});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.standardOutput, kWriteMessage);
-  EXPECT_EQ(ReadBytes(scratch.Path("out")), kOldOutput);
-  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out"}));
+  EXPECT_EQ(ReadFile(scratch.file("out")), kOldOutput);
+  EXPECT_EQ(scratch.names(), (std::vector<std::string>{"in", "out"}));
 }
 
 }  // namespace
