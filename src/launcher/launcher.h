@@ -39,8 +39,8 @@ inline constexpr int kSignalExitBase = 128;
 // shell and goes on with the launcher's memory.
 class Start {
  public:
-  static Start EndWith(int exitCode);
-  static Start Shell(platform::SharedBlock block, std::optional<int> restartCode);
+  static Start endWith(int exitCode);
+  static Start shell(platform::SharedBlock block, std::optional<int> restartCode);
 
   bool isShell() const { return block_.isOpen(); }
   int exitCode() const { return exitCode_; }

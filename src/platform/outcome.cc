@@ -6,11 +6,11 @@ namespace platform {
 
 std::string ErrorText(int errnum) { return std::generic_category().message(errnum); }
 
-Outcome Outcome::FromErrno(int errnum, std::string_view what) {
-  return Failure(std::string(what) + ": " + ErrorText(errnum));
+Outcome Outcome::fromErrno(int errnum, std::string_view what) {
+  return failure(std::string(what) + ": " + ErrorText(errnum));
 }
 
-Outcome Outcome::Failure(std::string text) {
+Outcome Outcome::failure(std::string text) {
   Outcome outcome;
   outcome.error_ = text.empty() ? std::string("failed") : std::move(text);
   return outcome;

@@ -10,10 +10,10 @@ namespace platform {
 // Success carries no text; a failure always carries one.
 class Outcome {
  public:
-  static Outcome Success() { return Outcome(); }
+  static Outcome success() { return Outcome(); }
   // "what: <the system's text for errnum>", e.g. "cannot open a.tex: No such file or directory".
-  static Outcome FromErrno(int errnum, std::string_view what);
-  static Outcome Failure(std::string text);
+  static Outcome fromErrno(int errnum, std::string_view what);
+  static Outcome failure(std::string text);
 
   bool ok() const { return error_.empty(); }
   explicit operator bool() const { return ok(); }

@@ -35,20 +35,20 @@ Outcome ReadStream::open(std::string_view path) {
   close();
   std::string name(path);
   std::string what = "cannot open " + name;
-  if (!IsUsablePath(path)) return Outcome::FromErrno(ENOENT, what);
+  if (!IsUsablePath(path)) return Outcome::fromErrno(ENOENT, what);
   // Non-blocking only for the open itself: opening a pipe must not wait.
   int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (descriptor < 0) return Outcome::FromErrno(errno, what);
+  if (descriptor < 0) return Outcome::fromErrno(errno, what);
   struct stat status {};
   int failure = fstat(descriptor, &status) != 0 ? errno : 0;
   if (failure == 0 && S_ISDIR(status.st_mode)) failure = EISDIR;
   if (failure == 0 && !S_ISREG(status.st_mode)) {
     ::close(descriptor);
-    return Outcome::Failure(what + ": not a regular file");
+    return Outcome::failure(what + ": not a regular file");
   }
   if (failure != 0) {
     ::close(descriptor);
-    return Outcome::FromErrno(failure, what);
+    return Outcome::fromErrno(failure, what);
   }
   fcntl(descriptor, F_SETFL, O_RDONLY);
   descriptor_ = descriptor;
@@ -58,7 +58,7 @@ Outcome ReadStream::open(std::string_view path) {
   bufferStart_ = 0;
   bufferLength_ = 0;
   bufferIndex_ = 0;
-  return Outcome::Success();
+  return Outcome::success();
 }
 
 void ReadStream::close() {
@@ -147,8 +147,8 @@ Outcome ReadWholeFile(std::string_view path, std::string& content) {
     content.append(reinterpret_cast<const char*>(chunk.data()), count);
   }
   if (stream.state() == StreamState::readError)
-    return Outcome::Failure("cannot read " + std::string(path) + ": " + stream.errorText());
-  return Outcome::Success();
+    return Outcome::failure("cannot read " + std::string(path) + ": " + stream.errorText());
+  return Outcome::success();
 }
 
 }  // namespace platform

@@ -36,21 +36,21 @@ Outcome FindTarget(const std::string& path, Target& target) {
   target.path = path;
   struct stat link {};
   if (lstat(path.c_str(), &link) != 0) {
-    if (errno == ENOENT) return Outcome::Success();
-    return Outcome::FromErrno(errno, what);
+    if (errno == ENOENT) return Outcome::success();
+    return Outcome::fromErrno(errno, what);
   }
   if (S_ISLNK(link.st_mode)) {
-    if (link.st_uid != geteuid()) return Outcome::Failure(what + ": a link owned by another user");
+    if (link.st_uid != geteuid()) return Outcome::failure(what + ": a link owned by another user");
     char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) return Outcome::FromErrno(errno, what);
+    if (realpath(path.c_str(), resolved) == nullptr) return Outcome::fromErrno(errno, what);
     target.path = resolved;
-    if (lstat(resolved, &link) != 0) return Outcome::FromErrno(errno, what);
+    if (lstat(resolved, &link) != 0) return Outcome::fromErrno(errno, what);
   }
-  if (S_ISDIR(link.st_mode)) return Outcome::FromErrno(EISDIR, what);
-  if (!S_ISREG(link.st_mode)) return Outcome::Failure(what + ": not a regular file");
+  if (S_ISDIR(link.st_mode)) return Outcome::fromErrno(EISDIR, what);
+  if (!S_ISREG(link.st_mode)) return Outcome::failure(what + ": not a regular file");
   target.exists = true;
   target.status = link;
-  return Outcome::Success();
+  return Outcome::success();
 }
 
 // Writes and flushes the temporary file; on failure errno tells why.
@@ -82,7 +82,7 @@ void SyncDirectory(const std::string& directory) {
 
 Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned newFileMode) {
   std::string name(path);
-  if (!IsUsablePath(path)) return Outcome::FromErrno(ENOENT, "cannot write " + name);
+  if (!IsUsablePath(path)) return Outcome::fromErrno(ENOENT, "cannot write " + name);
   Target target;
   if (Outcome found = FindTarget(name, target); !found) return found;
 
@@ -92,7 +92,7 @@ Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned 
   std::string temporary = parts.directory + "." + fileName + ".XXXXXX";
   int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0)
-    return Outcome::FromErrno(errno, "cannot create a temporary file in " +
+    return Outcome::fromErrno(errno, "cannot create a temporary file in " +
                                          (parts.directory.empty() ? std::string(".") : parts.directory));
 
   bool filled = FillTemporary(descriptor, content, target, newFileMode);
@@ -101,10 +101,10 @@ Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned 
   if (failure == 0 && rename(temporary.c_str(), target.path.c_str()) != 0) failure = errno;
   if (failure != 0) {
     unlink(temporary.c_str());
-    return Outcome::FromErrno(failure, "cannot write " + name);
+    return Outcome::fromErrno(failure, "cannot write " + name);
   }
   SyncDirectory(parts.directory);
-  return Outcome::Success();
+  return Outcome::success();
 }
 
 }  // namespace platform
