@@ -46,7 +46,7 @@ struct WordSplitter {
 };
 
 // How a POSIX shell would read the user's text at its current end.
-enum class ShellQuoting { none, single, doubled };
+enum class ShellQuoting { kNone, kSingle, kDoubled };
 
 }  // namespace
 
@@ -85,7 +85,7 @@ ShellCommand BuildShellCommand(const std::vector<CommandSegment>& segments) {
   static constexpr const char* kReferenceBefore[] = {"\"${", "'\"${", "${"};
   static constexpr const char* kReferenceAfter[] = {"}\"", "}\"'", "}"};
   ShellCommand command;
-  ShellQuoting quoting = ShellQuoting::none;
+  ShellQuoting quoting = ShellQuoting::kNone;
   bool escaped = false;
   for (const CommandSegment& segment : segments) {
     if (segment.literal) {
@@ -101,14 +101,14 @@ ShellCommand BuildShellCommand(const std::vector<CommandSegment>& segments) {
       command.line += c;
       if (escaped) {
         escaped = false;
-      } else if (quoting == ShellQuoting::single) {
-        if (c == '\'') quoting = ShellQuoting::none;
+      } else if (quoting == ShellQuoting::kSingle) {
+        if (c == '\'') quoting = ShellQuoting::kNone;
       } else if (c == '\\') {
         escaped = true;
       } else if (c == '"') {
-        quoting = quoting == ShellQuoting::doubled ? ShellQuoting::none : ShellQuoting::doubled;
-      } else if (c == '\'' && quoting == ShellQuoting::none) {
-        quoting = ShellQuoting::single;
+        quoting = quoting == ShellQuoting::kDoubled ? ShellQuoting::kNone : ShellQuoting::kDoubled;
+      } else if (c == '\'' && quoting == ShellQuoting::kNone) {
+        quoting = ShellQuoting::kSingle;
       }
     }
   }

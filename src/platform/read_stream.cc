@@ -21,7 +21,7 @@ ReadStream& ReadStream::operator=(ReadStream&& other) noexcept {
   if (this == &other) return *this;
   close();
   descriptor_ = std::exchange(other.descriptor_, -1);
-  state_ = std::exchange(other.state_, StreamState::notOpen);
+  state_ = std::exchange(other.state_, StreamState::kNotOpen);
   errorText_ = std::move(other.errorText_);
   size_ = other.size_;
   bufferStart_ = other.bufferStart_;
@@ -52,7 +52,7 @@ Outcome ReadStream::open(std::string_view path) {
   }
   fcntl(descriptor, F_SETFL, O_RDONLY);
   descriptor_ = descriptor;
-  state_ = StreamState::ok;
+  state_ = StreamState::kOk;
   errorText_.clear();
   size_ = static_cast<std::int64_t>(status.st_size);
   bufferStart_ = 0;
@@ -64,7 +64,7 @@ Outcome ReadStream::open(std::string_view path) {
 void ReadStream::close() {
   if (descriptor_ >= 0) ::close(descriptor_);
   descriptor_ = -1;
-  state_ = StreamState::notOpen;
+  state_ = StreamState::kNotOpen;
   bufferStart_ = 0;
   bufferLength_ = 0;
   bufferIndex_ = 0;
@@ -79,12 +79,12 @@ bool ReadStream::refill() {
     count = ::read(descriptor_, buffer_.data(), buffer_.size());
   } while (count < 0 && errno == EINTR);
   if (count < 0) {
-    state_ = StreamState::readError;
+    state_ = StreamState::kReadError;
     errorText_ = ErrorText(errno);
     return false;
   }
   if (count == 0) {
-    state_ = StreamState::endOfStream;
+    state_ = StreamState::kEndOfStream;
     return false;
   }
   bufferLength_ = static_cast<std::size_t>(count);
@@ -111,7 +111,7 @@ bool ReadStream::readByte(char& byte) {
 }
 
 bool ReadStream::seek(std::int64_t offset) {
-  if (!isOpen() || state_ == StreamState::readError || offset < 0 || offset > size_) return false;
+  if (!isOpen() || state_ == StreamState::kReadError || offset < 0 || offset > size_) return false;
   std::int64_t bufferEnd = bufferStart_ + static_cast<std::int64_t>(bufferLength_);
   if (offset >= bufferStart_ && offset <= bufferEnd) {
     bufferIndex_ = static_cast<std::size_t>(offset - bufferStart_);
@@ -121,7 +121,7 @@ bool ReadStream::seek(std::int64_t offset) {
     bufferLength_ = 0;
     bufferIndex_ = 0;
   }
-  state_ = StreamState::ok;
+  state_ = StreamState::kOk;
   return true;
 }
 
@@ -146,7 +146,7 @@ Outcome ReadWholeFile(std::string_view path, std::string& content) {
     std::size_t count = stream.read(chunk);
     content.append(reinterpret_cast<const char*>(chunk.data()), count);
   }
-  if (stream.state() == StreamState::readError)
+  if (stream.state() == StreamState::kReadError)
     return Outcome::failure("cannot read " + std::string(path) + ": " + stream.errorText());
   return Outcome::success();
 }

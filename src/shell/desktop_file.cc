@@ -51,24 +51,24 @@ DesktopFileReader::Status DesktopFileReader::readConfigPart(const std::string& p
   in_.close();
   in_.clear();
   in_.open(path, std::ios::binary);
-  if (!in_.is_open()) return Status::missing;
+  if (!in_.is_open()) return Status::kMissing;
   // Read into a copy: a damaged file must not leave half its settings behind.
   config::Settings scratch = settings_;
   config::ConfigHooks quiet;  // damage is reported by the caller, once
   config::ConfigReadResult r = config::ReadConfigStream(in_, quiet, scratch);
   if (r.errorText != 0 || !r.reachedDesktop) {
     in_.close();
-    return Status::damaged;
+    return Status::kDamaged;
   }
   // The change masks come back with the rest of the file.
   scratch.ChangedSections = settings_.ChangedSections;
   scratch.ChangedPrograms = settings_.ChangedPrograms;
   settings_ = std::move(scratch);
-  return Status::ok;
+  return Status::kOk;
 }
 
 DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
-  if (!in_.is_open()) return Status::missing;
+  if (!in_.is_open()) return Status::kMissing;
   ui::StdInputStream stream(in_);
   ui::ObjectReader in(stream);
   config::Settings& s = settings_;
@@ -77,7 +77,7 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
   // names and masks that belong to them.
   if (desktop && !desktop->valid(ui::cmClose)) {
     in_.close();
-    return Status::ok;
+    return Status::kOk;
   }
 
   // Names and masks: all or nothing.
@@ -87,7 +87,7 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
   std::uint16_t programs = in.readU16();
   if (!namesOk || !in.ok()) {
     in_.close();
-    return Status::damaged;
+    return Status::kDamaged;
   }
   s.CurrentFile = current;
   s.MainFile = main;
@@ -95,7 +95,7 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
   s.ChangedSections = sections;
   s.ChangedPrograms = programs;
 
-  Status status = Status::ok;
+  Status status = Status::kOk;
   if (desktop) {
     // Close what is there (the clipboard window among them).
     for (ui::View* v : std::vector<ui::View*>(desktop->subviews()))
@@ -105,7 +105,7 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
   for (;;) {
     std::unique_ptr<ui::Streamable> object = in.readObject();
     if (!in.ok()) {
-      status = Status::damaged;
+      status = Status::kDamaged;
       break;
     }
     if (!object) break;
@@ -123,16 +123,16 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
   // The first window read is the front-most: it has the focus again.
   if (desktop)
     if (ui::Window* top = desktop->topWindow()) top->select();
-  if (status == Status::ok) {
+  if (status == Status::kOk) {
     std::uint16_t used = in.readU16();
     std::vector<std::uint8_t> block = in.readBytes(ui::HistoryBlock::kSize);
     if (!in.ok() || used > ui::HistoryBlock::kSize) {
-      status = Status::damaged;
+      status = Status::kDamaged;
     } else if (!ui::historyBlock().setRaw(block.data(), used)) {
-      status = Status::damaged;
+      status = Status::kDamaged;
     }
   }
-  if (status == Status::ok && !readPrintOptions(in, s.PrintOptions)) status = Status::damaged;
+  if (status == Status::kOk && !readPrintOptions(in, s.PrintOptions)) status = Status::kDamaged;
   in_.close();
   return status;
 }

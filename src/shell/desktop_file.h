@@ -26,9 +26,9 @@ class DesktopFileReader {
   explicit DesktopFileReader(config::Settings& target = config::settings()) : settings_(target) {}
 
   enum class Status {
-    missing,  // no file: start without it, say nothing
-    ok,
-    damaged,  // the file is not a sound desktop file; what was safe was kept
+    kMissing,  // no file: start without it, say nothing
+    kOk,
+    kDamaged,  // the file is not a sound desktop file; what was safe was kept
   };
 
   // Reads the configuration part into the settings. A file whose

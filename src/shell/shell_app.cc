@@ -116,13 +116,13 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
     const std::string cwd = platform::CurrentDirectory();
     for (const std::string& word : platform::SplitCommandWords(link.userTail())) {
       switch (ApplyStartParameter(word, cwd, st.options)) {
-        case StartParameter::extraConfigFile:
+        case StartParameter::kExtraConfigFile:
           s.ExtraConfigFile = st.options.extraConfigFile;
           reading = st.options.extraConfigFile;
           config::ReadConfig(st.options.extraConfigFile, true, startHooks);
           if (failed) return 2;
           break;
-        case StartParameter::tempDir: s.TempDir = st.options.tempDir; break;
+        case StartParameter::kTempDir: s.TempDir = st.options.tempDir; break;
         default: break;
       }
     }
@@ -152,7 +152,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
   if (!platform::FileExists(desktopPath)) st.options.startMode &= ~kRestoreDesktop;
   if (st.options.startMode & kRestoreDesktop) {
     st.desktopStatus = st.desktop.readConfigPart(desktopPath);
-    if (st.desktopStatus != DesktopFileReader::Status::ok) st.options.startMode &= ~kRestoreDesktop;
+    if (st.desktopStatus != DesktopFileReader::Status::kOk) st.options.startMode &= ~kRestoreDesktop;
   }
   // A restart without a usable desktop file has no settings yet: read the
   // configuration files as a first start does.
@@ -176,7 +176,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   // The configured colours apply to the palette kind of this terminal; with
   // none configured, a terminal of another kind keeps its own palette.
   config::Settings& s = config::settings();
-  if (s.Colors.empty() || (paletteKind() != ui::PaletteKind::color && s.Colors == ui::defaultAppPalette(0).entries()))
+  if (s.Colors.empty() || (paletteKind() != ui::PaletteKind::kColor && s.Colors == ui::defaultAppPalette(0).entries()))
     s.Colors = appPalette(paletteKind()).entries();
   int shadow = s.Shadow;
   initScreen();
@@ -191,14 +191,14 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   std::string desktopPath = link.tempDirPath() + kDesktopFileName;
   if (st.options.startMode & kRestoreDesktop) {
     DesktopFileReader::Status status = st.desktop.readRest(desktop);
-    if (status == DesktopFileReader::Status::damaged)
+    if (status == DesktopFileReader::Status::kDamaged)
       config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
     std::int64_t dsk = fileTime(desktopPath);
     std::int64_t home = fileTime(st.homeConfig);
     std::int64_t local = platform::FileExists(st.localConfig) ? fileTime(st.localConfig) : home;
     if (dsk < home || dsk < local) config::ShowMessageBox(config::kTextDesktopOlder, {}, config::kNoticeBox);
   } else {
-    if (st.desktopStatus == DesktopFileReader::Status::damaged)
+    if (st.desktopStatus == DesktopFileReader::Status::kDamaged)
       config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
     if (!s.ExtraConfigFile.empty()) ui::historyBlock().add(config::kConfigHistory, std::string(s.ExtraConfigFile.view()));
     ui::historyBlock().add(config::kConfigHistory, kConfigName);

@@ -27,7 +27,7 @@ struct StartState {
   int runResult = 0;            // a restart's exit code of the run
   StartOptions options;
   DesktopFileReader desktop;
-  DesktopFileReader::Status desktopStatus = DesktopFileReader::Status::missing;
+  DesktopFileReader::Status desktopStatus = DesktopFileReader::Status::kMissing;
   std::string homeConfig;       // HomeDir + QUILLBOX.CFG
   std::string localConfig;      // QUILLBOX.CFG in the current directory
   std::string launchError;      // why the launcher could not start the last program

@@ -25,7 +25,7 @@ struct StartOptions {
 };
 
 // What one parameter was.
-enum class StartParameter { ignored, option, extraConfigFile, tempDir, name };
+enum class StartParameter { kIgnored, kOption, kExtraConfigFile, kTempDir, kName };
 
 // Applies one parameter to options; an option is cut to 79 characters, a
 // name is kept whole, since a cut name would be another file's. Letters of

@@ -197,7 +197,7 @@ void Application::updateCursor() {
     if (!g->current) break;
     v = g->current;
   }
-  screen_.cursorShape = CursorShape::hidden;
+  screen_.cursorShape = CursorShape::kHidden;
   if (v == this || !(v->state & sfCursorVis) || !v->exposed()) return;
   Point p = v->makeGlobal(v->cursor);
   Rect clip = v->getClipRect();
@@ -211,7 +211,7 @@ void Application::updateCursor() {
     }
   }
   screen_.cursor = p;
-  screen_.cursorShape = (v->state & sfCursorIns) ? CursorShape::block : CursorShape::underline;
+  screen_.cursorShape = (v->state & sfCursorIns) ? CursorShape::kBlock : CursorShape::kUnderline;
 }
 
 void Application::resizeScreen(Point newSize) {

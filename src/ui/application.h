@@ -77,7 +77,7 @@ class Application : public Group {
   Backend& backend_;
   ScreenBuffer screen_;
   std::deque<Event> pending_;
-  PaletteKind paletteKind_ = PaletteKind::color;
+  PaletteKind paletteKind_ = PaletteKind::kColor;
   Palette palettes_[3];
   bool dirty_ = true;
   static Application* instance_;

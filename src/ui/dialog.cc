@@ -37,7 +37,7 @@ bool isHotKey(const Event& event, char32_t hot, bool plainAllowed) {
 Dialog::Dialog(const Rect& bounds, std::string aTitle) : Window(bounds, std::move(aTitle), wnNoNumber) {
   growMode = 0;
   flags = wfMove | wfClose;
-  palette = WindowPalette::gray;
+  palette = WindowPalette::kGray;
 }
 
 const Palette& Dialog::getPalette() const { return kDialogPalette; }
@@ -168,8 +168,8 @@ void Button::handleEvent(Event& event) {
     case evKeyDown: {
       if (state & sfDisabled) break;
       Group* g = owner;
-      bool focusedPhase = g && g->phase == Phase::focused;
-      bool plain = g && g->phase == Phase::postProcess;
+      bool focusedPhase = g && g->phase == Phase::kFocused;
+      bool plain = g && g->phase == Phase::kPostProcess;
       if (isHotKey(event, hotLetter(title), plain) ||
           (focusedPhase && (state & sfFocused) && event.key.keyCode == kbSpace)) {
         press();
@@ -278,7 +278,7 @@ void Label::handleEvent(Event& event) {
   if (event.what == evMouseDown) {
     focusLink();
   } else if (event.what == evKeyDown) {
-    bool plain = owner && owner->phase == Phase::postProcess;
+    bool plain = owner && owner->phase == Phase::kPostProcess;
     if (isHotKey(event, hotLetter(text), plain)) focusLink();
   } else if (event.what == evBroadcast &&
              (event.message.command == cmReceivedFocus || event.message.command == cmReleasedFocus)) {

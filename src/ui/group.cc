@@ -160,21 +160,21 @@ void Group::handleEvent(Event& event) {
   if (event.what == evNothing) return;
   if (event.what & (evKeyboard | evCommand)) {
     std::vector<View*> views(subviews_.rbegin(), subviews_.rend());
-    phase = Phase::preProcess;
+    phase = Phase::kPreProcess;
     for (View* v : views)
       if (v->options & ofPreProcess) dispatch(v, event);
-    phase = Phase::focused;
+    phase = Phase::kFocused;
     dispatch(current, event);
-    phase = Phase::postProcess;
+    phase = Phase::kPostProcess;
     for (View* v : views)
       if (v->options & ofPostProcess) dispatch(v, event);
-    phase = Phase::focused;
+    phase = Phase::kFocused;
   } else if (event.what & evMouse) {
-    phase = Phase::focused;
+    phase = Phase::kFocused;
     View* target = firstThat([&](View* v) { return (v->state & sfVisible) && v->containsMouse(event); });
     dispatch(target, event);
   } else {
-    phase = Phase::focused;
+    phase = Phase::kFocused;
     std::vector<View*> views(subviews_.rbegin(), subviews_.rend());
     for (View* v : views) {
       if (event.what == evNothing) break;
@@ -309,7 +309,7 @@ void Group::setData(const void* rec) {
 
 void Group::write(ObjectWriter& out) const {
   writeView(out);
-  if (subviews_.size() > 0xFFFF) out.fail(StreamStatus::badData);
+  if (subviews_.size() > 0xFFFF) out.fail(StreamStatus::kBadData);
   out.writeU16(static_cast<std::uint16_t>(subviews_.size()));
   out.beginGroup(std::vector<const Streamable*>(subviews_.begin(), subviews_.end()));
   for (const View* v : subviews_) out.writeObject(v);
@@ -328,7 +328,7 @@ bool Group::read(ObjectReader& in) {
   while (in.ok() && stored.size() < count) {
     std::unique_ptr<View> v = in.readObjectAs<View>();
     if (!v) {
-      in.fail(StreamStatus::badData);  // a group holds no null views
+      in.fail(StreamStatus::kBadData);  // a group holds no null views
       break;
     }
     stored.push_back(std::move(v));

@@ -9,7 +9,7 @@
 
 namespace ui {
 
-enum class Phase : std::uint8_t { focused, preProcess, postProcess };
+enum class Phase : std::uint8_t { kFocused, kPreProcess, kPostProcess };
 
 // How setCurrent moves the focus: normally, redrawing the group, or to a
 // view about to be executed modally, which draws itself.
@@ -33,7 +33,7 @@ class Group : public View {
   const std::vector<View*>& subviews() const { return subviews_; }
   View* first() const { return subviews_.empty() ? nullptr : subviews_.back(); }  // front-most
   View* current = nullptr;
-  Phase phase = Phase::focused;
+  Phase phase = Phase::kFocused;
 
   void setCurrent(View* p, SelectMode mode = SelectMode::kNormal);
   void selectNext(bool forwards);   // next selectable subview

@@ -213,7 +213,7 @@ void KeyDecoder::decode(bool atEnd) {
     }
     if (rest.empty()) break;
     std::size_t length = 0;
-    if (parseItem(rest, atEnd, length) == Parse::needMore) break;
+    if (parseItem(rest, atEnd, length) == Parse::kNeedMore) break;
     pos += length;
   }
   input_.erase(0, pos);
@@ -237,9 +237,9 @@ std::size_t KeyDecoder::skipSequence(std::string_view in) {
 KeyDecoder::Parse KeyDecoder::parseItem(std::string_view in, bool atEnd, std::size_t& length) {
   if (in[0] == kEscByte) return parseEscape(in, atEnd, length);
   Event ev;
-  if (parsePlain(in, atEnd, length, ev) == Parse::needMore) return Parse::needMore;
+  if (parsePlain(in, atEnd, length, ev) == Parse::kNeedMore) return Parse::kNeedMore;
   if (ev.what != evNothing) events_.push_back(ev);
-  return Parse::complete;
+  return Parse::kComplete;
 }
 
 KeyDecoder::Parse KeyDecoder::parsePlain(std::string_view in, bool atEnd, std::size_t& length,
@@ -265,22 +265,22 @@ KeyDecoder::Parse KeyDecoder::parsePlain(std::string_view in, bool atEnd, std::s
     char32_t c = 0;
     int n = decodeUtf8Char(in, c);
     if (n == 0) {
-      if (!atEnd) return Parse::needMore;
+      if (!atEnd) return Parse::kNeedMore;
       length = in.size();  // a character cut short: dropped
     } else if (n > 0) {
       ev = Event::keyDown(c < 256 ? static_cast<KeyCode>(c) : 0, c, 0);
       length = static_cast<std::size_t>(n);
     }
   }
-  return Parse::complete;
+  return Parse::kComplete;
 }
 
 KeyDecoder::Parse KeyDecoder::parseEscape(std::string_view in, bool atEnd, std::size_t& length) {
   if (in.size() < 2) {
-    if (!atEnd) return Parse::needMore;
+    if (!atEnd) return Parse::kNeedMore;
     events_.push_back(namedKeyEvent(kEscKey, 0));
     length = 1;
-    return Parse::complete;
+    return Parse::kComplete;
   }
   if (in[1] == '[') return parseCsi(in, atEnd, length);
   if (in[1] == 'O') return parseSs3(in, atEnd, length);
@@ -289,12 +289,12 @@ KeyDecoder::Parse KeyDecoder::parseEscape(std::string_view in, bool atEnd, std::
   Event ev;
   std::size_t keyLength = 0;
   if (in[1] != kEscByte) {
-    if (parsePlain(in.substr(1), atEnd, keyLength, ev) == Parse::needMore) return Parse::needMore;
+    if (parsePlain(in.substr(1), atEnd, keyLength, ev) == Parse::kNeedMore) return Parse::kNeedMore;
   }
   if (ev.what == evNothing) {
     events_.push_back(namedKeyEvent(kEscKey, 0));
     length = 1;
-    return Parse::complete;
+    return Parse::kComplete;
   }
   auto b = static_cast<unsigned char>(in[1]);
   char32_t c = ev.key.ch;
@@ -311,22 +311,22 @@ KeyDecoder::Parse KeyDecoder::parseEscape(std::string_view in, bool atEnd, std::
   }
   events_.push_back(ev);
   length = 1 + keyLength;
-  return Parse::complete;
+  return Parse::kComplete;
 }
 
 KeyDecoder::Parse KeyDecoder::parseCsi(std::string_view in, bool atEnd, std::size_t& length) {
   // The X10 mouse report: CSI M and three raw bytes.
   if (in.size() > 2 && in[2] == 'M') {
     if (in.size() < 6) {
-      if (!atEnd) return Parse::needMore;
+      if (!atEnd) return Parse::kNeedMore;
       length = in.size();
-      return Parse::complete;
+      return Parse::kComplete;
     }
     auto byte = [&](int i) { return static_cast<unsigned char>(in[i]); };
     int code = byte(3) - 32;
     mouseEvent(code, byte(4) - 33, byte(5) - 33, (code & 3) == 3 && !(code & 32));
     length = 6;
-    return Parse::complete;
+    return Parse::kComplete;
   }
   for (std::size_t i = 2; i < in.size(); ++i) {
     char c = in[i];
@@ -335,23 +335,23 @@ KeyDecoder::Parse KeyDecoder::parseCsi(std::string_view in, bool atEnd, std::siz
       std::size_t first = marker != 0 ? 3 : 2;
       csiEvent(marker, in.substr(first, i - first), c);
       length = i + 1;
-      return Parse::complete;
+      return Parse::kComplete;
     }
     if (!isParameterByte(c)) {
       // Broken off by a byte that belongs to no sequence: drop what came
       // so far and decode that byte afresh.
       length = i;
-      return Parse::complete;
+      return Parse::kComplete;
     }
     if (i + 1 >= kMaxSequence) {
       skippingSequence_ = true;
       length = i + 1;
-      return Parse::complete;
+      return Parse::kComplete;
     }
   }
-  if (!atEnd) return Parse::needMore;
+  if (!atEnd) return Parse::kNeedMore;
   length = in.size();
-  return Parse::complete;
+  return Parse::kComplete;
 }
 
 KeyDecoder::Parse KeyDecoder::parseSs3(std::string_view in, bool atEnd, std::size_t& length) {
@@ -359,17 +359,17 @@ KeyDecoder::Parse KeyDecoder::parseSs3(std::string_view in, bool atEnd, std::siz
   std::size_t i = 2;
   while (i < in.size() && i < 4 && isDigit(in[i])) ++i;
   if (i >= in.size()) {
-    if (!atEnd) return Parse::needMore;
+    if (!atEnd) return Parse::kNeedMore;
     if (i == 2) events_.push_back(codeEvent(kbAltO, kbAltShift));
     length = in.size();
-    return Parse::complete;
+    return Parse::kComplete;
   }
   char final = in[i];
   if (!isFinalByte(final)) {
     // ESC O followed by something else was Alt-O.
     if (i == 2) events_.push_back(codeEvent(kbAltO, kbAltShift));
     length = i;
-    return Parse::complete;
+    return Parse::kComplete;
   }
   length = i + 1;
   int modifier = i > 2 ? in[i - 1] - '0' : 1;
@@ -384,7 +384,7 @@ KeyDecoder::Parse KeyDecoder::parseSs3(std::string_view in, bool atEnd, std::siz
     for (const FinalKey& k : kFinalKeys)
       if (k.final == final && final != 'Z') events_.push_back(namedKeyEvent(*k.key, shift));
   }
-  return Parse::complete;
+  return Parse::kComplete;
 }
 
 void KeyDecoder::csiEvent(char marker, std::string_view paramText, char final) {

@@ -18,7 +18,7 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-enum class CursorShape : std::uint8_t { hidden, underline, block };
+enum class CursorShape : std::uint8_t { kHidden, kUnderline, kBlock };
 
 class ScreenBuffer {
  public:
@@ -37,7 +37,7 @@ class ScreenBuffer {
   const std::vector<Cell>& cells() const { return cells_; }
 
   Point cursor;
-  CursorShape cursorShape = CursorShape::hidden;
+  CursorShape cursorShape = CursorShape::kHidden;
 
   // The text of row y (characters only), as UTF-8, trailing blanks kept.
   std::string rowText(int y) const;

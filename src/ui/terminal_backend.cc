@@ -365,7 +365,7 @@ void TerminalBackend::setUpColours() {
   if (!colour) {
     // Monochrome: reverse for a lit background, bold for bright, underline
     // for the "blue" foreground that monochrome palettes use for it.
-    paletteKind_ = PaletteKind::monochrome;
+    paletteKind_ = PaletteKind::kMonochrome;
     for (int a = 0; a < 256; ++a) {
       int fg = a & 0x0F, bg = (a >> 4) & 0x07;
       attr_t attrs = A_NORMAL;
@@ -376,7 +376,7 @@ void TerminalBackend::setUpColours() {
     }
     return;
   }
-  paletteKind_ = PaletteKind::color;
+  paletteKind_ = PaletteKind::kColor;
   bool sixteen = COLORS >= 16;
   // With 16 colours and pairs enough, bit 7 lights the background (as on a
   // PC with blinking switched off); otherwise it is ignored.
@@ -459,8 +459,8 @@ void TerminalBackend::setCursor(const ScreenBuffer& screen) {
   int visibility = 0;
   Point p = screen.cursor;
   bool inside = p.x >= 0 && p.y >= 0 && p.x < size_.x && p.y < size_.y;
-  if (inside && screen.cursorShape != CursorShape::hidden)
-    visibility = screen.cursorShape == CursorShape::block ? 2 : 1;
+  if (inside && screen.cursorShape != CursorShape::kHidden)
+    visibility = screen.cursorShape == CursorShape::kBlock ? 2 : 1;
   leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
   if (visibility != 0) wmove(stdscr, p.y, p.x);
   if (visibility != cursorVisibility_) {

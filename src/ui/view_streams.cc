@@ -99,7 +99,7 @@ void writeText(ObjectWriter& out, std::string_view text) {
 std::string readText(ObjectReader& in) {
   const std::size_t length = in.readU16();
   if (length > kMaxStoredText) {
-    in.fail(StreamStatus::badData);
+    in.fail(StreamStatus::kBadData);
     return {};
   }
   const std::vector<std::uint8_t> bytes = in.readBytes(length);

@@ -45,7 +45,7 @@ TEST_F(StartUpTest, ConfiguredColoursReachThePalette) {
 }
 
 TEST_F(StartUpTest, WithoutConfiguredColoursEveryTerminalKindKeepsItsPalette) {
-  for (ui::PaletteKind kind : {ui::PaletteKind::color, ui::PaletteKind::blackWhite, ui::PaletteKind::monochrome}) {
+  for (ui::PaletteKind kind : {ui::PaletteKind::kColor, ui::PaletteKind::kBlackWhite, ui::PaletteKind::kMonochrome}) {
     config::ResetSettings();
     backend.setPaletteKind(kind);
     link.tail = "-N";  // no desktop file of the terminal before

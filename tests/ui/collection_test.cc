@@ -139,9 +139,9 @@ TEST_F(CollectionTest, SortedInsertKeepsOrderAndHandlesDuplicates) {
     std::vector<int> expectedIndex;  // result of each insert
   };
   const Case cases[] = {
-      {Duplicates::refused, {"d", "b", "f", "b", "a", "f"}, {"a", "b", "d", "f"}, {0, 0, 2, -1, 0, -1}},
-      {Duplicates::allowed, {"d", "b", "f", "b", "a", "f"}, {"a", "b", "b", "d", "f", "f"}, {0, 0, 2, 1, 0, 5}},
-      {Duplicates::refused, {}, {}, {}},
+      {Duplicates::kRefused, {"d", "b", "f", "b", "a", "f"}, {"a", "b", "d", "f"}, {0, 0, 2, -1, 0, -1}},
+      {Duplicates::kAllowed, {"d", "b", "f", "b", "a", "f"}, {"a", "b", "b", "d", "f", "f"}, {0, 0, 2, 1, 0, 5}},
+      {Duplicates::kRefused, {}, {}, {}},
   };
   for (const Case& c : cases) {
     SortedCollection<Counted, std::string_view> sorted(nameOf, c.duplicates);
@@ -155,14 +155,14 @@ TEST_F(CollectionTest, SortedInsertKeepsOrderAndHandlesDuplicates) {
 TEST_F(CollectionTest, EqualKeysKeepInsertionOrder) {
   // Entries with equal keys: the later one goes after the earlier ones.
   SortedCollection<Counted, char> byInitial([](const Counted& c) { return c.name[0]; },
-                                            Duplicates::allowed);
+                                            Duplicates::kAllowed);
   for (const char* n : {"b1", "a1", "b2", "a2", "b3"}) byInitial.insert(std::make_unique<Counted>(n));
   EXPECT_EQ(names(byInitial), (std::vector<std::string>{"a1", "a2", "b1", "b2", "b3"}));
   EXPECT_EQ(byInitial.find('b')->name, "b1");
 }
 
 TEST_F(CollectionTest, SearchFindsFirstEntryNotLessThanKey) {
-  SortedCollection<Counted, std::string_view> sorted(nameOf, Duplicates::allowed);
+  SortedCollection<Counted, std::string_view> sorted(nameOf, Duplicates::kAllowed);
   for (const char* n : {"BETA", "ALPHA", "GAMMA", "BETA"}) sorted.insert(std::make_unique<Counted>(n));
   struct Case {
     std::string_view key;
@@ -186,7 +186,7 @@ TEST_F(CollectionTest, SearchFindsFirstEntryNotLessThanKey) {
 TEST_F(CollectionTest, CustomCompareDecidesOrderAndEquality) {
   // Descending by length: names of one length count as equal.
   SortedCollection<Counted, std::string_view> byLength(
-      nameOf, Duplicates::refused,
+      nameOf, Duplicates::kRefused,
       [](std::string_view a, std::string_view b) { return b.size() <=> a.size(); });
   for (const char* n : {"aa", "b", "cccc", "dd", "eee"}) byLength.insert(std::make_unique<Counted>(n));
   EXPECT_EQ(names(byLength), (std::vector<std::string>{"cccc", "eee", "aa", "b"}));

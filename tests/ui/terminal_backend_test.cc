@@ -162,7 +162,7 @@ TEST_F(PtyTerminal, TakesOverAndGivesBackTheTerminal) {
     TerminalBackend t(slave_, slave_, "xterm-256color");
     ASSERT_TRUE(t.ok()) << t.error();
     EXPECT_EQ(t.size(), (Point{80, 25}));
-    EXPECT_EQ(t.paletteKind(), PaletteKind::color);
+    EXPECT_EQ(t.paletteKind(), PaletteKind::kColor);
     EXPECT_TRUE(t.mousePresent());
     termios during{};
     ASSERT_EQ(tcgetattr(slave_, &during), 0);
@@ -206,7 +206,7 @@ TEST_F(PtyTerminal, FlushSendsOnlyWhatChanged) {
   EXPECT_LT(one.size(), 64u);
   EXPECT_NE(one.find("\xc3\xa9"), std::string::npos);
   s.cursor = {3, 4};
-  s.cursorShape = CursorShape::underline;
+  s.cursorShape = CursorShape::kUnderline;
   t.flush(s);
   EXPECT_NE(received().find("\x1b[?25h"), std::string::npos);
   t.flush(s);

@@ -99,7 +99,7 @@ std::string describe(const View* v) { return describe(v, v); }
 // and runtime state that is not to be stored.
 std::unique_ptr<Window> sampleWindow() {
   auto w = std::make_unique<Window>(Rect(3, 2, 63, 20), "Notes", 4);
-  w->palette = WindowPalette::cyan;
+  w->palette = WindowPalette::kCyan;
   w->flags = wfMove | wfClose;
   w->zoomRect = Rect(-2, 0, 78, 23);
   w->helpCtx = 1234;
@@ -242,7 +242,7 @@ TEST_F(ViewStreamTest, ViewRecordLayoutIsFixed) {
   Bytes busy = expected;
   busy[18] = busy[19] = 0xFF;
   Loaded loaded = load(busy);
-  ASSERT_EQ(loaded.status, StreamStatus::ok);
+  ASSERT_EQ(loaded.status, StreamStatus::kOk);
   EXPECT_EQ(loaded.views.at(0)->state, View::kStoredStates);
 }
 
@@ -253,7 +253,7 @@ TEST_F(ViewStreamTest, WindowsWithSubviewsAndReferencesRoundTrip) {
   const Bytes bytes = store({window.get(), history.get(), &background});
 
   Loaded loaded = load(bytes);
-  ASSERT_EQ(loaded.status, StreamStatus::ok);
+  ASSERT_EQ(loaded.status, StreamStatus::kOk);
   ASSERT_EQ(loaded.views.size(), 3u);
   EXPECT_EQ(describe(loaded.views[0].get()), describe(window.get()));
   EXPECT_EQ(describe(loaded.views[1].get()), describe(history.get()));
@@ -283,14 +283,14 @@ TEST_F(ViewStreamTest, NullsRoundTrip) {
   window.frame = nullptr;
   window.insert(new Label(Rect(1, 1, 10, 2), "alone", nullptr));
   Loaded loaded = load(store({&window}));
-  ASSERT_EQ(loaded.status, StreamStatus::ok);
+  ASSERT_EQ(loaded.status, StreamStatus::kOk);
   ASSERT_EQ(loaded.views.size(), 1u);
   EXPECT_EQ(describe(loaded.views[0].get()), describe(&window));
   EXPECT_EQ(static_cast<Window*>(loaded.views[0].get())->frame, nullptr);
 
   // The empty list.
   loaded = load(store({}));
-  EXPECT_EQ(loaded.status, StreamStatus::ok);
+  EXPECT_EQ(loaded.status, StreamStatus::kOk);
   EXPECT_TRUE(loaded.views.empty());
 }
 
@@ -304,7 +304,7 @@ TEST_F(ViewStreamTest, ListBoxComesBackWithoutItsList) {
   list->newList(&names);
   list->focusItem(2);
   Loaded loaded = load(store({&group}));
-  ASSERT_EQ(loaded.status, StreamStatus::ok);
+  ASSERT_EQ(loaded.status, StreamStatus::kOk);
   auto* copyGroup = static_cast<Group*>(loaded.views.at(0).get());
   auto* copy = dynamic_cast<ListBox*>(copyGroup->subviews().at(1));
   ASSERT_NE(copy, nullptr);
@@ -321,7 +321,7 @@ TEST_F(ViewStreamTest, TruncationAtEveryByteIsRefused) {
   const Bytes bytes = store({window.get(), history.get()});
   for (std::size_t n = 0; n < bytes.size(); ++n) {
     Loaded loaded = load(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
-    EXPECT_EQ(loaded.status, StreamStatus::unexpectedEnd) << "cut at " << n;
+    EXPECT_EQ(loaded.status, StreamStatus::kUnexpectedEnd) << "cut at " << n;
   }
 }
 
@@ -369,10 +369,10 @@ TEST_F(ViewStreamTest, ImpossibleRecordsAreRefused) {
     std::function<std::unique_ptr<View>()> make;
     std::size_t at = 0;
     Bytes patch;  // written over the stored bytes at `at`
-    StreamStatus expected = StreamStatus::badData;
+    StreamStatus expected = StreamStatus::kBadData;
   } cases[] = {
-      {"unknown type", smallWindow, 0, {0xE7, 0x03}, StreamStatus::unregisteredType},
-      {"unknown subview type", smallWindow, kFirst, {0xE7, 0x03}, StreamStatus::unregisteredType},
+      {"unknown type", smallWindow, 0, {0xE7, 0x03}, StreamStatus::kUnregisteredType},
+      {"unknown subview type", smallWindow, kFirst, {0xE7, 0x03}, StreamStatus::kUnregisteredType},
       {"null subview", smallWindow, kFirst, {0x00, 0x00}},
       {"more subviews than stored", smallWindow, kCount, {0x03, 0x00}},
       {"current beyond the subviews", smallWindow, kCurrent, {0x03, 0x00}},
@@ -436,7 +436,7 @@ TEST_F(ViewStreamTest, ImpossibleRecordsAreRefused) {
     Bytes bytes = store({view.get()});
     if (!c.patch.empty()) {
       // The unchanged stream is sound.
-      EXPECT_EQ(load(bytes).status, StreamStatus::ok) << c.name;
+      EXPECT_EQ(load(bytes).status, StreamStatus::kOk) << c.name;
       ASSERT_LE(c.at + c.patch.size(), bytes.size()) << c.name;
       std::copy(c.patch.begin(), c.patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(c.at));
     }
@@ -465,7 +465,7 @@ TEST_F(ViewStreamTest, LongStaticTextIsCutAtAWholeCharacter) {
   text += "äöü";
   StaticText view(Rect(0, 0, 40, 10), text);
   Loaded loaded = load(store({&view}));
-  ASSERT_EQ(loaded.status, StreamStatus::ok);
+  ASSERT_EQ(loaded.status, StreamStatus::kOk);
   EXPECT_EQ(static_cast<StaticText*>(loaded.views.at(0).get())->text, std::string(kMaxStoredText - 1, 'x'));
 }
 

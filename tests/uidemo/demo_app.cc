@@ -21,9 +21,9 @@ struct PaletteChoice {
   ui::PaletteKind kind;
 };
 constexpr PaletteChoice kPaletteChoices[] = {
-    {cmPaletteColor, ui::PaletteKind::color},
-    {cmPaletteBlackWhite, ui::PaletteKind::blackWhite},
-    {cmPaletteMonochrome, ui::PaletteKind::monochrome},
+    {cmPaletteColor, ui::PaletteKind::kColor},
+    {cmPaletteBlackWhite, ui::PaletteKind::kBlackWhite},
+    {cmPaletteMonochrome, ui::PaletteKind::kMonochrome},
 };
 
 std::unique_ptr<ui::Menu> menuOf(std::vector<std::unique_ptr<MenuItem>> items) {
