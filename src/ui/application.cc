@@ -12,19 +12,19 @@ namespace ui {
 Application* Application::instance_ = nullptr;
 
 namespace {
-std::vector<View*>& graveyard() {
+std::vector<View*>& Graveyard() {
   static std::vector<View*> views;
   return views;
 }
 }  // namespace
 
 void deferDelete(View* v) {
-  if (v) graveyard().push_back(v);
+  if (v) Graveyard().push_back(v);
 }
 
 void flushDeferredDeletes() {
   std::vector<View*> views;
-  views.swap(graveyard());
+  views.swap(Graveyard());
   for (View* v : views) delete v;
 }
 

@@ -13,9 +13,9 @@ const Palette kMenuPalette{2, 3, 4, 5, 6, 7};
 
 MenuView* activeMenu = nullptr;
 
-bool selectable(const MenuItem* it) { return it && !it->isSeparator(); }
+bool Selectable(const MenuItem* it) { return it && !it->isSeparator(); }
 
-char32_t upper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
+char32_t Upper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
 
 }  // namespace
 
@@ -64,9 +64,9 @@ std::uint16_t MenuView::getHelpCtx() {
 
 MenuItem* MenuView::findItem(char32_t c) {
   if (!menu) return nullptr;
-  c = upper(c);
+  c = Upper(c);
   for (auto& it : menu->items)
-    if (selectable(it.get()) && hotLetter(it->name) == c) return it.get();
+    if (Selectable(it.get()) && hotLetter(it->name) == c) return it.get();
   return nullptr;
 }
 
@@ -120,7 +120,7 @@ void MenuView::stepCurrent(int direction) {
   }
   for (int k = 0; k < n; ++k) {
     i = ((i + direction) % n + n) % n;
-    if (selectable(items[i].get())) {
+    if (Selectable(items[i].get())) {
       current = items[i].get();
       return;
     }
@@ -129,7 +129,7 @@ void MenuView::stepCurrent(int direction) {
 
 MenuItem* MenuView::itemAt(Point local) {
   for (auto& it : menu->items)
-    if (selectable(it.get()) && getItemRect(it.get()).contains(local)) return it.get();
+    if (Selectable(it.get()) && getItemRect(it.get()).contains(local)) return it.get();
   return nullptr;
 }
 
@@ -139,7 +139,7 @@ std::uint16_t MenuView::execute() {
   activeMenu = this;
   Run run;
   run.isBar = dynamic_cast<MenuBar*>(this) != nullptr;
-  if (!selectable(current)) current = selectable(menu->deflt) ? menu->deflt : nullptr;
+  if (!Selectable(current)) current = Selectable(menu->deflt) ? menu->deflt : nullptr;
   if (!current) stepCurrent(1);
   exit = MenuExit::kNone;
   drawView();

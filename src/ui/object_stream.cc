@@ -126,7 +126,7 @@ namespace {
 
 // The little-endian bytes of an unsigned number of N bytes.
 template <std::size_t N>
-std::array<std::uint8_t, N> littleEndian(std::uint32_t value) {
+std::array<std::uint8_t, N> LittleEndian(std::uint32_t value) {
   std::array<std::uint8_t, N> bytes{};
   for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
   return bytes;
@@ -137,7 +137,7 @@ constexpr std::size_t kMaxStringLength = 255;
 // Whether an object at nesting level `level` may refer into a group whose
 // members sit at groupLevel: the group's owner reads and writes at that
 // level itself, its members one deeper.
-bool refersIntoGroup(int groupLevel, int level) {
+bool RefersIntoGroup(int groupLevel, int level) {
   return level == groupLevel || level == groupLevel + 1;
 }
 
@@ -152,10 +152,10 @@ void ObjectWriter::put(std::span<const std::uint8_t> bytes) {
   if (!out_.write(bytes)) fail(StreamStatus::kWriteError);
 }
 
-void ObjectWriter::writeU8(std::uint8_t value) { put(littleEndian<1>(value)); }
-void ObjectWriter::writeU16(std::uint16_t value) { put(littleEndian<2>(value)); }
+void ObjectWriter::writeU8(std::uint8_t value) { put(LittleEndian<1>(value)); }
+void ObjectWriter::writeU16(std::uint16_t value) { put(LittleEndian<2>(value)); }
 void ObjectWriter::writeI16(std::int16_t value) { writeU16(static_cast<std::uint16_t>(value)); }
-void ObjectWriter::writeU32(std::uint32_t value) { put(littleEndian<4>(value)); }
+void ObjectWriter::writeU32(std::uint32_t value) { put(LittleEndian<4>(value)); }
 void ObjectWriter::writeI32(std::int32_t value) { writeU32(static_cast<std::uint32_t>(value)); }
 
 void ObjectWriter::writeBytes(std::span<const std::uint8_t> bytes) { put(bytes); }
@@ -219,7 +219,7 @@ void ObjectWriter::writePeerRef(const Streamable* peer) {
     writeU16(0);
     return;
   }
-  if (!groups_.empty() && refersIntoGroup(groups_.back().level, level_)) {
+  if (!groups_.empty() && RefersIntoGroup(groups_.back().level, level_)) {
     const auto& members = groups_.back().members;
     const auto found = std::find(members.begin(), members.end(), peer);
     if (found != members.end() && found - members.begin() < 0xFFFF) {
@@ -261,7 +261,7 @@ std::vector<std::uint8_t> ObjectReader::readBytes(std::size_t count) {
 namespace {
 
 template <std::size_t N>
-std::uint32_t fromLittleEndian(const std::array<std::uint8_t, N>& bytes) {
+std::uint32_t FromLittleEndian(const std::array<std::uint8_t, N>& bytes) {
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < N; ++i) value |= std::uint32_t{bytes[i]} << (8 * i);
   return value;
@@ -278,7 +278,7 @@ std::uint8_t ObjectReader::readU8() {
 std::uint16_t ObjectReader::readU16() {
   std::array<std::uint8_t, 2> bytes{};
   readBytes(bytes);
-  return static_cast<std::uint16_t>(fromLittleEndian(bytes));
+  return static_cast<std::uint16_t>(FromLittleEndian(bytes));
 }
 
 std::int16_t ObjectReader::readI16() { return static_cast<std::int16_t>(readU16()); }
@@ -286,7 +286,7 @@ std::int16_t ObjectReader::readI16() { return static_cast<std::int16_t>(readU16(
 std::uint32_t ObjectReader::readU32() {
   std::array<std::uint8_t, 4> bytes{};
   readBytes(bytes);
-  return fromLittleEndian(bytes);
+  return FromLittleEndian(bytes);
 }
 
 std::int32_t ObjectReader::readI32() { return static_cast<std::int32_t>(readU32()); }
@@ -368,7 +368,7 @@ bool ObjectReader::endGroup() {
 
 void ObjectReader::addPeerRef(std::uint16_t index, PeerAssign assign) {
   if (!ok() || index == 0) return;
-  if (groups_.empty() || !refersIntoGroup(groups_.back().level, level_)) {
+  if (groups_.empty() || !RefersIntoGroup(groups_.back().level, level_)) {
     fail(StreamStatus::kBadData);
     return;
   }
