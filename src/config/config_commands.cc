@@ -22,7 +22,7 @@ namespace {
 constexpr int kNameLength = 79;
 constexpr std::string_view kBaseConfig = "QUILLBOX.CFG";
 
-bool isBaseConfig(const std::string& name) {
+bool IsBaseConfig(const std::string& name) {
   if (name.size() < kBaseConfig.size()) return false;
   return platform::UpCaseString(name.substr(name.size() - kBaseConfig.size())) == kBaseConfig;
 }
@@ -40,7 +40,7 @@ constexpr CommandRow kConfigCommands[] = {
 
 void LoadChosenConfig(const std::string& name) {
   std::string full = platform::FullPath(name);
-  if (ReadConfig(full, !isBaseConfig(full)))
+  if (ReadConfig(full, !IsBaseConfig(full)))
     ShowMessageBox(kTextCannotOpen, {full}, kErrorBox);
 }
 

@@ -20,23 +20,23 @@ constexpr std::size_t kNameField = 79;      // length byte + 79 positions
 constexpr std::size_t kPrintField = 8;
 constexpr std::size_t kPrintFreeText = 39;
 
-void writeName(ui::ObjectWriter& out, const config::Path& name) {
+void WriteName(ui::ObjectWriter& out, const config::Path& name) {
   out.writeFixedString(name.view(), kNameField);
 }
 
-bool readName(ui::ObjectReader& in, config::Path& name) {
+bool ReadName(ui::ObjectReader& in, config::Path& name) {
   std::string s = in.readFixedString(kNameField);
   if (!in.ok()) return false;
   name = s;
   return true;
 }
 
-void writePrintOptions(ui::ObjectWriter& out, const config::PrintOptionsBlock& p) {
+void WritePrintOptions(ui::ObjectWriter& out, const config::PrintOptionsBlock& p) {
   for (const auto& f : p.Fields) out.writeFixedString(f.view(), kPrintField);
   out.writeFixedString(p.FreeText.view(), kPrintFreeText);
 }
 
-bool readPrintOptions(ui::ObjectReader& in, config::PrintOptionsBlock& p) {
+bool ReadPrintOptions(ui::ObjectReader& in, config::PrintOptionsBlock& p) {
   config::PrintOptionsBlock r;
   for (auto& f : r.Fields) f = in.readFixedString(kPrintField);
   r.FreeText = in.readFixedString(kPrintFreeText);
@@ -82,7 +82,7 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
 
   // Names and masks: all or nothing.
   config::Path current, main, extra;
-  bool namesOk = readName(in, current) && readName(in, main) && readName(in, extra);
+  bool namesOk = ReadName(in, current) && ReadName(in, main) && ReadName(in, extra);
   std::uint16_t sections = in.readU16();
   std::uint16_t programs = in.readU16();
   if (!namesOk || !in.ok()) {
@@ -132,7 +132,7 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
       status = Status::kDamaged;
     }
   }
-  if (status == Status::kOk && !readPrintOptions(in, s.PrintOptions)) status = Status::kDamaged;
+  if (status == Status::kOk && !ReadPrintOptions(in, s.PrintOptions)) status = Status::kDamaged;
   in_.close();
   return status;
 }
@@ -142,9 +142,9 @@ std::string DesktopFileContent(ui::Desktop* desktop) {
   std::string text = config::ConfigText(config::kAllSections, config::kAllPrograms);
   ui::MemoryOutputStream out;
   ui::ObjectWriter w(out);
-  writeName(w, s.CurrentFile);
-  writeName(w, s.MainFile);
-  writeName(w, s.ExtraConfigFile);
+  WriteName(w, s.CurrentFile);
+  WriteName(w, s.MainFile);
+  WriteName(w, s.ExtraConfigFile);
   w.writeU16(s.ChangedSections);
   w.writeU16(s.ChangedPrograms);
   if (desktop) {
@@ -161,7 +161,7 @@ std::string DesktopFileContent(ui::Desktop* desktop) {
   const ui::HistoryBlock& h = ui::historyBlock();
   w.writeU16(static_cast<std::uint16_t>(h.used()));
   w.writeBytes(std::span<const std::uint8_t>(h.raw().data(), h.raw().size()));
-  writePrintOptions(w, s.PrintOptions);
+  WritePrintOptions(w, s.PrintOptions);
   text.append(reinterpret_cast<const char*>(out.bytes().data()), out.bytes().size());
   return text;
 }

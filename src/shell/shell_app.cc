@@ -35,20 +35,20 @@ constexpr std::size_t kMaxReportedName = 79;
 
 // Text 47 begins its lines with character 3 (centre); on a terminal that
 // is just noise.
-std::string plainMessage(std::string text) {
+std::string PlainMessage(std::string text) {
   std::string out;
   for (char c : text)
     if (c != '\x03') out += c;
   return out;
 }
 
-std::int64_t fileTime(const std::string& path) {
+std::int64_t FileTime(const std::string& path) {
   auto info = platform::GetFileInfo(path);
   return info ? info->modifiedSeconds : 0;
 }
 
 // Shows a formatted error in an error box once the desktop exists.
-void showErrorText(const std::string& text) {
+void ShowErrorText(const std::string& text) {
   ui::Application* app = ui::Application::instance();
   ui::Rect r(0, 0, 50, 10);
   if (app && app->desktop) r.move((app->desktop->size.x - 50) / 2, (app->desktop->size.y - 10) / 2);
@@ -84,7 +84,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
   // Which file holds the error: there may be several QUILLBOX.CFG files.
   std::string reading;
   startHooks.reportError = [&](const std::string& message) {
-    out << reading << ":\n" << plainMessage(message) << std::endl;
+    out << reading << ":\n" << PlainMessage(message) << std::endl;
     failed = true;
   };
   auto readStartConfig = [&]() -> int {
@@ -169,7 +169,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   ui::RegisterFrameworkStreamTypes();
   config::SetTextFileLoadedHook([this] { rebuildMenus(); });
   config::ConfigHooks hooks;
-  hooks.reportError = [](const std::string& message) { showErrorText(message); };
+  hooks.reportError = [](const std::string& message) { ShowErrorText(message); };
   hooks.refreshDisplay = [this] { refreshDisplay(); };
   config::SetConfigHooks(hooks);
 
@@ -193,9 +193,9 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
     DesktopFileReader::Status status = st.desktop.readRest(desktop);
     if (status == DesktopFileReader::Status::kDamaged)
       config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
-    std::int64_t dsk = fileTime(desktopPath);
-    std::int64_t home = fileTime(st.homeConfig);
-    std::int64_t local = platform::FileExists(st.localConfig) ? fileTime(st.localConfig) : home;
+    std::int64_t dsk = FileTime(desktopPath);
+    std::int64_t home = FileTime(st.homeConfig);
+    std::int64_t local = platform::FileExists(st.localConfig) ? FileTime(st.localConfig) : home;
     if (dsk < home || dsk < local) config::ShowMessageBox(config::kTextDesktopOlder, {}, config::kNoticeBox);
   } else {
     if (st.desktopStatus == DesktopFileReader::Status::kDamaged)

@@ -32,7 +32,7 @@ struct SubmenuTable {
   std::vector<MenuRow> rows;
 };
 
-const std::vector<SubmenuTable>& menuTables() {
+const std::vector<SubmenuTable>& MenuTables() {
   static const std::vector<SubmenuTable> tables{
       {kTextMenuFile, hcMenuFile,
        {{kTextItemOpenSource, "F3", ui::kbF3, cmOpenSource, hcOpenSource},
@@ -103,7 +103,7 @@ const std::vector<SubmenuTable>& menuTables() {
 
 ui::MenuItem* toolsSubmenu = nullptr;
 
-std::unique_ptr<ui::Menu> toolsMenu() {
+std::unique_ptr<ui::Menu> ToolsMenu() {
   auto menu = std::make_unique<ui::Menu>();
   const config::ProgramList& tools = config::settings().ToolList;
   if (tools.empty()) {
@@ -127,7 +127,7 @@ ui::MenuBar* BuildMenuBar(ui::Rect r) {
   r.b.x -= kClockWidth;
   r.b.y = r.a.y + 1;
   auto bar = std::make_unique<ui::Menu>();
-  for (const SubmenuTable& t : menuTables()) {
+  for (const SubmenuTable& t : MenuTables()) {
     auto box = std::make_unique<ui::Menu>();
     for (const MenuRow& row : t.rows) {
       if (row.text == 0)
@@ -180,7 +180,7 @@ void ForgetToolsSubmenu() { toolsSubmenu = nullptr; }
 
 void RebuildToolsMenu(ui::MenuBar* bar) {
   if (!toolsSubmenu) return;
-  toolsSubmenu->subMenu = toolsMenu();
+  toolsSubmenu->subMenu = ToolsMenu();
   if (bar) bar->drawView();
 }
 
