@@ -26,7 +26,7 @@ struct Node : Streamable {
   virtual std::string describe(const Members& siblings) const = 0;
 };
 
-std::string refText(const Members& siblings, const Node* peer) {
+std::string RefText(const Members& siblings, const Node* peer) {
   if (!peer) return "-";
   for (std::size_t i = 0; i < siblings.size(); ++i)
     if (siblings[i].get() == peer) return "#" + std::to_string(i);
@@ -68,7 +68,7 @@ struct Leaf : Node {
   }
   std::string describe(const Members& siblings) const override {
     return "Leaf(" + std::to_string(number) + ",'" + text + "'," + std::to_string(blob.size()) +
-           ",link=" + refText(siblings, link) + (attachment ? "+" + attachment->describe({}) : "") + ")";
+           ",link=" + RefText(siblings, link) + (attachment ? "+" + attachment->describe({}) : "") + ")";
   }
 };
 
@@ -112,17 +112,17 @@ struct Box : Node {
   std::string describe(const Members&) const override {
     std::string s = "Box('" + title + "'){";
     for (const auto& m : members) s += (m ? m->describe(members) : "null") + ";";
-    return s + "}focus=" + refText(members, focus);
+    return s + "}focus=" + RefText(members, focus);
   }
 };
 
-std::string describeTop(const Streamable* object) {
+std::string DescribeTop(const Streamable* object) {
   return object ? static_cast<const Node*>(object)->describe({}) : "null";
 }
 
 // The small desktop every round trip uses: a window with leaves linking to
 // each other across a null member, and a nested group with its own links.
-std::unique_ptr<Box> sampleWindow() {
+std::unique_ptr<Box> SampleWindow() {
   auto window = std::make_unique<Box>("Main");
   Leaf* first = window->add(std::make_unique<Leaf>(1, "first"));
   first->attachment = std::make_unique<Leaf>(2, "attached");
@@ -235,8 +235,8 @@ TEST_F(ObjectStreamTest, FailureIsStickyAndGivesZeroValues) {
 }
 
 TEST_F(ObjectStreamTest, TreeWithPeerReferencesRoundTrips) {
-  const std::unique_ptr<Box> window = sampleWindow();
-  const std::string expected = describeTop(window.get());
+  const std::unique_ptr<Box> window = SampleWindow();
+  const std::string expected = DescribeTop(window.get());
   ASSERT_EQ(expected,
             "Box('Main'){Leaf(1,'first',0,link=#2+Leaf(2,'attached',0,link=-));null;Leaf(-5,'third',3,link=#0);"
             "Box('inner'){Leaf(7,'x',0,link=#1);Leaf(8,'y',0,link=-);}focus=#0;"
@@ -244,11 +244,11 @@ TEST_F(ObjectStreamTest, TreeWithPeerReferencesRoundTrips) {
   StreamStatus status{};
   const std::unique_ptr<Streamable> copy = load(store(window.get()), status);
   EXPECT_EQ(status, StreamStatus::kOk);
-  EXPECT_EQ(describeTop(copy.get()), expected);
+  EXPECT_EQ(DescribeTop(copy.get()), expected);
 }
 
 TEST_F(ObjectStreamTest, DesktopSequenceEndsAtNullObject) {
-  const auto a = sampleWindow();
+  const auto a = SampleWindow();
   const Leaf b(3, "b");
   const Bytes bytes = build([&](ObjectWriter& w) {
     w.writeObject(a.get());
@@ -259,14 +259,14 @@ TEST_F(ObjectStreamTest, DesktopSequenceEndsAtNullObject) {
   MemoryInputStream in(bytes);
   ObjectReader r(in, registry);
   std::vector<std::string> read;
-  while (auto object = r.readObject()) read.push_back(describeTop(object.get()));
+  while (auto object = r.readObject()) read.push_back(DescribeTop(object.get()));
   EXPECT_TRUE(r.ok());
-  EXPECT_EQ(read, (std::vector<std::string>{describeTop(a.get()), describeTop(&b)}));
+  EXPECT_EQ(read, (std::vector<std::string>{DescribeTop(a.get()), DescribeTop(&b)}));
   EXPECT_EQ(r.readU16(), 0x7777);
 }
 
 TEST_F(ObjectStreamTest, TruncationAtEveryByteIsRefused) {
-  const auto window = sampleWindow();
+  const auto window = SampleWindow();
   const int original = Node::alive;
   const Bytes bytes = store(window.get());
   for (std::size_t length = 0; length < bytes.size(); ++length) {
@@ -279,7 +279,7 @@ TEST_F(ObjectStreamTest, TruncationAtEveryByteIsRefused) {
 }
 
 TEST_F(ObjectStreamTest, CorruptionAnywhereNeverYieldsADanglingReference) {
-  const auto window = sampleWindow();
+  const auto window = SampleWindow();
   const int original = Node::alive;
   const Bytes bytes = store(window.get());
   for (std::size_t at = 0; at < bytes.size(); ++at) {
@@ -293,7 +293,7 @@ TEST_F(ObjectStreamTest, CorruptionAnywhereNeverYieldsADanglingReference) {
       }
       // Whatever was accepted is a consistent tree: every reference points
       // at a sibling.
-      EXPECT_EQ(describeTop(object.get()).find("#?"), std::string::npos) << at;
+      EXPECT_EQ(DescribeTop(object.get()).find("#?"), std::string::npos) << at;
     }
     EXPECT_EQ(Node::alive, original) << at;
   }
@@ -459,7 +459,7 @@ TEST_F(ObjectStreamTest, RegistrationKeepsTheFirstFactory) {
   StreamStatus status{};
   const auto copy = load(store(&leaf), status);
   EXPECT_EQ(status, StreamStatus::kOk);
-  EXPECT_EQ(describeTop(copy.get()), describeTop(&leaf));
+  EXPECT_EQ(DescribeTop(copy.get()), DescribeTop(&leaf));
 }
 
 TEST_F(ObjectStreamTest, FactoryOfAnotherTypeIsBadData) {
@@ -524,7 +524,7 @@ TEST_F(ObjectStreamTest, FileInputReadsWhatWasStored) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "object_stream_test";
   std::filesystem::create_directories(dir);
   const std::filesystem::path file = dir / "desk.bin";
-  const auto window = sampleWindow();
+  const auto window = SampleWindow();
   Bytes bytes = store(window.get());
   bytes.push_back(0x42);
   {
@@ -538,7 +538,7 @@ TEST_F(ObjectStreamTest, FileInputReadsWhatWasStored) {
   ObjectReader r(in, registry);
   const auto copy = r.readObject();
   EXPECT_TRUE(r.ok());
-  EXPECT_EQ(describeTop(copy.get()), describeTop(window.get()));
+  EXPECT_EQ(DescribeTop(copy.get()), DescribeTop(window.get()));
   EXPECT_EQ(r.readU8(), 0x42);
   EXPECT_EQ(r.readU8(), 0);
   EXPECT_EQ(r.status(), StreamStatus::kUnexpectedEnd);
@@ -573,7 +573,7 @@ TEST_F(ObjectStreamTest, TextLinesThenObjectsFromOneStandardStream) {
   ObjectReader r(in, registry);
   const auto copy = r.readObject();
   EXPECT_TRUE(r.ok());
-  EXPECT_EQ(describeTop(copy.get()), describeTop(&leaf));
+  EXPECT_EQ(DescribeTop(copy.get()), DescribeTop(&leaf));
   EXPECT_EQ(r.readU8(), 0);
   EXPECT_EQ(r.status(), StreamStatus::kUnexpectedEnd);
   EXPECT_TRUE(in.seek(0));

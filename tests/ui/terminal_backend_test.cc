@@ -74,7 +74,7 @@ TEST(MouseTracker, ReverseSwapsButtonsAndHeldButtonRepeats) {
   EXPECT_FALSE(again.mouse.doubleClick);  // 2 ticks since the first press are long gone
 }
 
-bool sameModes(const termios& a, const termios& b) {
+bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
          a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
@@ -177,7 +177,7 @@ TEST_F(PtyTerminal, TakesOverAndGivesBackTheTerminal) {
   }
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
-  EXPECT_TRUE(sameModes(before_, after));
+  EXPECT_TRUE(SameModes(before_, after));
   std::string end = received();
   EXPECT_NE(end.find("\x1b[?1002l"), std::string::npos);
   EXPECT_NE(end.find("\x1b[?1049l"), std::string::npos);
@@ -283,7 +283,7 @@ TEST_F(PtyTerminal, SuspendGivesBackTheTerminalAndResumeRepaints) {
   t.suspend();
   termios during{};
   ASSERT_EQ(tcgetattr(slave_, &during), 0);
-  EXPECT_TRUE(sameModes(before_, during));
+  EXPECT_TRUE(SameModes(before_, during));
   EXPECT_NE(received().find("\x1b[?1049l"), std::string::npos);
   t.resume();
   std::string back = received();
@@ -305,7 +305,7 @@ TEST_F(PtyTerminal, TerminalIsRestoredWhenTheProcessDies) {
     EXPECT_EQ(WTERMSIG(status), sig);
     termios after{};
     ASSERT_EQ(tcgetattr(slave_, &after), 0);
-    EXPECT_TRUE(sameModes(before_, after));
+    EXPECT_TRUE(SameModes(before_, after));
     std::string out = received();
     EXPECT_NE(out.find("\x1b[?1002l"), std::string::npos);
     EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos);
@@ -318,7 +318,7 @@ TEST_F(PtyTerminal, TerminalIsRestoredWhenTheProcessDies) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
-  EXPECT_TRUE(sameModes(before_, after));
+  EXPECT_TRUE(SameModes(before_, after));
 }
 
 TEST_F(PtyTerminal, HangupAsksTheApplicationToQuit) {
