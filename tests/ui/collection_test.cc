@@ -184,7 +184,7 @@ TEST_F(CollectionTest, SearchFindsFirstEntryNotLessThanKey) {
 }
 
 TEST_F(CollectionTest, CustomCompareDecidesOrderAndEquality) {
-  // Descending by length: Names of one length count as equal.
+  // Descending by length: names of one length count as equal.
   SortedCollection<Counted, std::string_view> byLength(
       nameOf, Duplicates::kRefused,
       [](std::string_view a, std::string_view b) { return b.size() <=> a.size(); });

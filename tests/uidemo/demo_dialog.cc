@@ -24,7 +24,7 @@ std::string Plain(const std::string& s) {
   return out;
 }
 
-// The text of a fixed-width Field up to its NUL.
+// The text of a fixed-width field up to its NUL.
 std::string Field(const char* p, std::size_t width) { return std::string(p, strnlen(p, width)); }
 
 }  // namespace
