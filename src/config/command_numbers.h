@@ -8,7 +8,6 @@
 namespace config {
 inline namespace commands {
 
-
 enum ShellCommand : std::uint16_t {
   cmSave = 80,
   cmSaveAs = 81,
@@ -77,6 +76,8 @@ enum ShellCommand : std::uint16_t {
 
   cmFirstFinished = 1035,   // slot 0; slots, printers and tools up to 1199
   cmShellFinished = 1043,
+  cmFirstPrinterFinished = 1044,
+  cmFirstToolFinished = 1100,
   cmLastFinished = 1199,
   cmListNew = 1200,         // the actions of a list-editing dialog
   cmListDelete = 1201,
@@ -100,11 +101,10 @@ enum ShellCommand : std::uint16_t {
 // Added to the command of an entry for a METAFONT job run on its behalf.
 constexpr std::uint16_t kMetafontJobBit = 0x8000;
 
-
 // Finished-command of program slot `slot`, printer `index` and tool `index`.
 constexpr int SlotCommand(int slot) { return cmFirstFinished + slot; }
-constexpr int PrinterCommand(int index) { return 1044 + index; }
-constexpr int ToolCommand(int index) { return 1100 + index; }
+constexpr int PrinterCommand(int index) { return cmFirstPrinterFinished + index; }
+constexpr int ToolCommand(int index) { return cmFirstToolFinished + index; }
 
 }  // namespace commands
 }  // namespace config

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "config/command_numbers.h"
 #include "config/config_reader.h"
+#include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "platform/paths.h"
@@ -17,24 +19,29 @@
 namespace config {
 
 namespace {
-constexpr int kTextCannotOpenFile = 30;
-constexpr int kLoadTitle = 240;
-constexpr int kLoadLabel = 241;
-constexpr std::uint8_t kConfigHistory = 101;
-constexpr std::uint16_t kLoadHelpCtx = 125;
 constexpr int kNameLength = 79;
 constexpr std::string_view kBaseConfig = "QUILLBOX.CFG";
 
-bool isBaseConfig(const std::string& name) {
+bool IsBaseConfig(const std::string& name) {
   if (name.size() < kBaseConfig.size()) return false;
   return platform::UpCaseString(name.substr(name.size() - kBaseConfig.size())) == kBaseConfig;
 }
+
+// Mouse settings take effect only when handed to the terminal.
+void LoadConfiguration(const CommandCall&) {
+  if (!LoadConfigCommand()) return;
+  if (const auto& refresh = InstalledConfigHooks().refreshDisplay) refresh();
+}
+
+constexpr CommandRow kConfigCommands[] = {
+    {cmLoadConfig, LoadConfiguration},
+};
 }  // namespace
 
 void LoadChosenConfig(const std::string& name) {
   std::string full = platform::FullPath(name);
-  if (ReadConfig(full, !isBaseConfig(full)))
-    ShowMessageBox(kTextCannotOpenFile, {full}, kErrorBox);
+  if (ReadConfig(full, !IsBaseConfig(full)))
+    ShowMessageBox(kTextCannotOpen, {full}, kErrorBox);
 }
 
 bool LoadConfigCommand() {
@@ -43,14 +50,14 @@ bool LoadConfigCommand() {
   // A name dialog: the file, with the configuration-file history.
   ui::Rect r(0, 0, 50, 8);
   r.move((app->desktop->size.x - 50) / 2, (app->desktop->size.y - 8) / 2);
-  auto* d = new ui::Dialog(r, GetText(kLoadTitle));
-  d->helpCtx = kLoadHelpCtx;
+  auto* d = new ui::Dialog(r, GetText(kTextLoadConfigTitle));
+  d->helpCtx = hcLoadConfig;
   auto* line = new ui::InputLine(ui::Rect(3, 3, 43, 4), kNameLength);
   d->insert(line);
   d->insert(new ui::History(ui::Rect(43, 3, 46, 4), line, kConfigHistory));
-  d->insert(new ui::Label(ui::Rect(2, 2, 40, 3), GetText(kLoadLabel), line));
-  d->insert(new ui::Button(ui::Rect(12, 5, 24, 7), GetText(2), ui::cmOK, ui::bfDefault));
-  d->insert(new ui::Button(ui::Rect(26, 5, 38, 7), GetText(3), ui::cmCancel, ui::bfNormal));
+  d->insert(new ui::Label(ui::Rect(2, 2, 40, 3), GetText(kTextLoadConfigLabel), line));
+  d->insert(new ui::Button(ui::Rect(12, 5, 24, 7), GetText(kTextOK), ui::cmOK, ui::bfDefault));
+  d->insert(new ui::Button(ui::Rect(26, 5, 38, 7), GetText(kTextCancel), ui::cmCancel, ui::bfNormal));
   line->select();
   std::vector<char> name(kNameLength + 1, 0);
   std::memcpy(name.data(), "*.CFG", 5);
@@ -61,5 +68,7 @@ bool LoadConfigCommand() {
   LoadChosenConfig(chosen);
   return true;
 }
+
+void AddConfigCommands(CommandTable& table) { table.add(kConfigCommands); }
 
 }  // namespace config

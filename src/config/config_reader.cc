@@ -65,23 +65,23 @@ class ConfigParser {
   ConfigParser(LineSource lines, const ConfigHooks& hooks, Settings& target)
       : lines_(std::move(lines)), hooks_(hooks), s_(target) {}
 
-  ConfigReadResult Run();
+  ConfigReadResult run();
 
  private:
   // Handles one line after the header; false ends the reading.
-  bool HandleLine();
-  bool HandleValue(const ConfigKey& key, std::string_view value);
-  bool HandleNumber(const ConfigKey& key, std::string_view value);
-  bool HandleSubKey(const ConfigKey& key, std::string_view value);
-  void ReadProgramEntry(int keyword, std::string_view value);
-  void ReadFormatEntry(std::string_view value);
-  void ReadEnvironmentBlock(std::string_view value);
-  bool ReadMacro(std::string_view value);
-  bool Fail(int errorText);
-  void Refresh() {
+  bool handleLine();
+  bool handleValue(const ConfigKey& key, std::string_view value);
+  bool handleNumber(const ConfigKey& key, std::string_view value);
+  bool handleSubKey(const ConfigKey& key, std::string_view value);
+  void readProgramEntry(int keyword, std::string_view value);
+  void readFormatEntry(std::string_view value);
+  void readEnvironmentBlock(std::string_view value);
+  bool readMacro(std::string_view value);
+  bool fail(int errorText);
+  void refresh() {
     if (hooks_.refreshDisplay) hooks_.refreshDisplay();
   }
-  void CloseEntry() {
+  void closeEntry() {
     openProgram_ = nullptr;
     openFormat_ = nullptr;
   }
@@ -98,36 +98,36 @@ class ConfigParser {
   FormatEntry* openFormat_ = nullptr;
 };
 
-ConfigReadResult ConfigParser::Run() {
+ConfigReadResult ConfigParser::run() {
   lines_(line_);
   lineNumber_ = 1;
   int header = MatchKeyword(line_);
   if (!IsVersionHeader(header)) {
-    Fail(kErrorBadHeader);
+    fail(kErrorBadHeader);
     return result_;
   }
   version_ = header == kKeyVersion25   ? FileVersion::k25
              : header == kKeyVersion26 ? FileVersion::k26
                                        : FileVersion::k27;
   section_ = nullptr;
-  CloseEntry();
+  closeEntry();
   while (lines_(line_)) {
     ++lineNumber_;
-    if (!HandleLine()) break;
+    if (!handleLine()) break;
   }
   return result_;
 }
 
-bool ConfigParser::HandleLine() {
+bool ConfigParser::handleLine() {
   if (line_.empty() || line_.front() == ';' || line_.front() == '\x1A') return true;
   if (line_.front() == ' ') {
-    if (openProgram_ == nullptr && openFormat_ == nullptr) return Fail(kErrorKeyNotAllowed);
+    if (openProgram_ == nullptr && openFormat_ == nullptr) return fail(kErrorKeyNotAllowed);
   } else {
-    CloseEntry();
+    closeEntry();
   }
 
   int keyword = MatchKeyword(line_);
-  if (keyword < 0 || IsVersionHeader(keyword)) return Fail(kErrorUnknownKeyword);
+  if (keyword < 0 || IsVersionHeader(keyword)) return fail(kErrorUnknownKeyword);
   if (keyword == kKeyDesktopSection) {
     result_.reachedDesktop = true;
     return false;
@@ -137,13 +137,13 @@ bool ConfigParser::HandleLine() {
     return true;
   }
   if (section_ == nullptr || keyword < section_->first || keyword > section_->last)
-    return Fail(kErrorKeyNotAllowed);
+    return fail(kErrorKeyNotAllowed);
 
   std::string_view value = std::string_view(line_).substr(KeywordText(keyword).size());
-  return HandleValue(ConfigKeyRow(keyword), value);
+  return handleValue(ConfigKeyRow(keyword), value);
 }
 
-bool ConfigParser::HandleValue(const ConfigKey& key, std::string_view value) {
+bool ConfigParser::handleValue(const ConfigKey& key, std::string_view value) {
   switch (key.kind) {
     case ValueKind::kString:
       key.text.set(s_, SkipSpaces(value));
@@ -154,7 +154,7 @@ bool ConfigParser::HandleValue(const ConfigKey& key, std::string_view value) {
       // language group even when no message file was ever named.
       if (!s_.Textfile.empty()) {
         int error = LoadTextFile(s_.Textfile.str());
-        if (error != 0) return Fail(error);
+        if (error != 0) return fail(error);
       }
       break;
     }
@@ -164,23 +164,23 @@ bool ConfigParser::HandleValue(const ConfigKey& key, std::string_view value) {
       return true;
     case ValueKind::kNumber:
     case ValueKind::kEditorFlags:
-      if (!HandleNumber(key, value)) return false;
+      if (!handleNumber(key, value)) return false;
       break;
     case ValueKind::kProgramEntry:
-      ReadProgramEntry(key.keyword, value);
+      readProgramEntry(key.keyword, value);
       break;
     case ValueKind::kFormatEntry:
-      ReadFormatEntry(value);
+      readFormatEntry(value);
       break;
     case ValueKind::kEnvironmentBlock:
-      ReadEnvironmentBlock(value);
+      readEnvironmentBlock(value);
       break;
     case ValueKind::kSubKeyString:
     case ValueKind::kSubKeyNumber:
     case ValueKind::kSubKeyOptions:
-      return HandleSubKey(key, value);
+      return handleSubKey(key, value);
     case ValueKind::kMacro:
-      if (!ReadMacro(value)) return Fail(kErrorBadMacro);
+      if (!readMacro(value)) return fail(kErrorBadMacro);
       break;
     case ValueKind::kCharClasses:
       s_.CharClassTable = ParseSyntaxChars(value);
@@ -193,13 +193,13 @@ bool ConfigParser::HandleValue(const ConfigKey& key, std::string_view value) {
       break;
   }
   s_.ChangedSections |= key.changeBit;
-  if (key.refreshesDisplay) Refresh();
+  if (key.refreshesDisplay) refresh();
   return true;
 }
 
-bool ConfigParser::HandleNumber(const ConfigKey& key, std::string_view value) {
+bool ConfigParser::handleNumber(const ConfigKey& key, std::string_view value) {
   std::uint16_t number = 0;
-  if (!ParseNumber(value, number)) return Fail(kErrorBadNumber);
+  if (!ParseNumber(value, number)) return fail(kErrorBadNumber);
   key.number.set(s_, number);
   // Files before V2.7 kept the search options in the low byte of the
   // editor flags and the editor options in its high byte.
@@ -210,7 +210,7 @@ bool ConfigParser::HandleNumber(const ConfigKey& key, std::string_view value) {
   return true;
 }
 
-bool ConfigParser::HandleSubKey(const ConfigKey& key, std::string_view value) {
+bool ConfigParser::handleSubKey(const ConfigKey& key, std::string_view value) {
   if (openProgram_ != nullptr) {
     if (key.programText.set) {
       key.programText.set(*openProgram_, SkipSpaces(value));
@@ -218,7 +218,7 @@ bool ConfigParser::HandleSubKey(const ConfigKey& key, std::string_view value) {
     }
     if (key.programNumber.set) {
       std::uint16_t number = 0;
-      if (!ParseNumber(value, number)) return Fail(kErrorBadNumber);
+      if (!ParseNumber(value, number)) return fail(kErrorBadNumber);
       key.programNumber.set(*openProgram_, number);
       return true;
     }
@@ -226,7 +226,7 @@ bool ConfigParser::HandleSubKey(const ConfigKey& key, std::string_view value) {
   if (openFormat_ != nullptr) {
     if (key.formatNumber.set) {
       std::uint16_t number = 0;
-      if (!ParseNumber(value, number)) return Fail(kErrorBadNumber);
+      if (!ParseNumber(value, number)) return fail(kErrorBadNumber);
       key.formatNumber.set(*openFormat_, number);
       return true;
     }
@@ -246,10 +246,10 @@ bool ConfigParser::HandleSubKey(const ConfigKey& key, std::string_view value) {
   }
   // A sub-key of the other entry kind: its section rules it out already,
   // but an entry left open across sections must not take it.
-  return Fail(kErrorKeyNotAllowed);
+  return fail(kErrorKeyNotAllowed);
 }
 
-void ConfigParser::ReadProgramEntry(int keyword, std::string_view value) {
+void ConfigParser::readProgramEntry(int keyword, std::string_view value) {
   auto entry = std::make_unique<ProgramEntry>();
   std::string_view rest = SkipSpaces(value);
   entry->Name = TakeUntil(rest, '=');
@@ -286,7 +286,7 @@ void ConfigParser::ReadProgramEntry(int keyword, std::string_view value) {
   if (blockForm) openProgram_ = stored;
 }
 
-void ConfigParser::ReadFormatEntry(std::string_view value) {
+void ConfigParser::readFormatEntry(std::string_view value) {
   auto entry = std::make_unique<FormatEntry>();
   std::string_view rest = value;
   entry->Name = TakeUntil(rest, '=');
@@ -303,7 +303,7 @@ void ConfigParser::ReadFormatEntry(std::string_view value) {
   if (blockForm) openFormat_ = stored;
 }
 
-void ConfigParser::ReadEnvironmentBlock(std::string_view value) {
+void ConfigParser::readEnvironmentBlock(std::string_view value) {
   auto entry = std::make_unique<EnvironmentEntry>();
   entry->Name = SkipSpaces(value);
   std::string text;
@@ -321,13 +321,13 @@ void ConfigParser::ReadEnvironmentBlock(std::string_view value) {
   InsertOrReplace(s_.EnvironmentList, std::move(entry));
 }
 
-bool ConfigParser::ReadMacro(std::string_view value) {
+bool ConfigParser::readMacro(std::string_view value) {
   if (value.size() < 2 || value[0] < '0' || value[0] > '9' || value[1] != '=') return false;
   s_.EditorMacros[value[0] - '0'] = SkipSpaces(value.substr(2));
   return true;
 }
 
-bool ConfigParser::Fail(int errorText) {
+bool ConfigParser::fail(int errorText) {
   result_.errorText = errorText;
   result_.errorLine = lineNumber_;
   if (hooks_.reportError)
@@ -344,13 +344,13 @@ const ConfigHooks& InstalledConfigHooks() { return HooksStore(); }
 ConfigReadResult ReadConfigStream(platform::ReadStream& in, const ConfigHooks& hooks,
                                   Settings& target) {
   auto lines = [&in](std::string& line) { return platform::ReadStreamLine(in, line); };
-  return ConfigParser(lines, hooks, target).Run();
+  return ConfigParser(lines, hooks, target).run();
 }
 
 ConfigReadResult ReadConfigStream(std::istream& in, const ConfigHooks& hooks, Settings& target) {
   StreamLineReader reader(in);
   auto lines = [&reader](std::string& line) { return reader.readLine(line); };
-  return ConfigParser(lines, hooks, target).Run();
+  return ConfigParser(lines, hooks, target).run();
 }
 
 bool ReadConfig(const std::string& name, bool keepChanges, const ConfigHooks& hooks,

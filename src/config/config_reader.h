@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "config/text_numbers.h"
 #include "platform/read_stream.h"
 
 namespace config {
@@ -27,12 +28,12 @@ const ConfigHooks& InstalledConfigHooks();
 
 // Message text numbers of reading errors.
 enum ConfigError : int {
-  kErrorBadHeader = 41,
-  kErrorUnknownKeyword = 42,
-  kErrorKeyNotAllowed = 43,
-  kErrorBadMacro = 45,
-  kErrorBadNumber = 46,
-  kErrorLineMessage = 47,  // the frame every reading error is shown in
+  kErrorBadHeader = kTextBadHeader,
+  kErrorUnknownKeyword = kTextUnknownKeyword,
+  kErrorKeyNotAllowed = kTextKeyNotAllowed,
+  kErrorBadMacro = kTextBadMacro,
+  kErrorBadNumber = kTextBadNumber,
+  kErrorLineMessage = kTextLineError,  // the frame every reading error is shown in
 };
 
 // How a reading ended.

@@ -28,60 +28,60 @@ class ConfigTextWriter {
  public:
   explicit ConfigTextWriter(const Settings& s) : s_(s) {}
 
-  std::string Write(std::uint16_t sectionMask, std::uint16_t programMask);
+  std::string write(std::uint16_t sectionMask, std::uint16_t programMask);
 
  private:
   // The keyword, then value with any line break taken out, so that no
   // value can turn into lines of its own.
-  void Line(int keyword, std::string_view value, std::string_view suffix = {}) {
+  void addLine(int keyword, std::string_view value, std::string_view suffix = {}) {
     text_ += KeywordText(keyword);
     for (char c : value)
       if (c != '\r' && c != '\n') text_ += c;
     text_ += suffix;
     text_ += "\r\n";
   }
-  void NumberLine(int keyword, int value) { Line(keyword, std::to_string(value)); }
-  void SettingLine(int keyword) {
+  void addNumberLine(int keyword, int value) { addLine(keyword, std::to_string(value)); }
+  void addSettingLine(int keyword) {
     const ConfigKey& key = ConfigKeyRow(keyword);
     if (key.text.get)
-      Line(keyword, key.text.get(s_));
+      addLine(keyword, key.text.get(s_));
     else
-      NumberLine(keyword, key.number.get(s_));
+      addNumberLine(keyword, key.number.get(s_));
   }
   template <std::size_t N>
-  void SettingLines(const int (&keywords)[N]) {
-    for (int keyword : keywords) SettingLine(keyword);
+  void addSettingLines(const int (&keywords)[N]) {
+    for (int keyword : keywords) addSettingLine(keyword);
   }
 
-  void WriteFormats();
-  void WriteVideo();
-  void WriteEditor();
-  void WriteEnvironments();
-  void WritePrograms(std::uint16_t programMask);
-  void WriteProgramBlock(int keyword, const ProgramEntry& entry);
+  void writeFormats();
+  void writeVideo();
+  void writeEditor();
+  void writeEnvironments();
+  void writePrograms(std::uint16_t programMask);
+  void writeProgramBlock(int keyword, const ProgramEntry& entry);
 
   const Settings& s_;
   std::string text_;
 };
 
-std::string ConfigTextWriter::Write(std::uint16_t sectionMask, std::uint16_t programMask) {
-  Line(kKeyVersion27, {});
+std::string ConfigTextWriter::write(std::uint16_t sectionMask, std::uint16_t programMask) {
+  addLine(kKeyVersion27, {});
   if (sectionMask & kChangedLanguage) {
-    Line(kKeyLanguageSection, {});
-    SettingLines(kLanguageKeys);
+    addLine(kKeyLanguageSection, {});
+    addSettingLines(kLanguageKeys);
   }
   if (sectionMask & kChangedDirectories) {
-    Line(kKeyDirectoriesSection, {});
-    SettingLines(kDirectoryKeys);
+    addLine(kKeyDirectoriesSection, {});
+    addSettingLines(kDirectoryKeys);
   }
-  if (sectionMask & (kChangedFormatDirs | kChangedFormats)) Line(kKeyFormatsSection, {});
-  if (sectionMask & kChangedFormatDirs) SettingLines(kFormatDirKeys);
-  if (sectionMask & kChangedFormats) WriteFormats();
-  if (sectionMask & kChangedVideo) WriteVideo();
-  if (sectionMask & kChangedEditor) WriteEditor();
-  if (sectionMask & kChangedEnvironments) WriteEnvironments();
-  if (programMask != 0) WritePrograms(programMask);
-  if (sectionMask & kWriteDesktopLine) Line(kKeyDesktopSection, {});
+  if (sectionMask & (kChangedFormatDirs | kChangedFormats)) addLine(kKeyFormatsSection, {});
+  if (sectionMask & kChangedFormatDirs) addSettingLines(kFormatDirKeys);
+  if (sectionMask & kChangedFormats) writeFormats();
+  if (sectionMask & kChangedVideo) writeVideo();
+  if (sectionMask & kChangedEditor) writeEditor();
+  if (sectionMask & kChangedEnvironments) writeEnvironments();
+  if (programMask != 0) writePrograms(programMask);
+  if (sectionMask & kWriteDesktopLine) addLine(kKeyDesktopSection, {});
   return std::move(text_);
 }
 
@@ -94,43 +94,43 @@ std::string_view OptionsEnd(std::string_view options, bool current) {
   return guarded ? " " : "";
 }
 
-void ConfigTextWriter::WriteFormats() {
+void ConfigTextWriter::writeFormats() {
   for (int i = 0; i < s_.FormatList.size(); ++i) {
     const FormatEntry& entry = *s_.FormatList.at(i);
-    Line(kKeyFormat, entry.Name, "=");
+    addLine(kKeyFormat, entry.Name, "=");
     for (int keyword : kFormatTextKeys) {
       std::string_view value = ConfigKeyRow(keyword).formatText.get(entry);
-      Line(keyword, value, keyword == kKeySubOptions ? OptionsEnd(value, i == s_.CurrentFormat) : "");
+      addLine(keyword, value, keyword == kKeySubOptions ? OptionsEnd(value, i == s_.CurrentFormat) : "");
     }
-    NumberLine(kKeySubHints, ConfigKeyRow(kKeySubHints).formatNumber.get(entry));
+    addNumberLine(kKeySubHints, ConfigKeyRow(kKeySubHints).formatNumber.get(entry));
   }
-  SettingLine(kKeyScanLines);
+  addSettingLine(kKeyScanLines);
 }
 
-void ConfigTextWriter::WriteVideo() {
-  Line(kKeyVideoSection, {});
-  SettingLine(kKeyScreenMode);
-  Line(kKeyColors, FormatColors(s_.Colors));
-  SettingLines(kVideoNumberKeys);
+void ConfigTextWriter::writeVideo() {
+  addLine(kKeyVideoSection, {});
+  addSettingLine(kKeyScreenMode);
+  addLine(kKeyColors, FormatColors(s_.Colors));
+  addSettingLines(kVideoNumberKeys);
 }
 
-void ConfigTextWriter::WriteEditor() {
-  Line(kKeyEditorSection, {});
+void ConfigTextWriter::writeEditor() {
+  addLine(kKeyEditorSection, {});
   for (int d = 0; d < kEditorMacroCount; ++d) {
     std::string key = std::string(1, static_cast<char>('0' + d)) + "=";
-    Line(kKeyMacro, key + s_.EditorMacros[d].str());
+    addLine(kKeyMacro, key + s_.EditorMacros[d].str());
   }
   // The line must fit the reader's line, or its end would be lost.
   std::size_t room = platform::kMaxLineLength - KeywordText(kKeySyntaxChars).size();
-  Line(kKeySyntaxChars, FormatSyntaxChars(s_.CharClassTable, room));
-  SettingLines(kEditorNumberKeys);
+  addLine(kKeySyntaxChars, FormatSyntaxChars(s_.CharClassTable, room));
+  addSettingLines(kEditorNumberKeys);
 }
 
-void ConfigTextWriter::WriteEnvironments() {
-  Line(kKeyEnvironmentsSection, {});
+void ConfigTextWriter::writeEnvironments() {
+  addLine(kKeyEnvironmentsSection, {});
   for (int i = 0; i < s_.EnvironmentList.size(); ++i) {
     const EnvironmentEntry& entry = *s_.EnvironmentList.at(i);
-    Line(kKeyEnvironment, entry.Name);
+    addLine(kKeyEnvironment, entry.Name);
     // Each variable on a line of its own; an empty line would end the
     // block early and let the rest be read as configuration keys.
     std::string_view rest = entry.Text;
@@ -139,39 +139,39 @@ void ConfigTextWriter::WriteEnvironments() {
       std::string_view line = rest.substr(0, end);
       rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
       bool blank = line.find_first_not_of('\r') == std::string_view::npos;
-      if (!blank) Line(kKeyValueOnly, line);
+      if (!blank) addLine(kKeyValueOnly, line);
     }
-    Line(kKeyValueOnly, {});
+    addLine(kKeyValueOnly, {});
   }
 }
 
-void ConfigTextWriter::WritePrograms(std::uint16_t programMask) {
-  Line(kKeyProgramsSection, {});
+void ConfigTextWriter::writePrograms(std::uint16_t programMask) {
+  addLine(kKeyProgramsSection, {});
   for (int slot = 0; slot < kProgramSlotCount; ++slot) {
     const ProgramEntry* entry = s_.ProgramSlots.at(slot);
-    if ((programMask & SlotKind(slot)) && entry) WriteProgramBlock(kKeyFirstProgram + slot, *entry);
+    if ((programMask & SlotKind(slot)) && entry) writeProgramBlock(kKeyFirstProgram + slot, *entry);
   }
   if (programMask & kKindPrinter) {
     for (int i = 0; i < s_.PrinterList.size(); ++i)
-      WriteProgramBlock(i == s_.CurrentPrinter ? kKeyFinalPrinter : kKeyPrinter,
+      writeProgramBlock(i == s_.CurrentPrinter ? kKeyFinalPrinter : kKeyPrinter,
                         *s_.PrinterList.at(i));
   }
   if (programMask & kKindTool) {
-    for (int i = 0; i < s_.ToolList.size(); ++i) WriteProgramBlock(kKeyTool, *s_.ToolList.at(i));
+    for (int i = 0; i < s_.ToolList.size(); ++i) writeProgramBlock(kKeyTool, *s_.ToolList.at(i));
   }
 }
 
-void ConfigTextWriter::WriteProgramBlock(int keyword, const ProgramEntry& entry) {
-  Line(keyword, entry.Name, "=");
-  for (int sub : kProgramTextKeys) Line(sub, ConfigKeyRow(sub).programText.get(entry));
-  NumberLine(kKeySubFlags, ConfigKeyRow(kKeySubFlags).programNumber.get(entry));
+void ConfigTextWriter::writeProgramBlock(int keyword, const ProgramEntry& entry) {
+  addLine(keyword, entry.Name, "=");
+  for (int sub : kProgramTextKeys) addLine(sub, ConfigKeyRow(sub).programText.get(entry));
+  addNumberLine(kKeySubFlags, ConfigKeyRow(kKeySubFlags).programNumber.get(entry));
 }
 
 }  // namespace
 
 std::string ConfigText(std::uint16_t sectionMask, std::uint16_t programMask,
                        const Settings& source) {
-  return ConfigTextWriter(source).Write(sectionMask, programMask);
+  return ConfigTextWriter(source).write(sectionMask, programMask);
 }
 
 void WriteConfig(std::ostream& out, std::uint16_t sectionMask, std::uint16_t programMask,

@@ -15,10 +15,10 @@ struct ButtonSpec {
 };
 
 constexpr ButtonSpec kButtons[] = {
-    {mfYesButton, 0, ui::cmYes},
-    {mfNoButton, 1, ui::cmNo},
-    {mfOKButton, 2, ui::cmOK},
-    {mfCancelButton, 3, ui::cmCancel},
+    {mfYesButton, kTextYes, ui::cmYes},
+    {mfNoButton, kTextNo, ui::cmNo},
+    {mfOKButton, kTextOK, ui::cmOK},
+    {mfCancelButton, kTextCancel, ui::cmCancel},
 };
 
 constexpr int kButtonWidth = 11;
@@ -29,7 +29,7 @@ constexpr int kButtonGap = 2;
 std::uint16_t ShowMessageTextIn(const ui::Rect& bounds, const std::string& text, std::uint16_t flags) {
   ui::Application* app = ui::Application::instance();
   if (!app || !app->desktop) return ui::cmCancel;
-  auto* dialog = new ui::Dialog(bounds, GetText(10 + (flags & mfTitleMask)));
+  auto* dialog = new ui::Dialog(bounds, GetText(kTextFirstBoxTitle + (flags & mfTitleMask)));
   int w = bounds.width(), h = bounds.height();
   dialog->insert(new ui::StaticText(ui::Rect(3, 2, std::max(4, w - 2), std::max(3, h - 3)), text));
   int count = 0;

@@ -37,9 +37,9 @@ struct NumberedText {
 // message file without one.
 const std::array<NumberedText, 3>& BuiltInTexts() {
   static const std::array<NumberedText, 3> texts = {{
-      {41, "Bad option file header."},
-      {47, "%s\r\nLine %d:%s"},
-      {57, "Can't find text file."},
+      {kTextBadHeader, "Bad option file header."},
+      {kTextLineError, "%s\r\nLine %d:%s"},
+      {kTextFileNotFound, "Can't find text file."},
   }};
   return texts;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "config/text_numbers.h"
+
 namespace config {
 
 // One argument of a formatted text: %s takes a string, %d a number.
@@ -20,14 +22,9 @@ struct MessageArg {
   MessageArg(const char* s) : text(s ? s : "") {}
 };
 
-constexpr int kBannerText = -1;
 constexpr int kLastText = 399;
 // The longest text a message file line yields.
 constexpr std::size_t kMaxTextLength = 255;
-
-// What LoadTextFile answers when it fails.
-constexpr int kTextFileNotFound = 57;
-constexpr int kTextFileNoMemory = 280;
 
 // A copy of text n (empty for an unknown number).
 std::string GetText(int number);

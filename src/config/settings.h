@@ -13,11 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "config/bounded_string.h"
 #include "config/command_numbers.h"
+#include "platform/bounded_string.h"
 
 namespace config {
 
+using platform::BoundedString;
 using Path = BoundedString<79>;
 
 // One configured program: a fixed program slot, a printer or a tool.

@@ -114,7 +114,7 @@ bool FileEditor::loadFile() {
   // A file that grew while it was read would be saved back cut short.
   char more = 0;
   bool grew = stream.ok() && stream.readByte(more);
-  if (read != static_cast<std::size_t>(length) || grew || stream.state() == platform::StreamState::readError) {
+  if (read != static_cast<std::size_t>(length) || grew || stream.state() == platform::StreamState::kReadError) {
     std::string reason = stream.errorText().empty() ? "the file changed while it was read" : stream.errorText();
     return fail(kRequestReadError, reason);
   }

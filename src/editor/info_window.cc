@@ -68,7 +68,7 @@ InfoWindow::InfoWindow() : DesktopWindow(ui::Rect(), std::string(), ui::wnNoNumb
 
 InfoWindow::InfoWindow(int aNumber)
     : DesktopWindow(kInfoWindowBounds, config::GetText(kTextInfoTitle), aNumber) {
-  palette = ui::WindowPalette::gray;
+  palette = ui::WindowPalette::kGray;
   flags = ui::wfMove | ui::wfClose;
   insert(new InfoInterior(interior()));
 }

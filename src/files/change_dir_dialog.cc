@@ -84,7 +84,7 @@ bool ChangeDirDialog::valid(std::uint16_t command) {
 platform::Outcome ApplyChangeDir(const ChangeDirDialog& dialog) {
   std::string path = TreePath(*dialog.Tree);
   if (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (path.empty()) return platform::Outcome::Success();
+  if (path.empty()) return platform::Outcome::success();
   return platform::ChangeDirectory(path);
 }
 

@@ -10,7 +10,7 @@ std::int32_t HelpIndex::Position(int n) const {
 }
 
 void HelpIndex::write(ui::ObjectWriter& out) const {
-  if (positions_.size() > std::numeric_limits<std::uint16_t>::max()) out.fail(ui::StreamStatus::badData);
+  if (positions_.size() > std::numeric_limits<std::uint16_t>::max()) out.fail(ui::StreamStatus::kBadData);
   out.writeU16(static_cast<std::uint16_t>(positions_.size()));
   for (std::int32_t position : positions_) out.writeI32(position);
 }

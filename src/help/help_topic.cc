@@ -169,10 +169,10 @@ RefMatch HelpTopic::FindRef(std::string_view word) const {
 
 void HelpTopic::write(ui::ObjectWriter& out) const {
   constexpr std::size_t kMaxCount = std::numeric_limits<std::int16_t>::max();
-  if (paragraphs_.size() > kMaxCount || refs_.size() > kMaxCount) out.fail(ui::StreamStatus::badData);
+  if (paragraphs_.size() > kMaxCount || refs_.size() > kMaxCount) out.fail(ui::StreamStatus::kBadData);
   out.writeI16(static_cast<std::int16_t>(paragraphs_.size()));
   for (const HelpParagraph& p : paragraphs_) {
-    if (p.Text.size() > std::numeric_limits<std::uint16_t>::max()) out.fail(ui::StreamStatus::badData);
+    if (p.Text.size() > std::numeric_limits<std::uint16_t>::max()) out.fail(ui::StreamStatus::kBadData);
     out.writeU16(static_cast<std::uint16_t>(p.Text.size()));
     out.writeU8(p.Wrap ? 1 : 0);
     out.writeBytes(p.Text);

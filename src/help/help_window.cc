@@ -9,7 +9,7 @@ HelpWindow::HelpWindow() : Window(ui::Rect({0, 0}, minWinSize), std::string(), u
 
 HelpWindow::HelpWindow(const ui::Rect& bounds, std::unique_ptr<HelpFile> file, std::uint16_t topic, int number)
     : Window(bounds, config::GetText(kTextHelpTitle), number) {
-  palette = ui::WindowPalette::gray;
+  palette = ui::WindowPalette::kGray;
   helpCtx = hcHelpWindow;
   ui::Rect interior = getExtent();
   interior.grow(-1, -1);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "config/bounded_string.h"
+#include "platform/bounded_string.h"
 #include "ui/cluster.h"
 #include "ui/dialog.h"
 #include "ui/input_line.h"
@@ -28,7 +28,7 @@ class DataDialog : public ui::Dialog {
   // store writes the field from the control.
   void bind(std::function<void()> load, std::function<void()> store);
   template <std::size_t N>
-  void bindText(ui::InputLine* line, config::BoundedString<N>& field);
+  void bindText(ui::InputLine* line, platform::BoundedString<N>& field);
   void bindNumber(ui::Cluster* cluster, std::uint16_t& field);
 
   // Fills every bound control from the record.
@@ -56,7 +56,7 @@ ui::Command ExecDataDialog(DataDialog& dialog);
 std::string EntryDialogTitle(int mode, int entryText);
 
 template <std::size_t N>
-void DataDialog::bindText(ui::InputLine* line, config::BoundedString<N>& field) {
+void DataDialog::bindText(ui::InputLine* line, platform::BoundedString<N>& field) {
   bind([line, &field] { line->setText(field.str()); line->selectAll(true); },
        [line, &field] { field = line->text(); });
 }

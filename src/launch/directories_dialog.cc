@@ -35,7 +35,7 @@ constexpr DirectorySetting kDirectorySettings[] = {
 
 // One line of the list: a setting's name and which setting it is.
 struct DirectoryItem {
-  config::BoundedString<23> Name;
+  platform::BoundedString<23> Name;
   int setting = 0;
 };
 

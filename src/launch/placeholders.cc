@@ -460,7 +460,7 @@ class Expander {
     std::string_view text = whole.view();
     std::size_t lastSlash = text.rfind('/');
     int nameStart = lastSlash == std::string_view::npos ? 0 : static_cast<int>(lastSlash) + 1;
-    int extensionStart = ExtensionStart(text, nameStart);
+    int extensionStart = findExtensionStart(text, nameStart);
     int end = whole.size();
     bool hasDirectory = nameStart > 0;
     int pathStart = 0;
@@ -475,7 +475,7 @@ class Expander {
 
   // The extension begins at the last dot of the name part; leading dots
   // belong to the name (".latexmkrc" has none). Without one it is empty.
-  static int ExtensionStart(std::string_view text, int nameStart) {
+  static int findExtensionStart(std::string_view text, int nameStart) {
     std::size_t first = text.find_first_not_of('.', nameStart);
     if (first == std::string_view::npos) return static_cast<int>(text.size());
     std::size_t dot = text.rfind('.');

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/bounded_string.h"
 #include "config/settings.h"
+#include "platform/bounded_string.h"
 #include "platform/command_words.h"
 
 namespace launch {
@@ -38,7 +38,7 @@ struct PlaceholderContext {
   // The settings to read; nullptr means the process-wide settings.
   const config::Settings* settings = nullptr;
   // Source line of the error the user chose to edit at TeX's error prompt.
-  config::BoundedString<5> ErrorLine;
+  platform::BoundedString<5> ErrorLine;
   // The file the external editor is to open; a template itself.
   config::Path EditorFileName = "%e";
   // Empty: the process environment.

@@ -178,11 +178,11 @@ RunOutcome RunProgram(const config::ProgramEntry* entry, int number, const RunCo
   if (QueryCancelled()) return Abandon(memory, RunOutcome::kQueryCancelled);
 
   if (!complete || command.words.empty() || !memory.set(launcher::kProgramWords, command.words)) {
-    ShowError(context.hooks, kTextCannotPrepareRun, entry->Name.str());
+    ShowError(context.hooks, config::kTextCannotPrepareRun, entry->Name.str());
     return Abandon(memory, RunOutcome::kRefused);
   }
   if (std::optional<std::string> missing = MissingProgram(command, runDirectory)) {
-    ShowError(context.hooks, kTextProgramNotFound, *missing);
+    ShowError(context.hooks, config::kTextCannotOpen, *missing);
     return Abandon(memory, RunOutcome::kRefused);
   }
   if (context.hooks.mayCloseWindows && !context.hooks.mayCloseWindows())

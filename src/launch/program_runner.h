@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "config/settings.h"
+#include "config/text_numbers.h"
 #include "launch/placeholders.h"
 #include "launcher/launcher_block.h"
 
@@ -26,13 +27,6 @@ namespace launch {
 // entry goes to the daemon.
 constexpr std::uint16_t kRunThroughInterpreter = 0x0002;
 constexpr std::uint16_t kDaemonProgram = 0x0008;
-
-// Message texts the runner shows, each formatted with one string.
-// A program file that does not exist, with the program's name.
-constexpr int kTextProgramNotFound = 30;
-// An entry that names no program, or whose command line or environment is
-// longer than an expansion may be, with the entry's Name.
-constexpr int kTextCannotPrepareRun = 24;
 
 // What the runner needs from the application. Each may be empty, which
 // tests use: then all windows may close, nothing goes to the daemon, the

@@ -37,9 +37,9 @@ std::string FindDataDirectory(std::string_view executablePath) {
 
 platform::Outcome SeedConfiguration(std::string_view homeDir, std::string_view dataDirectory) {
   std::string target = platform::JoinPath(homeDir, kConfigFileName);
-  if (platform::FileExists(target) || dataDirectory.empty()) return platform::Outcome::Success();
+  if (platform::FileExists(target) || dataDirectory.empty()) return platform::Outcome::success();
   std::string source = platform::JoinPath(dataDirectory, kConfigFileName);
-  if (!platform::FileExists(source)) return platform::Outcome::Success();
+  if (!platform::FileExists(source)) return platform::Outcome::success();
   std::string content;
   if (platform::Outcome read = platform::ReadWholeFile(source, content); !read) return read;
   if (platform::Outcome made = platform::MakeDirectories(homeDir, platform::kPrivateDirectoryMode); !made)

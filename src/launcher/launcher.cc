@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "launcher/first_start.h"
-#include "launcher/own_executable.h"
-#include "launcher/termination_signals.h"
 #include "launcher/user_tail.h"
 #include "platform/environment.h"
 #include "platform/execute_program.h"
+#include "platform/own_executable.h"
+#include "platform/termination_signals.h"
 #include "platform/user_directories.h"
 
 #ifndef QUILLBOX_VERSION
@@ -97,22 +97,22 @@ Start StartShell(int argc, char** argv) {
     restartCode = argc == 3 ? ExitCodeArgument(argv[2]) : std::nullopt;
     if (!restartCode) {
       Complain("--restart needs the exit code of the run, 0 to 255");
-      return Start::EndWith(kUsageExitCode);
+      return Start::endWith(kUsageExitCode);
     }
   } else if (argc != 2) {
     Complain("--shell takes no further arguments");
-    return Start::EndWith(kUsageExitCode);
+    return Start::endWith(kUsageExitCode);
   }
   platform::SharedBlock block;
   if (platform::Outcome opened = block.openInherited(kLauncherMemorySize); !opened) {
     Complain(opened.error());
-    return Start::EndWith(kFailureExitCode);
+    return Start::endWith(kFailureExitCode);
   }
   if (!LauncherMemory(block.bytes()).hasLayoutMark()) {
     Complain("the shared block was made by another version of quillbox");
-    return Start::EndWith(kFailureExitCode);
+    return Start::endWith(kFailureExitCode);
   }
-  return Start::Shell(std::move(block), restartCode);
+  return Start::shell(std::move(block), restartCode);
 }
 
 Start StartLauncher(const std::vector<std::string>& arguments) {
@@ -120,26 +120,26 @@ Start StartLauncher(const std::vector<std::string>& arguments) {
     for (const StandardOption& option : kStandardOptions) {
       if (argument != option.name) continue;
       std::fputs(option.output, stdout);
-      return Start::EndWith(0);
+      return Start::endWith(0);
     }
   }
   std::optional<std::string> tail = BuildUserTail(arguments);
   if (!tail) {
     Complain("the arguments are too long: together they may have at most " +
              std::to_string(kMaxUserTailLength) + " characters");
-    return Start::EndWith(kUsageExitCode);
+    return Start::endWith(kUsageExitCode);
   }
   std::string homeDir = platform::HomeDir();
   if (homeDir.size() > kHomeDir.kCapacity) {
     Complain("the configuration directory " + homeDir + " is longer than " +
              std::to_string(kHomeDir.kCapacity) + " characters; set QUILLBOX_HOME to a shorter one");
-    return Start::EndWith(kUsageExitCode);
+    return Start::endWith(kUsageExitCode);
   }
   LauncherSetup setup;
-  setup.shellProgram = OwnExecutablePath();
+  setup.shellProgram = platform::OwnExecutablePath();
   if (setup.shellProgram.empty()) {
     Complain("cannot tell where the quillbox program is");
-    return Start::EndWith(kFailureExitCode);
+    return Start::endWith(kFailureExitCode);
   }
   std::string dataDirectory = FindDataDirectory(setup.shellProgram);
   if (dataDirectory.empty()) Complain("the installed data files (QUILLBOX.CFG, QUILLBOX.TXT) were not found");
@@ -152,25 +152,25 @@ Start StartLauncher(const std::vector<std::string>& arguments) {
   platform::SharedBlock block;
   if (platform::Outcome created = block.create(kLauncherMemorySize); !created) {
     Complain(created.error());
-    return Start::EndWith(kFailureExitCode);
+    return Start::endWith(kFailureExitCode);
   }
   LauncherMemory memory(block.bytes());
   memory.initialize();
   memory.set(kUserTail, *tail);
   memory.set(kHomeDir, homeDir);
-  TerminalModes terminal;
-  return Start::EndWith(RunLauncher(setup, block, terminal));
+  platform::TerminalModes terminal;
+  return Start::endWith(RunLauncher(setup, block, terminal));
 }
 
 }  // namespace
 
-Start Start::EndWith(int exitCode) {
+Start Start::endWith(int exitCode) {
   Start start;
   start.exitCode_ = exitCode;
   return start;
 }
 
-Start Start::Shell(platform::SharedBlock block, std::optional<int> restartCode) {
+Start Start::shell(platform::SharedBlock block, std::optional<int> restartCode) {
   Start start;
   start.block_ = std::move(block);
   start.restartCode_ = restartCode;
@@ -182,11 +182,11 @@ Start Main(int argc, char** argv) {
   return StartLauncher(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 }
 
-int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block, const TerminalModes& terminal) {
+int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block, const platform::TerminalModes& terminal) {
   LauncherMemory memory(block.bytes());
   std::vector<std::string> shellEnvironment = setup.environment;
   shellEnvironment.push_back(block.environmentEntry());
-  TerminationSignals termination;
+  platform::TerminationSignals termination;
   std::optional<int> lastRun;
   for (;;) {
     platform::ProgramRequest shell;
@@ -208,7 +208,7 @@ int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block, const 
 }
 
 int RunPreparedProgram(LauncherMemory memory, const std::vector<std::string>& ownEnvironment,
-                       const TerminalModes& terminal) {
+                       const platform::TerminalModes& terminal) {
   platform::ProgramRequest run;
   run.arguments = memory.get(kProgramWords);
   run.environment = memory.get(kEnvSegment) != 0 ? memory.get(kRunEnvironment) : ownEnvironment;

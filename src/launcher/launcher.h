@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "launcher/launcher_block.h"
-#include "launcher/terminal_modes.h"
 #include "platform/shared_block.h"
+#include "platform/terminal_modes.h"
 
 namespace launcher {
 
@@ -39,8 +39,8 @@ inline constexpr int kSignalExitBase = 128;
 // shell and goes on with the launcher's memory.
 class Start {
  public:
-  static Start EndWith(int exitCode);
-  static Start Shell(platform::SharedBlock block, std::optional<int> restartCode);
+  static Start endWith(int exitCode);
+  static Start shell(platform::SharedBlock block, std::optional<int> restartCode);
 
   bool isShell() const { return block_.isOpen(); }
   int exitCode() const { return exitCode_; }
@@ -78,12 +78,12 @@ struct LauncherSetup {
 // SIGTERM and SIGHUP end the loop once the running child has ended (see
 // TerminationSignals).
 int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block,
-                const TerminalModes& terminal);
+                const platform::TerminalModes& terminal);
 
 // Runs the program prepared in memory (and forgets it, so a run happens
 // once) and returns its exit code: 0-255, 128 + n after signal n, or
 // kCannotStartExitCode with kLaunchError set.
 int RunPreparedProgram(LauncherMemory memory, const std::vector<std::string>& ownEnvironment,
-                       const TerminalModes& terminal);
+                       const platform::TerminalModes& terminal);
 
 }  // namespace launcher

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/bounded_string.h"
+#include "platform/bounded_string.h"
 
 namespace launcher {
 
@@ -154,7 +154,7 @@ class LauncherMemory {
     if (!usable()) return {};
     std::array<std::uint8_t, N + 1> stored{};
     std::copy_n(bytes_.begin() + field.offset, N + 1, stored.begin());
-    config::BoundedString<N> text;
+    platform::BoundedString<N> text;
     text.loadStoredForm(stored);
     return text.str();
   }
@@ -162,7 +162,7 @@ class LauncherMemory {
   template <std::size_t N>
   bool set(ShortTextField<N> field, std::string_view text) {
     if (!usable()) return false;
-    config::BoundedString<N> bounded;
+    platform::BoundedString<N> bounded;
     bool fitted = bounded.assign(text);
     auto stored = bounded.storedForm();
     std::copy(stored.begin(), stored.end(), bytes_.begin() + field.offset);

@@ -48,7 +48,7 @@ struct WordSplitter {
 // How a POSIX shell would read the user's text at its current end: the
 // quoting open in the innermost command substitution. A "$'" string is
 // taken as the shells that know it read it (backslash escapes inside).
-enum class ShellQuoting { none, single, doubled, dollarSingle };
+enum class ShellQuoting { kNone, kSingle, kDoubled, kDollarSingle };
 
 // Follows the user's text character by character as the shell nests it:
 // "$(" and a backquote start a command substitution in which quoting starts
@@ -75,37 +75,37 @@ class ShellQuoteTracker {
       return;
     }
     Level& level = levels_.back();
-    if (c == '`' && level.nesting == Nesting::backquote) {
+    if (c == '`' && level.nesting == Nesting::kBackquote) {
       levels_.pop_back();  // the first unescaped backquote ends it
       return;
     }
     switch (level.quoting) {
-      case ShellQuoting::single:
-        if (c == '\'') level.quoting = ShellQuoting::none;
+      case ShellQuoting::kSingle:
+        if (c == '\'') level.quoting = ShellQuoting::kNone;
         return;
-      case ShellQuoting::dollarSingle:
+      case ShellQuoting::kDollarSingle:
         if (c == '\\') escaped_ = true;
-        else if (c == '\'') level.quoting = ShellQuoting::none;
+        else if (c == '\'') level.quoting = ShellQuoting::kNone;
         return;
-      case ShellQuoting::doubled:
-        if (c == '"') level.quoting = ShellQuoting::none;
+      case ShellQuoting::kDoubled:
+        if (c == '"') level.quoting = ShellQuoting::kNone;
         else addUnquotedOrDoubled(c, afterDollar);
         return;
-      case ShellQuoting::none:
-        if (c == '"') level.quoting = ShellQuoting::doubled;
-        else if (c == '\'') level.quoting = afterDollar ? ShellQuoting::dollarSingle : ShellQuoting::single;
-        else if (c == ')' && level.nesting == Nesting::dollarParen) closeParen();
-        else if (c == '(' && !afterDollar && level.nesting == Nesting::dollarParen) ++level.openParens;
+      case ShellQuoting::kNone:
+        if (c == '"') level.quoting = ShellQuoting::kDoubled;
+        else if (c == '\'') level.quoting = afterDollar ? ShellQuoting::kDollarSingle : ShellQuoting::kSingle;
+        else if (c == ')' && level.nesting == Nesting::kDollarParen) closeParen();
+        else if (c == '(' && !afterDollar && level.nesting == Nesting::kDollarParen) ++level.openParens;
         else addUnquotedOrDoubled(c, afterDollar);
         return;
     }
   }
 
  private:
-  enum class Nesting { top, dollarParen, backquote };
+  enum class Nesting { kTop, kDollarParen, kBackquote };
   struct Level {
     Nesting nesting;
-    ShellQuoting quoting = ShellQuoting::none;
+    ShellQuoting quoting = ShellQuoting::kNone;
     int openParens = 0;  // parentheses of the user's own inside "$(...)"
   };
 
@@ -114,8 +114,8 @@ class ShellQuoteTracker {
   void addUnquotedOrDoubled(char c, bool afterDollar) {
     if (c == '\\') escaped_ = true;
     else if (c == '$') dollar_ = true;
-    else if (c == '(' && afterDollar) levels_.push_back(Level{Nesting::dollarParen, ShellQuoting::none, 0});
-    else if (c == '`') levels_.push_back(Level{Nesting::backquote, ShellQuoting::none, 0});
+    else if (c == '(' && afterDollar) levels_.push_back(Level{Nesting::kDollarParen, ShellQuoting::kNone, 0});
+    else if (c == '`') levels_.push_back(Level{Nesting::kBackquote, ShellQuoting::kNone, 0});
   }
 
   void closeParen() {
@@ -127,7 +127,7 @@ class ShellQuoteTracker {
     }
   }
 
-  std::vector<Level> levels_{Level{Nesting::top, ShellQuoting::none, 0}};
+  std::vector<Level> levels_{Level{Nesting::kTop, ShellQuoting::kNone, 0}};
   bool escaped_ = false;
   bool dollar_ = false;
 };
@@ -185,7 +185,7 @@ class ShellCommandWriter {
       // The user's "$" stays a "$" and does not take the reference as its
       // name ("$${1}" would be the process id).
       command_.line.pop_back();
-      command_.line += tracker_.quoting() == ShellQuoting::doubled ? "$\"\"" : "'$'";
+      command_.line += tracker_.quoting() == ShellQuoting::kDoubled ? "$\"\"" : "'$'";
     }
     dropEscape();
     command_.values.push_back(value);
@@ -196,7 +196,7 @@ class ShellCommandWriter {
   // Words the user typed: each word a value, blanks between them blanks.
   void addTypedText(const std::string& text) {
     if (text.empty()) return;
-    if (tracker_.quoting() != ShellQuoting::none) {
+    if (tracker_.quoting() != ShellQuoting::kNone) {
       addValue(text);
       return;
     }

@@ -20,9 +20,9 @@ std::string CurrentDirectory() {
 
 Outcome ChangeDirectory(std::string_view path) {
   std::string target(path);
-  if (!IsUsablePath(path)) return Outcome::FromErrno(ENOENT, "cannot change to " + target);
-  if (chdir(target.c_str()) != 0) return Outcome::FromErrno(errno, "cannot change to " + target);
-  return Outcome::Success();
+  if (!IsUsablePath(path)) return Outcome::fromErrno(ENOENT, "cannot change to " + target);
+  if (chdir(target.c_str()) != 0) return Outcome::fromErrno(errno, "cannot change to " + target);
+  return Outcome::success();
 }
 
 }  // namespace platform

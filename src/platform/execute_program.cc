@@ -31,7 +31,9 @@ constexpr int kStepExec = 1;
 // failure from the pipe instead, so this code is never seen as a result.
 constexpr int kStartFailedExit = 127;
 
-ProgramResult NotStarted(std::string error) { return ProgramResult{false, 0, std::move(error)}; }
+ProgramResult NotStarted(std::string error, int errorNumber) {
+  return ProgramResult{false, 0, std::move(error), errorNumber};
+}
 
 bool HoldsNul(const std::vector<std::string>& texts) {
   for (const std::string& text : texts)
@@ -122,18 +124,21 @@ int WaitForChild(pid_t child, int& status) {
 
 }  // namespace
 
-ProgramResult ExecuteProgram(const ProgramRequest& request) {
-  if (request.arguments.empty() || request.arguments.front().empty()) return NotStarted("no program named");
+ProgramResult ExecuteProgram(const ProgramRequest& request) { return ExecuteProgram(request, {}); }
+
+ProgramResult ExecuteProgram(const ProgramRequest& request, std::string_view searchPath) {
+  if (request.arguments.empty() || request.arguments.front().empty()) return NotStarted("no program named", ENOENT);
   const std::string& name = request.arguments.front();
   if (HoldsNul(request.arguments) || HoldsNul(request.environment) ||
       request.workingDirectory.find('\0') != std::string::npos)
-    return NotStarted("cannot start " + name + ": " + ErrorText(EINVAL));
+    return NotStarted("cannot start " + name + ": " + ErrorText(EINVAL), EINVAL);
 
   // The program is found from where it will run, as execvp would after the
   // change of directory; the result is absolute, so the change cannot move it.
   std::string base = request.workingDirectory.empty() ? std::string() : FullPath(request.workingDirectory);
-  std::optional<std::string> program = FindProgramIn(name, ProgramSearchPath(), base);
-  if (!program) return NotStarted("cannot start " + name + ": program not found");
+  std::optional<std::string> program =
+      FindProgramIn(name, searchPath.empty() ? ProgramSearchPath() : std::string(searchPath), base);
+  if (!program) return NotStarted("cannot start " + name + ": program not found", ENOENT);
 
   std::vector<char*> argv = PointerList(request.arguments);
   std::vector<char*> ownEnvironment;
@@ -144,7 +149,10 @@ ProgramResult ExecuteProgram(const ProgramRequest& request) {
   }
 
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return NotStarted("cannot start " + name + ": " + ErrorText(errno));
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    int failure = errno;
+    return NotStarted("cannot start " + name + ": " + ErrorText(failure), failure);
+  }
 
   WaitingSignals waiting;
   pid_t child = fork();
@@ -152,7 +160,7 @@ ProgramResult ExecuteProgram(const ProgramRequest& request) {
     int failure = errno;
     close(report[0]);
     close(report[1]);
-    return NotStarted("cannot start " + name + ": " + ErrorText(failure));
+    return NotStarted("cannot start " + name + ": " + ErrorText(failure), failure);
   }
   if (child == 0)
     BecomeProgram(program->c_str(), argv.data(), envp, request.workingDirectory.c_str(),
@@ -166,9 +174,9 @@ ProgramResult ExecuteProgram(const ProgramRequest& request) {
 
   if (failure) {
     std::string subject = failure->step == kStepChangeDirectory ? request.workingDirectory : name;
-    return NotStarted(kStepTexts[failure->step] + subject + ": " + ErrorText(failure->errnum));
+    return NotStarted(kStepTexts[failure->step] + subject + ": " + ErrorText(failure->errnum), failure->errnum);
   }
-  if (waitError != 0) return ProgramResult{true, 0, "cannot wait for " + name + ": " + ErrorText(waitError)};
+  if (waitError != 0) return ProgramResult{true, 0, "cannot wait for " + name + ": " + ErrorText(waitError), waitError};
   if (WIFSIGNALED(status)) return ProgramResult{true, 128 + WTERMSIG(status), ""};
   return ProgramResult{true, WEXITSTATUS(status), ""};
 }

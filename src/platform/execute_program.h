@@ -2,6 +2,7 @@
 // Running a program as a child process and waiting for it to end.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -9,7 +10,7 @@ namespace platform {
 // What to run, with which environment and where.
 struct ProgramRequest {
   // The argument words; the first names the program and is looked up with
-  // FindProgramIn along the caller's PATH, relative to workingDirectory.
+  // FindProgramIn along the search path, relative to workingDirectory.
   std::vector<std::string> arguments;
   // NAME=value strings that replace the whole environment; empty: the
   // program gets this process's environment.
@@ -30,6 +31,9 @@ struct ProgramResult {
   // The exit code 0-255, or 128 + n for a program ended by signal n.
   int exitCode = 0;
   std::string error;
+  // Why the program could not be started or waited for: the system's error
+  // number (ENOENT when no program file was found), 0 otherwise.
+  int errorNumber = 0;
 };
 
 // Starts the program and waits for it to end. The child shares the
@@ -38,5 +42,8 @@ struct ProgramResult {
 // While it runs this process ignores SIGINT and SIGQUIT (a Ctrl-C meant
 // for the program must not end the caller), as system() does.
 ProgramResult ExecuteProgram(const ProgramRequest& request);
+// The same with the directories a name without '/' is looked up in
+// instead of this process's PATH (empty: PATH all the same).
+ProgramResult ExecuteProgram(const ProgramRequest& request, std::string_view searchPath);
 
 }  // namespace platform

@@ -14,23 +14,23 @@ namespace platform {
 
 Outcome DeleteFile(std::string_view path) {
   std::string name(path);
-  if (!IsUsablePath(path)) return Outcome::FromErrno(ENOENT, "cannot delete " + name);
-  if (unlink(name.c_str()) != 0) return Outcome::FromErrno(errno, "cannot delete " + name);
-  return Outcome::Success();
+  if (!IsUsablePath(path)) return Outcome::fromErrno(ENOENT, "cannot delete " + name);
+  if (unlink(name.c_str()) != 0) return Outcome::fromErrno(errno, "cannot delete " + name);
+  return Outcome::success();
 }
 
 Outcome RenameFile(std::string_view from, std::string_view to) {
   std::string source(from), target(to);
   std::string what = "cannot rename " + source + " to " + target;
-  if (!IsUsablePath(from) || !IsUsablePath(to)) return Outcome::FromErrno(ENOENT, what);
+  if (!IsUsablePath(from) || !IsUsablePath(to)) return Outcome::fromErrno(ENOENT, what);
   if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-    return Outcome::Success();
-  if (errno != EINVAL && errno != ENOSYS) return Outcome::FromErrno(errno, what);
+    return Outcome::success();
+  if (errno != EINVAL && errno != ENOSYS) return Outcome::fromErrno(errno, what);
   // The file system cannot refuse an existing target by itself.
   struct stat status {};
-  if (lstat(target.c_str(), &status) == 0) return Outcome::FromErrno(EEXIST, what);
-  if (rename(source.c_str(), target.c_str()) != 0) return Outcome::FromErrno(errno, what);
-  return Outcome::Success();
+  if (lstat(target.c_str(), &status) == 0) return Outcome::fromErrno(EEXIST, what);
+  if (rename(source.c_str(), target.c_str()) != 0) return Outcome::fromErrno(errno, what);
+  return Outcome::success();
 }
 
 }  // namespace platform

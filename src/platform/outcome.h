@@ -10,12 +10,12 @@ namespace platform {
 // Success carries no text; a failure always carries one.
 class Outcome {
  public:
-  static Outcome Success() { return Outcome(); }
+  static Outcome success() { return Outcome(); }
   // "what: <the system's text for errnum>", e.g. "cannot open a.tex: No such file or directory".
-  static Outcome FromErrno(int errnum, std::string_view what);
-  static Outcome Failure(std::string text);
+  static Outcome fromErrno(int errnum, std::string_view what);
+  static Outcome failure(std::string text);
   // "what: reason", the reason kept apart.
-  static Outcome Failure(std::string_view what, std::string_view reason);
+  static Outcome failure(std::string_view what, std::string_view reason);
 
   bool ok() const { return error_.empty(); }
   explicit operator bool() const { return ok(); }

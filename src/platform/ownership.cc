@@ -16,16 +16,16 @@ Outcome CheckOwnEntry(std::string_view path, bool directory) {
   std::string name(path);
   std::string what = "cannot use " + name;
   struct stat status {};
-  if (lstat(name.c_str(), &status) != 0) return Outcome::FromErrno(errno, what);
+  if (lstat(name.c_str(), &status) != 0) return Outcome::fromErrno(errno, what);
   if (S_ISLNK(status.st_mode)) {
-    if (status.st_uid != geteuid()) return Outcome::Failure(what + ": a link owned by another user");
-    if (stat(name.c_str(), &status) != 0) return Outcome::FromErrno(errno, what);
+    if (status.st_uid != geteuid()) return Outcome::failure(what + ": a link owned by another user");
+    if (stat(name.c_str(), &status) != 0) return Outcome::fromErrno(errno, what);
   }
-  if (directory && !S_ISDIR(status.st_mode)) return Outcome::FromErrno(ENOTDIR, what);
-  if (!directory && !S_ISREG(status.st_mode)) return Outcome::Failure(what + ": not a regular file");
-  if (status.st_uid != geteuid()) return Outcome::Failure(what + ": owned by another user");
-  if (status.st_mode & kWritableByOthers) return Outcome::Failure(what + ": others may write it");
-  return Outcome::Success();
+  if (directory && !S_ISDIR(status.st_mode)) return Outcome::fromErrno(ENOTDIR, what);
+  if (!directory && !S_ISREG(status.st_mode)) return Outcome::failure(what + ": not a regular file");
+  if (status.st_uid != geteuid()) return Outcome::failure(what + ": owned by another user");
+  if (status.st_mode & kWritableByOthers) return Outcome::failure(what + ": others may write it");
+  return Outcome::success();
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ ReadStream& ReadStream::operator=(ReadStream&& other) noexcept {
   if (this == &other) return *this;
   close();
   descriptor_ = std::exchange(other.descriptor_, -1);
-  state_ = std::exchange(other.state_, StreamState::notOpen);
+  state_ = std::exchange(other.state_, StreamState::kNotOpen);
   errorText_ = std::move(other.errorText_);
   size_ = other.size_;
   bufferStart_ = other.bufferStart_;
@@ -35,36 +35,36 @@ Outcome ReadStream::open(std::string_view path) {
   close();
   std::string name(path);
   std::string what = "cannot open " + name;
-  if (!IsUsablePath(path)) return Outcome::FromErrno(ENOENT, what);
+  if (!IsUsablePath(path)) return Outcome::fromErrno(ENOENT, what);
   // Non-blocking only for the open itself: opening a pipe must not wait.
   int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (descriptor < 0) return Outcome::FromErrno(errno, what);
+  if (descriptor < 0) return Outcome::fromErrno(errno, what);
   struct stat status {};
   int failure = fstat(descriptor, &status) != 0 ? errno : 0;
   if (failure == 0 && S_ISDIR(status.st_mode)) failure = EISDIR;
   if (failure == 0 && !S_ISREG(status.st_mode)) {
     ::close(descriptor);
-    return Outcome::Failure(what + ": not a regular file");
+    return Outcome::failure(what + ": not a regular file");
   }
   if (failure != 0) {
     ::close(descriptor);
-    return Outcome::FromErrno(failure, what);
+    return Outcome::fromErrno(failure, what);
   }
   fcntl(descriptor, F_SETFL, O_RDONLY);
   descriptor_ = descriptor;
-  state_ = StreamState::ok;
+  state_ = StreamState::kOk;
   errorText_.clear();
   size_ = static_cast<std::int64_t>(status.st_size);
   bufferStart_ = 0;
   bufferLength_ = 0;
   bufferIndex_ = 0;
-  return Outcome::Success();
+  return Outcome::success();
 }
 
 void ReadStream::close() {
   if (descriptor_ >= 0) ::close(descriptor_);
   descriptor_ = -1;
-  state_ = StreamState::notOpen;
+  state_ = StreamState::kNotOpen;
   bufferStart_ = 0;
   bufferLength_ = 0;
   bufferIndex_ = 0;
@@ -79,12 +79,12 @@ bool ReadStream::refill() {
     count = ::read(descriptor_, buffer_.data(), buffer_.size());
   } while (count < 0 && errno == EINTR);
   if (count < 0) {
-    state_ = StreamState::readError;
+    state_ = StreamState::kReadError;
     errorText_ = ErrorText(errno);
     return false;
   }
   if (count == 0) {
-    state_ = StreamState::endOfStream;
+    state_ = StreamState::kEndOfStream;
     return false;
   }
   bufferLength_ = static_cast<std::size_t>(count);
@@ -111,7 +111,7 @@ bool ReadStream::readByte(char& byte) {
 }
 
 bool ReadStream::seek(std::int64_t offset) {
-  if (!isOpen() || state_ == StreamState::readError || offset < 0 || offset > size_) return false;
+  if (!isOpen() || state_ == StreamState::kReadError || offset < 0 || offset > size_) return false;
   std::int64_t bufferEnd = bufferStart_ + static_cast<std::int64_t>(bufferLength_);
   if (offset >= bufferStart_ && offset <= bufferEnd) {
     bufferIndex_ = static_cast<std::size_t>(offset - bufferStart_);
@@ -121,7 +121,7 @@ bool ReadStream::seek(std::int64_t offset) {
     bufferLength_ = 0;
     bufferIndex_ = 0;
   }
-  state_ = StreamState::ok;
+  state_ = StreamState::kOk;
   return true;
 }
 
@@ -146,9 +146,9 @@ Outcome ReadWholeFile(std::string_view path, std::string& content) {
     std::size_t count = stream.read(chunk);
     content.append(reinterpret_cast<const char*>(chunk.data()), count);
   }
-  if (stream.state() == StreamState::readError)
-    return Outcome::Failure("cannot read " + std::string(path) + ": " + stream.errorText());
-  return Outcome::Success();
+  if (stream.state() == StreamState::kReadError)
+    return Outcome::failure("cannot read " + std::string(path) + ": " + stream.errorText());
+  return Outcome::success();
 }
 
 }  // namespace platform

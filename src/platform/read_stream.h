@@ -16,10 +16,10 @@ namespace platform {
 // Why a stream stopped delivering bytes; anything but ok stays until the
 // stream is repositioned (end of stream) or reopened.
 enum class StreamState : std::uint8_t {
-  ok,
-  notOpen,      // never opened, open failed, or closed
-  endOfStream,  // a read asked for bytes beyond the end
-  readError,    // the system refused a read
+  kOk,
+  kNotOpen,      // never opened, open failed, or closed
+  kEndOfStream,  // a read asked for bytes beyond the end
+  kReadError,    // the system refused a read
 };
 
 // A file opened read-only through a 2048-byte buffer. Only regular files
@@ -54,7 +54,7 @@ class ReadStream {
   bool seek(std::int64_t offset);
 
   StreamState state() const { return state_; }
-  bool ok() const { return state_ == StreamState::ok; }
+  bool ok() const { return state_ == StreamState::kOk; }
   // The system's text for a read error or a failed open; empty otherwise.
   const std::string& errorText() const { return errorText_; }
 
@@ -62,7 +62,7 @@ class ReadStream {
   bool refill();
 
   int descriptor_ = -1;
-  StreamState state_ = StreamState::notOpen;
+  StreamState state_ = StreamState::kNotOpen;
   std::string errorText_;
   std::int64_t size_ = 0;
   std::int64_t bufferStart_ = 0;  // file offset of buffer_[0]

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -49,32 +50,22 @@ Outcome FindTarget(const std::string& path, Target& target) {
   target.path = path;
   struct stat link {};
   if (lstat(path.c_str(), &link) != 0) {
-    if (errno == ENOENT) return Outcome::Success();
-    return Outcome::FromErrno(errno, what);
+    if (errno == ENOENT) return Outcome::success();
+    return Outcome::fromErrno(errno, what);
   }
   // Every link of a chain must be the user's: any other could be changed
   // to point anywhere.
   for (int links = 0; S_ISLNK(link.st_mode); ++links) {
-    if (link.st_uid != geteuid()) return Outcome::Failure(what, "a link owned by another user");
-    if (links == kMaxLinks) return Outcome::FromErrno(ELOOP, what);
-    if (!FollowLink(target.path)) return Outcome::FromErrno(errno, what);
-    if (lstat(target.path.c_str(), &link) != 0) return Outcome::FromErrno(errno, what);
+    if (link.st_uid != geteuid()) return Outcome::failure(what, "a link owned by another user");
+    if (links == kMaxLinks) return Outcome::fromErrno(ELOOP, what);
+    if (!FollowLink(target.path)) return Outcome::fromErrno(errno, what);
+    if (lstat(target.path.c_str(), &link) != 0) return Outcome::fromErrno(errno, what);
   }
-  if (S_ISDIR(link.st_mode)) return Outcome::FromErrno(EISDIR, what);
-  if (!S_ISREG(link.st_mode)) return Outcome::Failure(what, "not a regular file");
+  if (S_ISDIR(link.st_mode)) return Outcome::fromErrno(EISDIR, what);
+  if (!S_ISREG(link.st_mode)) return Outcome::failure(what, "not a regular file");
   target.exists = true;
   target.status = link;
-  return Outcome::Success();
-}
-
-bool WriteAll(int descriptor, std::string_view content) {
-  while (!content.empty()) {
-    ssize_t count = write(descriptor, content.data(), content.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    content.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
+  return Outcome::success();
 }
 
 // Writes and flushes the temporary file; on failure errno tells why.
@@ -103,7 +94,7 @@ void SyncDirectory(const std::string& directory) {
 
 Outcome WriteReplacing(std::string_view path, std::string_view content, unsigned newFileMode, bool keepMode) {
   std::string name(path);
-  if (!IsUsablePath(path)) return Outcome::FromErrno(ENOENT, "cannot write " + name);
+  if (!IsUsablePath(path)) return Outcome::fromErrno(ENOENT, "cannot write " + name);
   Target target;
   if (Outcome found = FindTarget(name, target); !found) return found;
 
@@ -113,7 +104,7 @@ Outcome WriteReplacing(std::string_view path, std::string_view content, unsigned
   std::string temporary = parts.directory + "." + fileName + ".XXXXXX";
   int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0)
-    return Outcome::FromErrno(errno, "cannot create a temporary file in " +
+    return Outcome::fromErrno(errno, "cannot create a temporary file in " +
                                          (parts.directory.empty() ? std::string(".") : parts.directory));
 
   bool filled = FillTemporary(descriptor, content, target, newFileMode, keepMode);
@@ -122,10 +113,10 @@ Outcome WriteReplacing(std::string_view path, std::string_view content, unsigned
   if (failure == 0 && rename(temporary.c_str(), target.path.c_str()) != 0) failure = errno;
   if (failure != 0) {
     unlink(temporary.c_str());
-    return Outcome::FromErrno(failure, "cannot write " + name);
+    return Outcome::fromErrno(failure, "cannot write " + name);
   }
   SyncDirectory(parts.directory);
-  return Outcome::Success();
+  return Outcome::success();
 }
 
 }  // namespace

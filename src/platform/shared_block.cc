@@ -43,14 +43,14 @@ SharedBlock& SharedBlock::operator=(SharedBlock&& other) noexcept {
 Outcome SharedBlock::create(std::size_t size) {
   close();
   const char* what = "cannot create the shared block";
-  if (size == 0) return Outcome::FromErrno(EINVAL, what);
+  if (size == 0) return Outcome::fromErrno(EINVAL, what);
   int descriptor = memfd_create("quillbox-block", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-  if (descriptor < 0) return Outcome::FromErrno(errno, what);
+  if (descriptor < 0) return Outcome::fromErrno(errno, what);
   if (ftruncate(descriptor, static_cast<off_t>(size)) != 0 ||
       fcntl(descriptor, F_ADD_SEALS, kSizeSeals) != 0) {
     int failure = errno;
     ::close(descriptor);
-    return Outcome::FromErrno(failure, what);
+    return Outcome::fromErrno(failure, what);
   }
   return map(descriptor, size);
 }
@@ -59,17 +59,17 @@ Outcome SharedBlock::openInherited(std::size_t minimumSize) {
   close();
   std::string what = std::string("cannot open the shared block named by ") + kEnvironmentName;
   std::optional<std::string> text = EnvironmentVariable(kEnvironmentName);
-  if (!text) return Outcome::Failure(what + ": not set");
+  if (!text) return Outcome::failure(what + ": not set");
   std::optional<int> number = DescriptorNumber(*text);
-  if (!number) return Outcome::Failure(what + ": not a descriptor number");
+  if (!number) return Outcome::failure(what + ": not a descriptor number");
   int descriptor = *number;
   int seals = fcntl(descriptor, F_GET_SEALS);
   if (seals < 0 || (static_cast<unsigned>(seals) & kSizeSeals) != kSizeSeals)
-    return Outcome::Failure(what + ": not a shared block");
+    return Outcome::failure(what + ": not a shared block");
   struct stat status {};
-  if (fstat(descriptor, &status) != 0) return Outcome::FromErrno(errno, what);
+  if (fstat(descriptor, &status) != 0) return Outcome::fromErrno(errno, what);
   if (status.st_size < 0 || static_cast<std::size_t>(status.st_size) < minimumSize || status.st_size == 0)
-    return Outcome::Failure(what + ": too small");
+    return Outcome::failure(what + ": too small");
   // The shell's own children must not inherit it.
   fcntl(descriptor, F_SETFD, FD_CLOEXEC);
   return map(descriptor, static_cast<std::size_t>(status.st_size));
@@ -80,12 +80,12 @@ Outcome SharedBlock::map(int descriptor, std::size_t size) {
   if (memory == MAP_FAILED) {
     int failure = errno;
     ::close(descriptor);
-    return Outcome::FromErrno(failure, "cannot map the shared block");
+    return Outcome::fromErrno(failure, "cannot map the shared block");
   }
   descriptor_ = descriptor;
   memory_ = static_cast<std::uint8_t*>(memory);
   size_ = size;
-  return Outcome::Success();
+  return Outcome::success();
 }
 
 void SharedBlock::close() {

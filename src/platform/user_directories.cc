@@ -58,7 +58,7 @@ std::string DefaultTempDir() {
 Outcome MakeDirectories(std::string_view path, unsigned mode) {
   std::string full(path);
   std::string what = "cannot create directory " + full;
-  if (!IsUsablePath(path)) return Outcome::FromErrno(ENOENT, what);
+  if (!IsUsablePath(path)) return Outcome::fromErrno(ENOENT, what);
   // Each prefix that ends before a '/' names one level, the whole path the last.
   for (std::size_t end = 1; end <= full.size(); ++end) {
     if (end < full.size() && full[end] != '/') continue;
@@ -68,9 +68,9 @@ Outcome MakeDirectories(std::string_view path, unsigned mode) {
     int failure = errno;
     struct stat status {};
     if (failure == EEXIST && stat(level.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) continue;
-    return Outcome::FromErrno(failure == EEXIST ? ENOTDIR : failure, what);
+    return Outcome::fromErrno(failure == EEXIST ? ENOTDIR : failure, what);
   }
-  return Outcome::Success();
+  return Outcome::success();
 }
 
 }  // namespace platform

@@ -28,7 +28,7 @@ constexpr std::size_t kMaxPaletteSize = 255;
 
 bool MonochromeScreen() {
   ui::Application* app = ui::Application::instance();
-  return app && app->paletteKind() == ui::PaletteKind::monochrome;
+  return app && app->paletteKind() == ui::PaletteKind::kMonochrome;
 }
 
 }  // namespace

@@ -21,23 +21,23 @@ constexpr std::size_t kNameField = 79;      // length byte + 79 positions
 constexpr std::size_t kPrintField = 8;
 constexpr std::size_t kPrintFreeText = 39;
 
-void writeName(ui::ObjectWriter& out, const config::Path& name) {
+void WriteName(ui::ObjectWriter& out, const config::Path& name) {
   out.writeFixedString(name.view(), kNameField);
 }
 
-bool readName(ui::ObjectReader& in, config::Path& name) {
+bool ReadName(ui::ObjectReader& in, config::Path& name) {
   std::string s = in.readFixedString(kNameField);
   if (!in.ok()) return false;
   name = s;
   return true;
 }
 
-void writePrintOptions(ui::ObjectWriter& out, const config::PrintOptionsBlock& p) {
+void WritePrintOptions(ui::ObjectWriter& out, const config::PrintOptionsBlock& p) {
   for (const auto& f : p.Fields) out.writeFixedString(f.view(), kPrintField);
   out.writeFixedString(p.FreeText.view(), kPrintFreeText);
 }
 
-bool readPrintOptions(ui::ObjectReader& in, config::PrintOptionsBlock& p) {
+bool ReadPrintOptions(ui::ObjectReader& in, config::PrintOptionsBlock& p) {
   config::PrintOptionsBlock r;
   for (auto& f : r.Fields) f = in.readFixedString(kPrintField);
   r.FreeText = in.readFixedString(kPrintFreeText);
@@ -52,47 +52,47 @@ DesktopFileReader::Status DesktopFileReader::readConfigPart(const std::string& p
   in_.close();
   in_.clear();
   in_.open(path, std::ios::binary);
-  if (!in_.is_open()) return Status::missing;
+  if (!in_.is_open()) return Status::kMissing;
   if (!platform::CheckOwnFile(path)) {
     in_.close();
-    return Status::refused;
+    return Status::kRefused;
   }
   // Read into a copy: a damaged file must not leave half its settings behind.
-  config::Settings scratch = config::settings();
+  config::Settings scratch = settings_;
   config::ConfigHooks quiet;  // damage is reported by the caller, once
   config::ConfigReadResult r = config::ReadConfigStream(in_, quiet, scratch);
   if (r.errorText != 0 || !r.reachedDesktop) {
     in_.close();
-    return Status::damaged;
+    return Status::kDamaged;
   }
   // The change masks come back with the rest of the file.
-  scratch.ChangedSections = config::settings().ChangedSections;
-  scratch.ChangedPrograms = config::settings().ChangedPrograms;
-  config::settings() = std::move(scratch);
-  return Status::ok;
+  scratch.ChangedSections = settings_.ChangedSections;
+  scratch.ChangedPrograms = settings_.ChangedPrograms;
+  settings_ = std::move(scratch);
+  return Status::kOk;
 }
 
 DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
-  if (!in_.is_open()) return Status::missing;
+  if (!in_.is_open()) return Status::kMissing;
   ui::StdInputStream stream(in_);
   ui::ObjectReader in(stream);
-  config::Settings& s = config::settings();
+  config::Settings& s = settings_;
 
   // A desktop whose windows may not close keeps them, and the work-file
   // names and masks that belong to them.
   if (desktop && !desktop->valid(ui::cmClose)) {
     in_.close();
-    return Status::ok;
+    return Status::kOk;
   }
 
   // Names and masks: all or nothing.
   config::Path current, main, extra;
-  bool namesOk = readName(in, current) && readName(in, main) && readName(in, extra);
+  bool namesOk = ReadName(in, current) && ReadName(in, main) && ReadName(in, extra);
   std::uint16_t sections = in.readU16();
   std::uint16_t programs = in.readU16();
   if (!namesOk || !in.ok()) {
     in_.close();
-    return Status::damaged;
+    return Status::kDamaged;
   }
   s.CurrentFile = current;
   s.MainFile = main;
@@ -100,7 +100,7 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
   s.ChangedSections = sections;
   s.ChangedPrograms = programs;
 
-  Status status = Status::ok;
+  Status status = Status::kOk;
   if (desktop) {
     // Close what is there (the clipboard window among them).
     for (ui::View* v : std::vector<ui::View*>(desktop->subviews()))
@@ -110,7 +110,7 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
   for (;;) {
     std::unique_ptr<ui::Streamable> object = in.readObject();
     if (!in.ok()) {
-      status = Status::damaged;
+      status = Status::kDamaged;
       break;
     }
     if (!object) break;
@@ -128,16 +128,16 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
   // The first window read is the front-most: it has the focus again.
   if (desktop)
     if (ui::Window* top = desktop->topWindow()) top->select();
-  if (status == Status::ok) {
+  if (status == Status::kOk) {
     std::uint16_t used = in.readU16();
     std::vector<std::uint8_t> block = in.readBytes(ui::HistoryBlock::kSize);
     if (!in.ok() || used > ui::HistoryBlock::kSize) {
-      status = Status::damaged;
+      status = Status::kDamaged;
     } else if (!ui::historyBlock().setRaw(block.data(), used)) {
-      status = Status::damaged;
+      status = Status::kDamaged;
     }
   }
-  if (status == Status::ok && !readPrintOptions(in, s.PrintOptions)) status = Status::damaged;
+  if (status == Status::kOk && !ReadPrintOptions(in, s.PrintOptions)) status = Status::kDamaged;
   in_.close();
   return status;
 }
@@ -147,9 +147,9 @@ std::string DesktopFileContent(ui::Desktop* desktop) {
   std::string text = config::ConfigText(config::kAllSections, config::kAllPrograms);
   ui::MemoryOutputStream out;
   ui::ObjectWriter w(out);
-  writeName(w, s.CurrentFile);
-  writeName(w, s.MainFile);
-  writeName(w, s.ExtraConfigFile);
+  WriteName(w, s.CurrentFile);
+  WriteName(w, s.MainFile);
+  WriteName(w, s.ExtraConfigFile);
   w.writeU16(s.ChangedSections);
   w.writeU16(s.ChangedPrograms);
   if (desktop) {
@@ -166,7 +166,7 @@ std::string DesktopFileContent(ui::Desktop* desktop) {
   const ui::HistoryBlock& h = ui::historyBlock();
   w.writeU16(static_cast<std::uint16_t>(h.used()));
   w.writeBytes(std::span<const std::uint8_t>(h.raw().data(), h.raw().size()));
-  writePrintOptions(w, s.PrintOptions);
+  WritePrintOptions(w, s.PrintOptions);
   text.append(reinterpret_cast<const char*>(out.bytes().data()), out.bytes().size());
   return text;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "config/settings.h"
 #include "platform/outcome.h"
 
 namespace ui {
@@ -19,14 +20,17 @@ namespace shell {
 inline constexpr const char* kDesktopFileName = "QUILLBOX.DSK";
 
 // Reads a desktop file in its two phases: the configuration part before the
-// application exists, the rest once its desktop does.
+// application exists, the rest once its desktop does. Both fill the
+// settings given at construction.
 class DesktopFileReader {
  public:
+  explicit DesktopFileReader(config::Settings& target = config::settings()) : settings_(target) {}
+
   enum class Status {
-    missing,  // no file: start without it, say nothing
-    ok,
-    damaged,  // the file is not a sound desktop file; what was safe was kept
-    refused,  // another user owns the file or may write it: it is not read
+    kMissing,  // no file: start without it, say nothing
+    kOk,
+    kDamaged,  // the file is not a sound desktop file; what was safe was kept
+    kRefused,  // another user owns the file or may write it: it is not read
   };
 
   // Reads the configuration part into the settings. A file whose
@@ -40,6 +44,7 @@ class DesktopFileReader {
   void close() { in_.close(); }
 
  private:
+  config::Settings& settings_;
   std::ifstream in_;
 };
 

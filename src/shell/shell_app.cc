@@ -34,35 +34,25 @@ namespace shell {
 namespace {
 
 constexpr const char* kConfigName = "QUILLBOX.CFG";
-constexpr int kTextCannotOpen = 30;
-constexpr int kTextOutOfMemory = 279;
-constexpr int kTextDesktopOlder = 351;
-constexpr int kTextTempDirRefused = 33;
-constexpr int kTextDesktopFileRefused = 34;
-constexpr int kTextTempDirTooLong = 35;
-constexpr int kTextCannotWrite = 36;
 constexpr std::size_t kMaxTempDirPath = launcher::kWholeTempDirPath.kCapacity;
-constexpr int kAboutTitle = 14;
-constexpr int kTextUntitled = 269;
-constexpr std::uint8_t kConfigHistory = 101;
 constexpr std::size_t kMaxReportedName = 79;
 
 // Text 47 begins its lines with character 3 (centre); on a terminal that
 // is just noise.
-std::string plainMessage(std::string text) {
+std::string PlainMessage(std::string text) {
   std::string out;
   for (char c : text)
     if (c != '\x03') out += c;
   return out;
 }
 
-std::int64_t fileTime(const std::string& path) {
+std::int64_t FileTime(const std::string& path) {
   auto info = platform::GetFileInfo(path);
   return info ? info->modifiedSeconds : 0;
 }
 
 // Shows a formatted error in an error box once the desktop exists.
-void showErrorText(const std::string& text) {
+void ShowErrorText(const std::string& text) {
   ui::Application* app = ui::Application::instance();
   ui::Rect r(0, 0, 50, 10);
   if (app && app->desktop) r.move((app->desktop->size.x - 50) / 2, (app->desktop->size.y - 10) / 2);
@@ -74,7 +64,7 @@ void showWideMessage(int text, const std::vector<config::MessageArg>& args);
 
 // Tells the user that the configured temporary directory is not used.
 void reportTempDir(const TempDirChoice& choice) {
-  showWideMessage(choice.tooLong ? kTextTempDirTooLong : kTextTempDirRefused, {choice.refused, choice.path});
+  showWideMessage(choice.tooLong ? config::kTextTempDirTooLong : config::kTextTempDirRefused, {choice.refused, choice.path});
 }
 
 void showWideMessage(int text, const std::vector<config::MessageArg>& args) {
@@ -125,7 +115,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
   // Which file holds the error: there may be several QUILLBOX.CFG files.
   std::string reading;
   startHooks.reportError = [&](const std::string& message) {
-    out << reading << ":\n" << plainMessage(message) << std::endl;
+    out << reading << ":\n" << PlainMessage(message) << std::endl;
     failed = true;
   };
   // The directory of the desktop file, and the refused one to report.
@@ -164,7 +154,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
     std::string refusedTempDir;  // a -T value too long for the setting
     for (const std::string& word : platform::SplitCommandWords(link.userTail())) {
       switch (ApplyStartParameter(word, cwd, st.options)) {
-        case StartParameter::extraConfigFile:
+        case StartParameter::kExtraConfigFile:
           // A name too long for its field is refused, not cut.
           if (!s.ExtraConfigFile.assign(st.options.extraConfigFile)) {
             s.ExtraConfigFile = "";
@@ -175,7 +165,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
           config::ReadConfig(st.options.extraConfigFile, true, startHooks);
           if (failed) return 2;
           break;
-        case StartParameter::tempDir:
+        case StartParameter::kTempDir:
           if (st.options.tempDir.size() <= decltype(s.TempDir)::kCapacity) {
             s.TempDir = st.options.tempDir;
             refusedTempDir.clear();
@@ -213,7 +203,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
   if (!platform::FileExists(desktopPath)) st.options.startMode &= ~kRestoreDesktop;
   if (st.options.startMode & kRestoreDesktop) {
     st.desktopStatus = st.desktop.readConfigPart(desktopPath);
-    if (st.desktopStatus != DesktopFileReader::Status::ok) st.options.startMode &= ~kRestoreDesktop;
+    if (st.desktopStatus != DesktopFileReader::Status::kOk) st.options.startMode &= ~kRestoreDesktop;
   }
   // A restart without a usable desktop file has no settings yet: read the
   // configuration files as a first start does.
@@ -225,18 +215,19 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
 }
 
 ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : Application(backend), link_(link) {
+  AddAllCommands(commands_);
   // Windows stored in the desktop file come back through these.
   ui::RegisterFrameworkStreamTypes();
   config::SetTextFileLoadedHook([this] { rebuildMenus(); });
   config::ConfigHooks hooks;
-  hooks.reportError = [](const std::string& message) { showErrorText(message); };
+  hooks.reportError = [](const std::string& message) { ShowErrorText(message); };
   hooks.refreshDisplay = [this] { refreshDisplay(); };
   config::SetConfigHooks(hooks);
 
   // The configured colours apply to the palette kind of this terminal; with
   // none configured, a terminal of another kind keeps its own palette.
   config::Settings& s = config::settings();
-  if (s.Colors.empty() || (paletteKind() != ui::PaletteKind::color && s.Colors == ui::defaultAppPalette(0).entries()))
+  if (s.Colors.empty() || (paletteKind() != ui::PaletteKind::kColor && s.Colors == ui::defaultAppPalette(0).entries()))
     s.Colors = appPalette(paletteKind()).entries();
   int shadow = s.Shadow;
   initScreen();
@@ -246,36 +237,32 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   clock = new setup::ClockView(ui::Rect(size.x - kClockWidth, 0, size.x, 1));
   insert(clock);
 
-  for (std::uint16_t c : std::initializer_list<std::uint16_t>{ui::cmCut, ui::cmCopy, ui::cmPaste, ui::cmUndo, ui::cmClear, cmSave, cmSaveAs,
-                          cmFindText, cmReplaceText, cmRepeatSearch, cmDeleteAuxFiles, cmMainFromWindow,
-                          cmEditMain, cmEditAlternate, cmFileWindow, cmEdit, cmRunTeX, cmRunBibTeX, cmRunIndexer,
-                          cmRunPreviewer, cmPrint})
-    disableCommand(c);
+  commands_.disableAtStart();
 
   std::string desktopPath = link.tempDirPath() + kDesktopFileName;
   if (st.options.startMode & kRestoreDesktop) {
     DesktopFileReader::Status status = st.desktop.readRest(desktop);
-    if (status == DesktopFileReader::Status::damaged)
-      config::ShowMessageBox(kTextCannotOpen, {desktopPath}, config::kErrorBox);
-    std::int64_t dsk = fileTime(desktopPath);
-    std::int64_t home = fileTime(st.homeConfig);
-    std::int64_t local = platform::FileExists(st.localConfig) ? fileTime(st.localConfig) : home;
-    if (dsk < home || dsk < local) config::ShowMessageBox(kTextDesktopOlder, {}, config::kNoticeBox);
+    if (status == DesktopFileReader::Status::kDamaged)
+      config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
+    std::int64_t dsk = FileTime(desktopPath);
+    std::int64_t home = FileTime(st.homeConfig);
+    std::int64_t local = platform::FileExists(st.localConfig) ? FileTime(st.localConfig) : home;
+    if (dsk < home || dsk < local) config::ShowMessageBox(config::kTextDesktopOlder, {}, config::kNoticeBox);
   } else {
-    if (st.desktopStatus == DesktopFileReader::Status::damaged)
-      config::ShowMessageBox(kTextCannotOpen, {desktopPath}, config::kErrorBox);
-    if (st.desktopStatus == DesktopFileReader::Status::refused)
-      showWideMessage(kTextDesktopFileRefused, {desktopPath});
-    if (!s.ExtraConfigFile.empty()) ui::historyBlock().add(kConfigHistory, std::string(s.ExtraConfigFile.view()));
-    ui::historyBlock().add(kConfigHistory, kConfigName);
-    ui::historyBlock().add(kConfigHistory, st.homeConfig);
+    if (st.desktopStatus == DesktopFileReader::Status::kDamaged)
+      config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
+    if (st.desktopStatus == DesktopFileReader::Status::kRefused)
+      showWideMessage(config::kTextDesktopFileRefused, {desktopPath});
+    if (!s.ExtraConfigFile.empty()) ui::historyBlock().add(config::kConfigHistory, std::string(s.ExtraConfigFile.view()));
+    ui::historyBlock().add(config::kConfigHistory, kConfigName);
+    ui::historyBlock().add(config::kConfigHistory, st.homeConfig);
   }
 
   // Shown before the pending command is posted: a message box running
   // later would take that command as its own event.
   if (!st.launchError.empty())
-    config::ShowMessageBox(launch::kTextProgramNotFound, {st.launchError}, config::kErrorBox);
-  for (const std::string& name : st.refusedNames) config::ShowMessageBox(kTextCannotOpen, {name}, config::kErrorBox);
+    config::ShowMessageBox(config::kTextCannotOpen, {st.launchError}, config::kErrorBox);
+  for (const std::string& name : st.refusedNames) config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
   if (!st.tempDir.refused.empty()) reportTempDir(st.tempDir);
   // What the user was told about; a TempDir changed later is checked when
   // the desktop is saved.
@@ -317,7 +304,7 @@ void ShellApp::shutDown() {
   std::string path = link_.tempDirPath() + kDesktopFileName;
   if (platform::Outcome saved = SaveDesktop(path, desktop); !saved) {
     // Nothing was written; an earlier desktop file stays as it was.
-    if (!hungUp_) config::ShowMessageBox(kTextCannotWrite, {path, saved.reason()}, config::kErrorBox);
+    if (!hungUp_) config::ShowMessageBox(config::kTextCannotWrite, {path, saved.reason()}, config::kErrorBox);
   }
   link_.setMousePos(lastMouse_);
 }
@@ -368,26 +355,27 @@ void ShellApp::showHelp(std::uint16_t context, bool modal) {
   // The help viewer comes with the help file's reader; until then a help
   // request only reports a help file that is not there, as the viewer does.
   std::string name = launch::ExpandPlaceholders(config::settings().Helpfile.view()).substr(0, kMaxReportedName);
-  if (!platform::FileExists(name)) config::ShowMessageBox(kTextCannotOpen, {name}, config::kErrorBox);
+  if (!platform::FileExists(name)) config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
 }
 
 void ShellApp::showAbout() {
   ui::Rect r(0, 0, 40, 9);
   if (desktop) r.move((desktop->size.x - 40) / 2, (desktop->size.y - 9) / 2);
-  auto* d = new ui::Dialog(r, config::GetText(kAboutTitle));
+  auto* d = new ui::Dialog(r, config::GetText(config::kTextAboutTitle));
   d->insert(new ui::StaticText(ui::Rect(3, 2, 38, 5), config::GetText(config::kBannerText)));
-  d->insert(new ui::Button(ui::Rect(14, 6, 26, 8), config::GetText(2), ui::cmOK, ui::bfDefault));
+  d->insert(new ui::Button(ui::Rect(14, 6, 26, 8), config::GetText(config::kTextOK), ui::cmOK, ui::bfDefault));
   executeDialog(d);
 }
 
 void ShellApp::hangup() {
   // No one is there to answer questions: save the desktop quietly.
   hungUp_ = true;
+  exitCode_ = 0;
   shutDown();
   Application::hangup();
 }
 
-void ShellApp::outOfMemory() { config::ShowMessageBox(kTextOutOfMemory, {}, config::kErrorBox); }
+void ShellApp::outOfMemory() { config::ShowMessageBox(config::kTextOutOfMemory, {}, config::kErrorBox); }
 
 void ShellApp::endForRun() {
   exitCode_ = 255;
@@ -405,90 +393,13 @@ void ShellApp::handleEvent(ui::Event& event) {
     event = ui::Event::command(cmWindowList);
   }
   if (event.what != ui::evCommand) return;
-  config::Settings& s = config::settings();
-  std::uint16_t c = event.message.command;
-  long info = event.message.infoLong;
-  bool handled = true;
-  switch (c) {
-    case cmRunTeXcad: runSlot(config::kSlotTeXcad, config::SlotCommand(config::kSlotTeXcad)); break;
-    case cmRunTeX: {
-      int big = s.UseBigTeX & 1;
-      runSlot(config::kSlotTeXprg + big, config::SlotCommand(config::kSlotTeXprg) + big);
-      break;
-    }
-    case cmRunBibTeX: runSlot(config::kSlotBibTeX, config::SlotCommand(config::kSlotBibTeX)); break;
-    case cmRunIndexer: runSlot(config::kSlotIndexer, config::SlotCommand(config::kSlotIndexer)); break;
-    case cmRunPreviewer: runSlot(config::kSlotPreviewer, config::SlotCommand(config::kSlotPreviewer)); break;
-    case cmRunShell:
-      if (s.ProgramSlots.at(config::kSlotShell)) runSlot(config::kSlotShell, config::SlotCommand(config::kSlotShell));
-      break;
-    case cmUserScreen: launch::ShowUserScreen(*this); break;
-    case cmAbout: showAbout(); break;
-    case cmHelpContext: showHelp(static_cast<std::uint16_t>(info), false); break;
-    case cmHelpIndex: showHelp(1000, false); break;
-    case cmShellFinished: break;  // a shell run: nothing more to do
-    case cmNewFile:
-      // The internal editor's untitled window comes with the editor.
-      if (s.UseInternalEditor == 0) {
-        launch::placeholderContext().EditorFileName = config::GetText(kTextUntitled) + ".tex";
-        runSlot(config::kSlotEditor, config::SlotCommand(config::kSlotEditor));
-      }
-      break;
-    // Reached here and handled by the parts that own them as they arrive:
-    // files, documents, dialogs, the editor, the log scanner and help.
-    case cmDeleteAuxFiles: case cmMainFromWindow: case cmEditMain: case cmEditAlternate:
-    case cmFileWindow: case cmShowClipboard: case cmEditorOptions: case cmEdit: case cmPrint:
-    case cmEditorFocused: case cmOpenSource: case cmChooseMain: case cmViewLog: case cmChangeDir:
-    case cmDirectories: case cmFormatDirs: case cmFormats: case cmPrinters: case cmTools: case cmEnvironments:
-    case cmLanguage: case cmColors: case cmMouse: case cmSaveConfig: case cmWindowList:
-    case cmGotoMessage:
-      break;
-    case cmLoadConfig:
-      // Mouse settings take effect only when handed to the terminal.
-      if (config::LoadConfigCommand()) refreshDisplay();
-      break;
-    default:
-      if (c >= cmFirstTool && c <= cmLastTool) {
-        int tool = c - cmFirstTool;
-        if (runRequest && s.ToolList.at(tool)) runRequest(kRunTool, tool, config::ToolCommand(tool));
-      } else if ((c & ~kMetafontJobBit) >= cmFirstFinished && (c & ~kMetafontJobBit) <= cmLastFinished) {
-        // A run ended; its completion is handled with the log scanner.
-      } else {
-        handled = false;
-      }
-  }
-  if (handled) clearEvent(event);
+  if (commands_.dispatch(*this, event.message.command, event.message.infoLong)) clearEvent(event);
 }
 
 void ShellApp::idle() {
   Application::idle();
   if (clock) clock->update();
-  updateCommands();
-}
-
-void ShellApp::updateCommands() {
-  config::Settings& s = config::settings();
-  bool tileable = desktop && desktop->firstThat([](ui::View* v) {
-    return (v->options & ui::ofTileable) && (v->state & ui::sfVisible);
-  });
-  auto set = [](std::uint16_t c, bool on) {
-    if (on)
-      enableCommand(c);
-    else
-      disableCommand(c);
-  };
-  set(ui::cmTile, tileable);
-  set(ui::cmCascade, tileable);
-  set(cmEdit, (s.UseInternalEditor & 1) || s.ProgramSlots.at(config::kSlotEditor));
-  for (int i = 1; i <= 8; ++i) set(static_cast<std::uint16_t>(cmEdit + i), s.ProgramSlots.at(i) != nullptr);
-  if ((s.UseBigTeX & 1) && s.ProgramSlots.at(config::kSlotBigTeXprg)) enableCommand(cmRunTeX);
-  if (!s.CurrentFile.empty()) {
-    for (std::uint16_t c = cmDeleteAuxFiles; c <= cmFileWindow; ++c) enableCommand(c);
-    enableCommand(cmPrint);
-  } else {
-    for (std::uint16_t c : std::initializer_list<std::uint16_t>{cmEdit, cmRunTeX, cmRunBibTeX, cmRunIndexer, cmRunPreviewer, cmPrint}) disableCommand(c);
-  }
-  if (s.PrinterList.empty()) disableCommand(cmPrint);
+  commands_.updateEnabled(*this);
 }
 
 }  // namespace shell

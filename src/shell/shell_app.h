@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/command_table.h"
 #include "shell/desktop_file.h"
 #include "shell/launcher_link.h"
 #include "shell/start_options.h"
@@ -37,7 +38,7 @@ struct StartState {
   int runResult = 0;            // a restart's exit code of the run
   StartOptions options;
   DesktopFileReader desktop;
-  DesktopFileReader::Status desktopStatus = DesktopFileReader::Status::missing;
+  DesktopFileReader::Status desktopStatus = DesktopFileReader::Status::kMissing;
   std::string homeConfig;       // HomeDir + QUILLBOX.CFG
   std::string localConfig;      // QUILLBOX.CFG in the current directory
   std::string launchError;      // why the launcher could not start the last program
@@ -85,11 +86,13 @@ class ShellApp : public ui::Application {
 
   setup::ClockView* clock = nullptr;
 
- private:
+  // What the shell's rows of the command table do.
   void runSlot(int slot, int command);
-  void updateCommands();
   void showAbout();
   void showHelp(std::uint16_t context, bool modal);
+
+ private:
+  config::CommandTable commands_;
   LauncherLink& link_;
   int exitCode_ = 0;
   bool shutDown_ = false;

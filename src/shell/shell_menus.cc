@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "config/help_contexts.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "shell/shell_commands.h"
@@ -11,6 +12,8 @@ namespace shell {
 namespace {
 
 using ui::KeyCode;
+using namespace ::config::texts;
+using namespace ::config::help_contexts;
 
 // One row of a menu table: text number (0 = separator line), key name,
 // key code, command, help context.
@@ -29,94 +32,89 @@ struct SubmenuTable {
   std::vector<MenuRow> rows;
 };
 
-const std::vector<SubmenuTable>& menuTables() {
+const std::vector<SubmenuTable>& MenuTables() {
   static const std::vector<SubmenuTable> tables{
-      {281, 6,
-       {{282, "F3", ui::kbF3, cmOpenSource, 7},
-        {283, "", 0, cmNewFile, 8},
-        {284, "F2", ui::kbF2, cmSave, 9},
-        {285, "Shift-F2", ui::kbShiftF2, cmSaveAs, 10},
+      {kTextMenuFile, hcMenuFile,
+       {{kTextItemOpenSource, "F3", ui::kbF3, cmOpenSource, hcOpenSource},
+        {kTextItemNewFile, "", 0, cmNewFile, hcNewFile},
+        {kTextItemSave, "F2", ui::kbF2, cmSave, hcSave},
+        {kTextItemSaveAs, "Shift-F2", ui::kbShiftF2, cmSaveAs, hcSaveAs},
         kLine,
-        {286, "Shift-F3", ui::kbShiftF3, cmChooseMain, 11},
-        {287, "", 0, cmDeleteAuxFiles, 12},
-        {288, "", 0, cmChangeDir, 13},
-        {289, "", 0, cmRunShell, 14},
+        {kTextItemChooseMain, "Shift-F3", ui::kbShiftF3, cmChooseMain, hcChooseMain},
+        {kTextItemDeleteAuxFiles, "", 0, cmDeleteAuxFiles, hcDeleteAuxFiles},
+        {kTextItemChangeDir, "", 0, cmChangeDir, hcChangeDir},
+        {kTextItemRunShell, "", 0, cmRunShell, hcRunShell},
         kLine,
-        {290, "Alt-X", ui::kbAltX, ui::cmQuit, 15}}},
-      {291, 16,
-       {{292, "", 0, ui::cmUndo, 17},
+        {kTextItemQuit, "Alt-X", ui::kbAltX, ui::cmQuit, hcQuit}}},
+      {kTextMenuEdit, hcMenuEdit,
+       {{kTextItemUndo, "", 0, ui::cmUndo, hcUndo},
         kLine,
-        {293, "Shift-Del", ui::kbShiftDel, ui::cmCut, 18},
-        {294, "Ctrl-Ins", ui::kbCtrlIns, ui::cmCopy, 19},
-        {295, "Shift-Ins", ui::kbShiftIns, ui::cmPaste, 20},
+        {kTextItemCut, "Shift-Del", ui::kbShiftDel, ui::cmCut, hcCut},
+        {kTextItemCopy, "Ctrl-Ins", ui::kbCtrlIns, ui::cmCopy, hcCopy},
+        {kTextItemPaste, "Shift-Ins", ui::kbShiftIns, ui::cmPaste, hcPaste},
         kLine,
-        {296, "Ctrl-Del", ui::kbCtrlDel, ui::cmClear, 21},
+        {kTextItemClear, "Ctrl-Del", ui::kbCtrlDel, ui::cmClear, hcClear},
         kLine,
-        {297, "", 0, cmFindText, 22},
-        {298, "", 0, cmReplaceText, 23},
-        {299, "Ctrl-L", 0, cmRepeatSearch, 24}}},
-      {300, 38,
-       {{301, "F4", ui::kbF4, cmEdit, 39},
-        {302, "F5", ui::kbF5, cmRunTeXcad, 40},
+        {kTextItemFindText, "", 0, cmFindText, hcFindText},
+        {kTextItemReplaceText, "", 0, cmReplaceText, hcReplaceText},
+        {kTextItemRepeatSearch, "Ctrl-L", 0, cmRepeatSearch, hcRepeatSearch}}},
+      {kTextMenuTeX, hcMenuTeX,
+       {{kTextItemEdit, "F4", ui::kbF4, cmEdit, hcEdit},
+        {kTextItemRunTeXcad, "F5", ui::kbF5, cmRunTeXcad, hcRunTeXcad},
         kLine,
-        {303, "F6", ui::kbF6, cmRunTeX, 41},
-        {304, "", 0, cmRunBibTeX, 42},
-        {305, "", 0, cmRunIndexer, 43},
+        {kTextItemRunTeX, "F6", ui::kbF6, cmRunTeX, hcRunTeX},
+        {kTextItemRunBibTeX, "", 0, cmRunBibTeX, hcRunBibTeX},
+        {kTextItemRunIndexer, "", 0, cmRunIndexer, hcRunIndexer},
         kLine,
-        {306, "F7", ui::kbF7, cmViewLog, 44},
-        {307, "F8", ui::kbF8, cmRunPreviewer, 45},
-        {308, "F9", ui::kbF9, cmPrint, 46}}},
-      {309, 48,
-       {{310, "", 0, cmDirectories, 49},
-        {311, "", 0, cmFormatDirs, 63},
-        {349, "", 0, cmFormats, 63},
-        {312, "", 0, cmPrinters, 84},
-        {313, "", 0, cmTools, 92},
-        {314, "", 0, cmEnvironments, 98},
-        {315, "", 0, cmEditorOptions, 104},
-        {316, "", 0, cmMouse, 121},
-        {317, "", 0, cmColors, 122},
-        {318, "", 0, cmLanguage, 123},
+        {kTextItemViewLog, "F7", ui::kbF7, cmViewLog, hcViewLog},
+        {kTextItemRunPreviewer, "F8", ui::kbF8, cmRunPreviewer, hcRunPreviewer},
+        {kTextItemPrint, "F9", ui::kbF9, cmPrint, hcPrint}}},
+      {kTextMenuSetup, hcMenuSetup,
+       {{kTextItemDirectories, "", 0, cmDirectories, hcDirectories},
+        {kTextItemFormatDirs, "", 0, cmFormatDirs, hcFormats},
+        {kTextItemFormats, "", 0, cmFormats, hcFormats},
+        {kTextItemPrinters, "", 0, cmPrinters, hcPrinters},
+        {kTextItemTools, "", 0, cmTools, hcToolsDialog},
+        {kTextItemEnvironments, "", 0, cmEnvironments, hcEnvironments},
+        {kTextItemEditorOptions, "", 0, cmEditorOptions, hcEditorOptions},
+        {kTextItemMouse, "", 0, cmMouse, hcMouse},
+        {kTextItemColors, "", 0, cmColors, hcColors},
+        {kTextItemLanguage, "", 0, cmLanguage, hcLanguage},
         kLine,
-        {319, "", 0, cmSaveConfig, 124},
-        {320, "", 0, cmLoadConfig, 125}}},
-      {321, 27,
-       {{322, "Ctrl-F5", ui::kbCtrlF5, ui::cmResize, 28},
-        {323, "Shift-F5", ui::kbShiftF5, ui::cmZoom, 29},
-        {324, "", 0, ui::cmTile, 30},
-        {325, "", 0, ui::cmCascade, 31},
-        {326, "Shift-F6", ui::kbShiftF6, ui::cmNext, 32},
-        {327, "Ctrl-F6", ui::kbCtrlF6, ui::cmPrev, 33},
-        {328, "Alt-F3", ui::kbAltF3, ui::cmClose, 34},
+        {kTextItemSaveConfig, "", 0, cmSaveConfig, hcSaveConfig},
+        {kTextItemLoadConfig, "", 0, cmLoadConfig, hcLoadConfig}}},
+      {kTextMenuWindow, hcMenuWindow,
+       {{kTextItemResize, "Ctrl-F5", ui::kbCtrlF5, ui::cmResize, hcResize},
+        {kTextItemZoom, "Shift-F5", ui::kbShiftF5, ui::cmZoom, hcZoom},
+        {kTextItemTile, "", 0, ui::cmTile, hcTile},
+        {kTextItemCascade, "", 0, ui::cmCascade, hcCascade},
+        {kTextItemNext, "Shift-F6", ui::kbShiftF6, ui::cmNext, hcNext},
+        {kTextItemPrev, "Ctrl-F6", ui::kbCtrlF6, ui::cmPrev, hcPrev},
+        {kTextItemClose, "Alt-F3", ui::kbAltF3, ui::cmClose, hcClose},
         kLine,
-        {329, "Alt-F5", ui::kbAltF5, cmUserScreen, 37},
-        {330, "", 0, cmFileWindow, 36},
-        {331, "", 0, cmShowClipboard, 35},
+        {kTextItemUserScreen, "Alt-F5", ui::kbAltF5, cmUserScreen, hcUserScreen},
+        {kTextItemFileWindow, "", 0, cmFileWindow, hcFileWindow},
+        {kTextItemShowClipboard, "", 0, cmShowClipboard, hcShowClipboard},
         kLine,
-        {332, "Alt-0", 0, cmWindowList, 195}}},
+        {kTextItemWindowList, "Alt-0", 0, cmWindowList, hcWindowList}}},
   };
   return tables;
 }
 
-constexpr int kToolsTitle = 333;
-constexpr std::uint16_t kToolsHelpCtx = 47;
-constexpr int kNoToolsText = 27;
-constexpr std::uint16_t kToolHelpCtx = 47;
-
 ui::MenuItem* toolsSubmenu = nullptr;
 
-std::unique_ptr<ui::Menu> toolsMenu() {
+std::unique_ptr<ui::Menu> ToolsMenu() {
   auto menu = std::make_unique<ui::Menu>();
   const config::ProgramList& tools = config::settings().ToolList;
   if (tools.empty()) {
-    menu->add(ui::MenuItem::item(config::GetText(kNoToolsText), "", 0, 0, 0));
+    menu->add(ui::MenuItem::item(config::GetText(config::kTextNoTools), "", 0, 0, 0));
   } else {
     for (int i = 0; i < tools.size(); ++i) {
       std::string name(tools.at(i)->Name.view());
       KeyCode key = 0;
       if (auto p = name.find('~'); p != std::string::npos && p + 1 < name.size())
         key = static_cast<unsigned char>(name[p + 1]);
-      menu->add(ui::MenuItem::item(name, "", key, static_cast<std::uint16_t>(cmFirstTool + i), kToolHelpCtx));
+      menu->add(ui::MenuItem::item(name, "", key, static_cast<std::uint16_t>(cmFirstTool + i), config::hcTools));
     }
   }
   menu->deflt = menu->items.front().get();
@@ -129,7 +127,7 @@ ui::MenuBar* BuildMenuBar(ui::Rect r) {
   r.b.x -= kClockWidth;
   r.b.y = r.a.y + 1;
   auto bar = std::make_unique<ui::Menu>();
-  for (const SubmenuTable& t : menuTables()) {
+  for (const SubmenuTable& t : MenuTables()) {
     auto box = std::make_unique<ui::Menu>();
     for (const MenuRow& row : t.rows) {
       if (row.text == 0)
@@ -140,8 +138,8 @@ ui::MenuBar* BuildMenuBar(ui::Rect r) {
     bar->add(ui::MenuItem::submenu(config::GetText(t.title), t.helpCtx, std::move(box)));
   }
   auto tools = std::make_unique<ui::Menu>();
-  tools->add(ui::MenuItem::item(config::GetText(kNoToolsText), "", 0, 0, 0));
-  bar->add(ui::MenuItem::submenu(config::GetText(kToolsTitle), kToolsHelpCtx, std::move(tools)));
+  tools->add(ui::MenuItem::item(config::GetText(config::kTextNoTools), "", 0, 0, 0));
+  bar->add(ui::MenuItem::submenu(config::GetText(config::kTextMenuTools), config::hcTools, std::move(tools)));
   toolsSubmenu = bar->items.back().get();
   return new ui::MenuBar(r, std::move(bar));
 }
@@ -150,17 +148,17 @@ ui::StatusLine* BuildStatusLine(ui::Rect r) {
   r.a.y = r.b.y - 1;
   using ui::StatusItem;
   std::vector<ui::StatusDef> defs{
-      {ui::hcDragging, ui::hcDragging, {{config::GetText(334), 0, ui::cmResize}}},
+      {ui::hcDragging, ui::hcDragging, {{config::GetText(config::kTextStatusDragging), 0, ui::cmResize}}},
       {0, 0xFFFF,
        {
-           {config::GetText(335), ui::kbF1, ui::cmHelp},
-           {config::GetText(336), ui::kbF2, cmSave},
-           {config::GetText(337), ui::kbF3, cmOpenSource},
-           {config::GetText(338), ui::kbF4, cmEdit},
-           {config::GetText(339), ui::kbF6, cmRunTeX},
-           {config::GetText(340), ui::kbF7, cmViewLog},
-           {config::GetText(341), ui::kbF8, cmRunPreviewer},
-           {config::GetText(342), ui::kbF9, cmPrint},
+           {config::GetText(config::kTextStatusHelp), ui::kbF1, ui::cmHelp},
+           {config::GetText(config::kTextStatusSave), ui::kbF2, cmSave},
+           {config::GetText(config::kTextStatusOpen), ui::kbF3, cmOpenSource},
+           {config::GetText(config::kTextStatusEdit), ui::kbF4, cmEdit},
+           {config::GetText(config::kTextStatusTeX), ui::kbF6, cmRunTeX},
+           {config::GetText(config::kTextStatusLog), ui::kbF7, cmViewLog},
+           {config::GetText(config::kTextStatusPreview), ui::kbF8, cmRunPreviewer},
+           {config::GetText(config::kTextStatusPrint), ui::kbF9, cmPrint},
            {"", ui::kbCtrlF9, cmRunTeX},
            {"", ui::kbAltF9, cmRunTeX},
            {"", ui::kbAltF4, cmEditAlternate},
@@ -182,7 +180,7 @@ void ForgetToolsSubmenu() { toolsSubmenu = nullptr; }
 
 void RebuildToolsMenu(ui::MenuBar* bar) {
   if (!toolsSubmenu) return;
-  toolsSubmenu->subMenu = toolsMenu();
+  toolsSubmenu->subMenu = ToolsMenu();
   if (bar) bar->drawView();
 }
 

@@ -7,22 +7,22 @@
 namespace shell {
 
 StartParameter ApplyStartParameter(std::string w, const std::string& cwd, StartOptions& o) {
-  if (w.empty()) return StartParameter::ignored;
+  if (w.empty()) return StartParameter::kIgnored;
   if (w[0] == '-') {
     char letter = w.size() > 1 ? static_cast<char>(w[1] & ~0x20) : 0;
     std::string rest = w.size() > 2 ? w.substr(2) : "";
     switch (letter) {
-      case 'E': o.startMode &= ~kShowBanner; return StartParameter::option;
-      case 'N': o.startMode &= ~kRestoreDesktop; return StartParameter::option;
+      case 'E': o.startMode &= ~kShowBanner; return StartParameter::kOption;
+      case 'N': o.startMode &= ~kRestoreDesktop; return StartParameter::kOption;
       case 'C':
-        if (rest.empty()) return StartParameter::ignored;
+        if (rest.empty()) return StartParameter::kIgnored;
         o.extraConfigFile = platform::FullPath(rest, cwd);
-        return StartParameter::extraConfigFile;
+        return StartParameter::kExtraConfigFile;
       case 'T':
         o.hasTempDir = true;
         o.tempDir = rest;
-        return StartParameter::tempDir;
-      default: return StartParameter::ignored;  // other options are ignored
+        return StartParameter::kTempDir;
+      default: return StartParameter::kIgnored;  // other options are ignored
     }
   }
   ++o.names;
@@ -32,9 +32,9 @@ StartParameter ApplyStartParameter(std::string w, const std::string& cwd, StartO
     o.mainFile = o.currentFile;
     o.currentFile = w;
   } else {
-    return StartParameter::ignored;
+    return StartParameter::kIgnored;
   }
-  return StartParameter::name;
+  return StartParameter::kName;
 }
 
 StartOptions ParseStartOptions(const std::vector<std::string>& words, const std::string& cwd) {

@@ -25,7 +25,7 @@ struct StartOptions {
 };
 
 // What one parameter was.
-enum class StartParameter { ignored, option, extraConfigFile, tempDir, name };
+enum class StartParameter { kIgnored, kOption, kExtraConfigFile, kTempDir, kName };
 
 // Applies one parameter to options. Names and the values of -C and -T are
 // kept whole, since a cut name would be another file's. Letters of

@@ -1,7 +1,6 @@
 #include "ui/application.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "ui/desktop.h"
 #include "ui/menu.h"
@@ -13,19 +12,19 @@ namespace ui {
 Application* Application::instance_ = nullptr;
 
 namespace {
-std::vector<View*>& graveyard() {
+std::vector<View*>& Graveyard() {
   static std::vector<View*> views;
   return views;
 }
 }  // namespace
 
 void deferDelete(View* v) {
-  if (v) graveyard().push_back(v);
+  if (v) Graveyard().push_back(v);
 }
 
 void flushDeferredDeletes() {
   std::vector<View*> views;
-  views.swap(graveyard());
+  views.swap(Graveyard());
   for (View* v : views) delete v;
 }
 
@@ -36,6 +35,7 @@ void requestScreenRedraw() {
 Application::Application(Backend& backend)
     : Group(Rect({0, 0}, backend.size())), backend_(backend) {
   instance_ = this;
+  setProgramEnding(false);
   for (int k = 0; k < 3; ++k) palettes_[k] = defaultAppPalette(k);
   paletteKind_ = backend.paletteKind();
   screen_.resize(size.x, size.y);
@@ -97,7 +97,7 @@ void Application::getEvent(Event& event) {
       }
     } else {
       event.clear();
-      if (backend_.hangupRequested()) hangup();
+      if (backend_.hangupRequested() && !programEnding()) hangup();
       idle();
     }
   }
@@ -109,7 +109,7 @@ void Application::getEvent(Event& event) {
   }
 }
 
-void Application::hangup() { std::exit(0); }
+void Application::hangup() { setProgramEnding(true); }
 
 void Application::idle() {
   if (statusLine) statusLine->update();
@@ -197,7 +197,7 @@ void Application::updateCursor() {
     if (!g->current) break;
     v = g->current;
   }
-  screen_.cursorShape = CursorShape::hidden;
+  screen_.cursorShape = CursorShape::kHidden;
   if (v == this || !(v->state & sfCursorVis) || !v->exposed()) return;
   Point p = v->makeGlobal(v->cursor);
   Rect clip = v->getClipRect();
@@ -211,7 +211,7 @@ void Application::updateCursor() {
     }
   }
   screen_.cursor = p;
-  screen_.cursorShape = (v->state & sfCursorIns) ? CursorShape::block : CursorShape::underline;
+  screen_.cursorShape = (v->state & sfCursorIns) ? CursorShape::kBlock : CursorShape::kUnderline;
 }
 
 void Application::resizeScreen(Point newSize) {

@@ -43,7 +43,8 @@ class Application : public Group {
   void handleEvent(Event& event) override;
   virtual void idle();
   // The terminal went away or the program was told to end: saves what must
-  // be saved (the default: nothing) and ends the process with exit code 0.
+  // be saved (the default: nothing) and ends the event loop with every
+  // modal view in it, so that run() returns and the program's main can end.
   virtual void hangup();
   // Called when nothing could be allocated for a view.
   virtual void outOfMemory() {}
@@ -76,7 +77,7 @@ class Application : public Group {
   Backend& backend_;
   ScreenBuffer screen_;
   std::deque<Event> pending_;
-  PaletteKind paletteKind_ = PaletteKind::color;
+  PaletteKind paletteKind_ = PaletteKind::kColor;
   Palette palettes_[3];
   bool dirty_ = true;
   static Application* instance_;

@@ -9,7 +9,7 @@
 
 namespace ui {
 
-enum class PaletteKind : std::uint8_t { color = 0, blackWhite = 1, monochrome = 2 };
+enum class PaletteKind : std::uint8_t { kColor = 0, kBlackWhite = 1, kMonochrome = 2 };
 
 class Backend {
  public:
@@ -17,7 +17,7 @@ class Backend {
 
   // The terminal's size in cells.
   virtual Point size() const = 0;
-  virtual PaletteKind paletteKind() const { return PaletteKind::color; }
+  virtual PaletteKind paletteKind() const { return PaletteKind::kColor; }
 
   // Shows the buffer: only cells that changed since the last flush are sent.
   virtual void flush(const ScreenBuffer& screen) = 0;

@@ -99,7 +99,7 @@ void Cluster::handleEvent(Event& event) {
   }
   if (event.what != evKeyDown) return;
   Group* g = owner;
-  if (g && g->phase == Phase::focused && (state & sfFocused)) {
+  if (g && g->phase == Phase::kFocused && (state & sfFocused)) {
     auto step = [&](int d) {
       int s = sel;
       for (int k = 0; k < n; ++k) {
@@ -121,7 +121,7 @@ void Cluster::handleEvent(Event& event) {
       default: break;
     }
   }
-  bool plain = g && (g->phase == Phase::postProcess || (g->phase == Phase::focused && (state & sfFocused)));
+  bool plain = g && (g->phase == Phase::kPostProcess || (g->phase == Phase::kFocused && (state & sfFocused)));
   for (int i = 0; i < n; ++i) {
     if (itemEnabled(i) && isHotKey(event, hotLetter(items[i]), plain)) {
       if (!(state & sfFocused)) focus();
@@ -153,7 +153,7 @@ void RadioButtons::setData(const void* rec) {
 
 void Cluster::write(ObjectWriter& out) const {
   View::write(out);
-  if (items.size() > kMaxStoredItems) out.fail(StreamStatus::badData);
+  if (items.size() > kMaxStoredItems) out.fail(StreamStatus::kBadData);
   out.writeU8(static_cast<std::uint8_t>(items.size()));
   for (const std::string& item : items) out.writeString(item);
   out.writeU16(value);

@@ -161,7 +161,7 @@ class BasicCollection : public CollectionBase<T, Slot> {
 };
 
 // Whether a sorted collection takes a second entry with an equal key.
-enum class Duplicates { refused, allowed };
+enum class Duplicates { kRefused, kAllowed };
 
 // A collection kept in ascending order of each entry's key, as given by a
 // compare function over keys (default: the key type's <=>). With duplicates
@@ -176,7 +176,7 @@ class BasicSortedCollection : public CollectionBase<T, Slot> {
   using KeyOf = std::function<Key(const T&)>;
   using Compare = std::function<std::weak_ordering(const Key&, const Key&)>;
 
-  explicit BasicSortedCollection(KeyOf keyOf, Duplicates duplicates = Duplicates::refused,
+  explicit BasicSortedCollection(KeyOf keyOf, Duplicates duplicates = Duplicates::kRefused,
                                  Compare compare = std::compare_three_way{})
       : keyOf_(std::move(keyOf)), compare_(std::move(compare)), duplicates_(duplicates) {}
 
@@ -202,7 +202,7 @@ class BasicSortedCollection : public CollectionBase<T, Slot> {
     const Key key = keyOf_(*item);
     int index = 0;
     if (search(key, index)) {
-      if (duplicates_ == Duplicates::refused) return -1;
+      if (duplicates_ == Duplicates::kRefused) return -1;
       while (index < Base::count() && is_eq(compare(index, key))) ++index;
     }
     Base::place(index, std::move(item));

@@ -10,7 +10,7 @@ namespace ui {
 namespace {
 const Palette kBackgroundPalette{1};
 
-bool isWindow(View* v) { return dynamic_cast<Window*>(v) && (v->state & sfVisible); }
+bool IsWindow(View* v) { return dynamic_cast<Window*>(v) && (v->state & sfVisible); }
 }  // namespace
 
 Background::Background(const Rect& bounds, char32_t aPattern) : View(bounds), pattern(aPattern) {
@@ -48,7 +48,7 @@ Window* Desktop::windowByNumber(int number) const {
 }
 
 Window* Desktop::topWindow() const {
-  return static_cast<Window*>(firstThat([](View* v) { return isWindow(v) && (v->options & ofSelectable); }));
+  return static_cast<Window*>(firstThat([](View* v) { return IsWindow(v) && (v->options & ofSelectable); }));
 }
 
 void Desktop::handleEvent(Event& event) {
@@ -59,7 +59,7 @@ void Desktop::handleEvent(Event& event) {
       // Bring the back-most window to the front.
       if (!valid(cmReleasedFocus)) break;
       for (View* v : subviews())
-        if (isWindow(v) && (v->options & ofSelectable) && v != current) {
+        if (IsWindow(v) && (v->options & ofSelectable) && v != current) {
           v->select();
           break;
         }
@@ -68,7 +68,7 @@ void Desktop::handleEvent(Event& event) {
     }
     case cmPrev: {
       // Send the front window to the back and select the next one.
-      if (!valid(cmReleasedFocus) || !current || !isWindow(current)) break;
+      if (!valid(cmReleasedFocus) || !current || !IsWindow(current)) break;
       View* old = current;
       old->putInFrontOf(background);
       if (View* w = topWindow(); w && w != old) w->select();
@@ -83,7 +83,7 @@ void Desktop::handleEvent(Event& event) {
 void Desktop::tile(const Rect& r) {
   std::vector<View*> windows;
   for (View* v : subviews())
-    if (isWindow(v) && (v->options & ofTileable)) windows.push_back(v);
+    if (IsWindow(v) && (v->options & ofTileable)) windows.push_back(v);
   int n = static_cast<int>(windows.size());
   if (n == 0) return;
   int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
@@ -105,7 +105,7 @@ void Desktop::tile(const Rect& r) {
 void Desktop::cascade(const Rect& r) {
   std::vector<View*> windows;
   for (View* v : subviews())
-    if (isWindow(v) && (v->options & ofTileable)) windows.push_back(v);
+    if (IsWindow(v) && (v->options & ofTileable)) windows.push_back(v);
   int n = static_cast<int>(windows.size());
   for (int i = 0; i < n; ++i) {
     // Back-most first: each window one cell further right and down.

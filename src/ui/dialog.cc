@@ -6,30 +6,30 @@ namespace ui {
 
 namespace {
 
-Palette rangePalette(int first, int count) {
+Palette RangePalette(int first, int count) {
   std::vector<std::uint8_t> e;
   for (int i = 0; i < count; ++i) e.push_back(static_cast<std::uint8_t>(first + i));
   return Palette(std::move(e));
 }
 
-const Palette kDialogPalette = rangePalette(32, 32);
+const Palette kDialogPalette = RangePalette(32, 32);
 // normal, default, selected, disabled, hot normal, hot default, hot selected, shadow
 const Palette kButtonPalette{10, 11, 12, 13, 14, 14, 14, 15};
 const Palette kStaticTextPalette{6};
 // normal, selected, hot normal, hot selected
 const Palette kLabelPalette{7, 8, 9, 9};
 
-char32_t upperChar(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
+char32_t UpperChar(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
 
 }  // namespace
 
 bool isHotKey(const Event& event, char32_t hot, bool plainAllowed) {
   if (event.what != evKeyDown || hot == 0) return false;
   char alt = charOfAltCode(event.key.keyCode);
-  if (alt && upperChar(static_cast<char32_t>(alt)) == upperChar(hot)) return true;
+  if (alt && UpperChar(static_cast<char32_t>(alt)) == UpperChar(hot)) return true;
   if (!plainAllowed) return false;
   char32_t c = event.key.ch ? event.key.ch : static_cast<char32_t>(static_cast<unsigned char>(event.key.charCode()));
-  return c != 0 && upperChar(c) == upperChar(hot);
+  return c != 0 && UpperChar(c) == UpperChar(hot);
 }
 
 // ---------------------------------------------------------------- Dialog
@@ -37,7 +37,7 @@ bool isHotKey(const Event& event, char32_t hot, bool plainAllowed) {
 Dialog::Dialog(const Rect& bounds, std::string aTitle) : Window(bounds, std::move(aTitle), wnNoNumber) {
   growMode = 0;
   flags = wfMove | wfClose;
-  palette = WindowPalette::gray;
+  palette = WindowPalette::kGray;
 }
 
 const Palette& Dialog::getPalette() const { return kDialogPalette; }
@@ -168,8 +168,8 @@ void Button::handleEvent(Event& event) {
     case evKeyDown: {
       if (state & sfDisabled) break;
       Group* g = owner;
-      bool focusedPhase = g && g->phase == Phase::focused;
-      bool plain = g && g->phase == Phase::postProcess;
+      bool focusedPhase = g && g->phase == Phase::kFocused;
+      bool plain = g && g->phase == Phase::kPostProcess;
       if (isHotKey(event, hotLetter(title), plain) ||
           (focusedPhase && (state & sfFocused) && event.key.keyCode == kbSpace)) {
         press();
@@ -284,7 +284,7 @@ void Label::handleEvent(Event& event) {
   if (event.what == evMouseDown) {
     focusLink();
   } else if (event.what == evKeyDown) {
-    bool plain = owner && owner->phase == Phase::postProcess;
+    bool plain = owner && owner->phase == Phase::kPostProcess;
     if (isHotKey(event, hotLetter(text), plain)) focusLink();
   } else if (event.what == evBroadcast &&
              (event.message.command == cmReceivedFocus || event.message.command == cmReleasedFocus)) {

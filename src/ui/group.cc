@@ -64,15 +64,7 @@ void Group::remove(View* p) {
   if (it == subviews_.end()) return;
   if (current == p) {
     // Hand the focus to the next selectable view in front-to-back order.
-    View* next = nullptr;
-    for (auto r = subviews_.rbegin(); r != subviews_.rend(); ++r) {
-      View* v = *r;
-      if (v != p && (v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled)) {
-        next = v;
-        break;
-      }
-    }
-    setCurrent(next);
+    setCurrent(firstThat([p](View* v) { return v != p && v->isSelectable(); }));
   }
   subviews_.erase(std::find(subviews_.begin(), subviews_.end(), p));
   p->owner = nullptr;
@@ -86,7 +78,7 @@ void Group::destroy(View* p) {
   delete p;
 }
 
-void Group::setCurrent(View* p) {
+void Group::setCurrent(View* p, SelectMode mode) {
   if (current == p) return;
   View* old = current;
   if (old) {
@@ -98,7 +90,7 @@ void Group::setCurrent(View* p) {
     p->setState(sfSelected, true);
     if (state & sfFocused) p->setState(sfFocused, true);
   }
-  drawView();
+  if (mode == SelectMode::kNormal) drawView();
 }
 
 bool Group::focusNext(bool forwards) {
@@ -110,7 +102,7 @@ bool Group::focusNext(bool forwards) {
     int i = start < 0 ? (forwards ? step - 1 : n - step)
                       : ((start + (forwards ? step : -step)) % n + n) % n;
     View* v = subviews_[i];
-    if ((v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled)) {
+    if (v->isSelectable()) {
       if (v == current) return false;
       if (current && !current->valid(cmReleasedFocus)) return false;
       v->select();
@@ -168,21 +160,21 @@ void Group::handleEvent(Event& event) {
   if (event.what == evNothing) return;
   if (event.what & (evKeyboard | evCommand)) {
     std::vector<View*> views(subviews_.rbegin(), subviews_.rend());
-    phase = Phase::preProcess;
+    phase = Phase::kPreProcess;
     for (View* v : views)
       if (v->options & ofPreProcess) dispatch(v, event);
-    phase = Phase::focused;
+    phase = Phase::kFocused;
     dispatch(current, event);
-    phase = Phase::postProcess;
+    phase = Phase::kPostProcess;
     for (View* v : views)
       if (v->options & ofPostProcess) dispatch(v, event);
-    phase = Phase::focused;
+    phase = Phase::kFocused;
   } else if (event.what & evMouse) {
-    phase = Phase::focused;
+    phase = Phase::kFocused;
     View* target = firstThat([&](View* v) { return (v->state & sfVisible) && v->containsMouse(event); });
     dispatch(target, event);
   } else {
-    phase = Phase::focused;
+    phase = Phase::kFocused;
     std::vector<View*> views(subviews_.rbegin(), subviews_.rend());
     for (View* v : views) {
       if (event.what == evNothing) break;
@@ -241,15 +233,20 @@ void Group::eventError(Event& event) {
 std::uint16_t Group::execute() {
   Group* saved = currentModal;
   currentModal = this;
-  do {
+  for (;;) {
     endState = 0;
     do {
       Event e;
       getEvent(e);
       handleEvent(e);
       if (e.what != evNothing) eventError(e);
-    } while (endState == 0);
-  } while (!valid(endState));
+    } while (endState == 0 && !programEnding());
+    if (programEnding()) {
+      if (endState == 0) endState = cmCancel;
+      break;
+    }
+    if (valid(endState)) break;
+  }
   currentModal = saved;
   return endState;
 }
@@ -265,16 +262,7 @@ std::uint16_t Group::execView(View* p) {
   p->setState(sfModal, true);
   if (!saveOwner) insert(p);
   // The modal view gets the focus even though it is not selectable now.
-  if (current != p) {
-    View* old = current;
-    if (old) {
-      if (state & sfFocused) old->setState(sfFocused, false);
-      old->setState(sfSelected, false);
-    }
-    current = p;
-    p->setState(sfSelected, true);
-    if (state & sfFocused) p->setState(sfFocused, true);
-  }
+  setCurrent(p, SelectMode::kEnterModal);
   std::uint16_t result = p->execute();
   if (!saveOwner) remove(p);
   p->setState(sfModal, false);
@@ -321,7 +309,7 @@ void Group::setData(const void* rec) {
 
 void Group::write(ObjectWriter& out) const {
   writeView(out);
-  if (subviews_.size() > 0xFFFF) out.fail(StreamStatus::badData);
+  if (subviews_.size() > 0xFFFF) out.fail(StreamStatus::kBadData);
   out.writeU16(static_cast<std::uint16_t>(subviews_.size()));
   out.beginGroup(std::vector<const Streamable*>(subviews_.begin(), subviews_.end()));
   for (const View* v : subviews_) out.writeObject(v);
@@ -340,7 +328,7 @@ bool Group::read(ObjectReader& in) {
   while (in.ok() && stored.size() < count) {
     std::unique_ptr<View> v = in.readObjectAs<View>();
     if (!v) {
-      in.fail(StreamStatus::badData);  // a group holds no null views
+      in.fail(StreamStatus::kBadData);  // a group holds no null views
       break;
     }
     stored.push_back(std::move(v));

@@ -9,7 +9,11 @@
 
 namespace ui {
 
-enum class Phase : std::uint8_t { focused, preProcess, postProcess };
+enum class Phase : std::uint8_t { kFocused, kPreProcess, kPostProcess };
+
+// How setCurrent moves the focus: normally, redrawing the group, or to a
+// view about to be executed modally, which draws itself.
+enum class SelectMode : std::uint8_t { kNormal, kEnterModal };
 
 class Group : public View {
  public:
@@ -29,9 +33,9 @@ class Group : public View {
   const std::vector<View*>& subviews() const { return subviews_; }
   View* first() const { return subviews_.empty() ? nullptr : subviews_.back(); }  // front-most
   View* current = nullptr;
-  Phase phase = Phase::focused;
+  Phase phase = Phase::kFocused;
 
-  void setCurrent(View* p);
+  void setCurrent(View* p, SelectMode mode = SelectMode::kNormal);
   void selectNext(bool forwards);   // next selectable subview
   bool focusNext(bool forwards);
   View* firstThat(const std::function<bool(View*)>& test) const;  // front to back

@@ -64,7 +64,7 @@ class HeadlessBackend : public Backend {
 
  private:
   Point size_;
-  PaletteKind paletteKind_ = PaletteKind::color;
+  PaletteKind paletteKind_ = PaletteKind::kColor;
   std::deque<Event> queue_;
   ScreenBuffer shown_;
   int flushCount_ = 0;

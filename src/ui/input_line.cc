@@ -11,7 +11,7 @@ namespace {
 // passive, active, selected, arrows
 const Palette kInputLinePalette{19, 19, 20, 21};
 
-std::size_t utf8Size(const std::u32string& s) {
+std::size_t Utf8Size(const std::u32string& s) {
   std::string out;
   for (char32_t c : s) appendUtf8(out, c);
   return out.size();
@@ -34,7 +34,7 @@ std::string InputLine::text() const {
 void InputLine::setText(const std::string& utf8) {
   std::u32string s = decodeUtf8(utf8);
   // Cut at whole characters so that the text fits maxLen bytes.
-  while (!s.empty() && static_cast<int>(utf8Size(s)) > maxLen) s.pop_back();
+  while (!s.empty() && static_cast<int>(Utf8Size(s)) > maxLen) s.pop_back();
   data_ = s;
   curPos = static_cast<int>(data_.size());
   firstPos = 0;
@@ -68,7 +68,7 @@ void InputLine::setData(const void* rec) {
 }
 
 bool InputLine::canInsert(std::size_t extraBytes) const {
-  return utf8Size(data_) + extraBytes <= static_cast<std::size_t>(maxLen);
+  return Utf8Size(data_) + extraBytes <= static_cast<std::size_t>(maxLen);
 }
 
 void InputLine::deleteSelection() {
@@ -223,7 +223,7 @@ void InputLine::handleEvent(Event& event) {
     if (overwrite && curPos < static_cast<int>(data_.size())) {
       std::string old;
       appendUtf8(old, data_[curPos]);
-      if (utf8Size(data_) - old.size() + enc.size() <= static_cast<std::size_t>(maxLen)) {
+      if (Utf8Size(data_) - old.size() + enc.size() <= static_cast<std::size_t>(maxLen)) {
         data_[curPos] = c;
         ++curPos;
       }

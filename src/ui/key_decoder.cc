@@ -78,12 +78,12 @@ constexpr std::size_t kMaxParameters = 4;
 constexpr int kPrivateUseFirst = 0xE000;
 constexpr int kPrivateUseLast = 0xF8FF;
 
-bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
-bool isParameterByte(char c) { return c >= 0x20 && c <= 0x3F; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
+bool IsParameterByte(char c) { return c >= 0x20 && c <= 0x3F; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Shift state of xterm's modifier parameter (1 + shift 1, alt 2, ctrl 4, meta 8).
-std::uint8_t shiftStateOf(int modifier) {
+std::uint8_t ShiftStateOf(int modifier) {
   if (modifier < 2) return 0;
   int bits = modifier - 1;
   std::uint8_t state = 0;
@@ -93,7 +93,7 @@ std::uint8_t shiftStateOf(int modifier) {
   return state;
 }
 
-Event namedKeyEvent(const NamedKey& key, std::uint8_t shift) {
+Event NamedKeyEvent(const NamedKey& key, std::uint8_t shift) {
   KeyCode code = (shift & kbCtrlShift)  ? key.ctrl
                  : (shift & kbAltShift) ? key.alt
                  : (shift & kbShift)    ? key.shift
@@ -101,26 +101,26 @@ Event namedKeyEvent(const NamedKey& key, std::uint8_t shift) {
   return Event::keyDown(code, charOfKeyCode(code), shift);
 }
 
-Event codeEvent(KeyCode code, std::uint8_t shift) {
+Event CodeEvent(KeyCode code, std::uint8_t shift) {
   return Event::keyDown(code, charOfKeyCode(code), shift);
 }
 
-char upperAscii(char32_t c) {
+char UpperAscii(char32_t c) {
   return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
 }
 
-bool isLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Ctrl with a letter: the letter's scan code and the control character.
-KeyCode ctrlLetterCode(char32_t c) {
-  char upper = upperAscii(c);
+KeyCode CtrlLetterCode(char32_t c) {
+  char upper = UpperAscii(c);
   return static_cast<KeyCode>((keyCodeOfChar(static_cast<char32_t>(upper)) & 0xFF00) |
                               (upper - '@'));
 }
 
 // Alt with a printable character: letters and digits have their own codes,
 // other keys give their scan code alone.
-KeyCode altCharCode(char32_t c) {
+KeyCode AltCharCode(char32_t c) {
   if (KeyCode code = altCodeOf(static_cast<char>(c))) return code;
   if (c == '-') return kbAltMinus;
   if (c == '=') return kbAltEqual;
@@ -129,13 +129,13 @@ KeyCode altCharCode(char32_t c) {
 
 // A character key with modifiers, as reported by CSI u and by xterm's
 // modified-key form CSI 27;mod;char ~, and as ESC-prefixed Alt keys.
-bool charKeyEvent(char32_t c, std::uint8_t shift, Event& ev) {
+bool CharKeyEvent(char32_t c, std::uint8_t shift, Event& ev) {
   switch (c) {
     case 0x08:
-    case 0x7F: ev = namedKeyEvent(kBackKey, shift); return true;
-    case 0x09: ev = namedKeyEvent(kTabKey, shift); return true;
-    case 0x0D: ev = namedKeyEvent(kEnterKey, shift); return true;
-    case 0x1B: ev = namedKeyEvent(kEscKey, shift); return true;
+    case 0x7F: ev = NamedKeyEvent(kBackKey, shift); return true;
+    case 0x09: ev = NamedKeyEvent(kTabKey, shift); return true;
+    case 0x0D: ev = NamedKeyEvent(kEnterKey, shift); return true;
+    case 0x1B: ev = NamedKeyEvent(kEscKey, shift); return true;
     default: break;
   }
   if (c < 0x20 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
@@ -143,21 +143,21 @@ bool charKeyEvent(char32_t c, std::uint8_t shift, Event& ev) {
     ev = Event::keyDown(c < 256 ? static_cast<KeyCode>(c) : 0, c, shift);
     return true;
   }
-  if ((shift & kbCtrlShift) && isLetter(c)) {
-    ev = codeEvent(ctrlLetterCode(c), shift);
+  if ((shift & kbCtrlShift) && IsLetter(c)) {
+    ev = CodeEvent(CtrlLetterCode(c), shift);
   } else if (shift & kbAltShift) {
-    KeyCode code = altCharCode(c);
-    ev = codeEvent(code != 0 ? code : keyCodeOfChar(c), shift);
+    KeyCode code = AltCharCode(c);
+    ev = CodeEvent(code != 0 ? code : keyCodeOfChar(c), shift);
   } else {
-    if ((shift & kbShift) && c >= 'a' && c <= 'z') c = static_cast<char32_t>(upperAscii(c));
-    ev = codeEvent(keyCodeOfChar(c), shift);
+    if ((shift & kbShift) && c >= 'a' && c <= 'z') c = static_cast<char32_t>(UpperAscii(c));
+    ev = CodeEvent(keyCodeOfChar(c), shift);
   }
   return true;
 }
 
 // Splits "1;5" into numbers; an empty parameter is -1. False for anything
 // that is not a plain parameter list (sub-parameters after ':' are skipped).
-bool parseParameters(std::string_view text, std::vector<int>& out) {
+bool ParseParameters(std::string_view text, std::vector<int>& out) {
   out.assign(1, -1);
   bool inSubParameter = false;
   for (char c : text) {
@@ -167,7 +167,7 @@ bool parseParameters(std::string_view text, std::vector<int>& out) {
       inSubParameter = false;
     } else if (c == ':') {
       inSubParameter = true;
-    } else if (isDigit(c)) {
+    } else if (IsDigit(c)) {
       if (inSubParameter) continue;
       int& p = out.back();
       p = (p < 0 ? 0 : p * 10) + (c - '0');
@@ -179,7 +179,7 @@ bool parseParameters(std::string_view text, std::vector<int>& out) {
   return true;
 }
 
-int parameterOr(const std::vector<int>& params, std::size_t i, int fallback) {
+int ParameterOr(const std::vector<int>& params, std::size_t i, int fallback) {
   return i < params.size() && params[i] >= 0 ? params[i] : fallback;
 }
 
@@ -213,7 +213,7 @@ void KeyDecoder::decode(bool atEnd) {
     }
     if (rest.empty()) break;
     std::size_t length = 0;
-    if (parseItem(rest, atEnd, length) == Parse::needMore) break;
+    if (parseItem(rest, atEnd, length) == Parse::kNeedMore) break;
     pos += length;
   }
   input_.erase(0, pos);
@@ -221,11 +221,11 @@ void KeyDecoder::decode(bool atEnd) {
 
 std::size_t KeyDecoder::skipSequence(std::string_view in) {
   for (std::size_t i = 0; i < in.size(); ++i) {
-    if (isFinalByte(in[i])) {
+    if (IsFinalByte(in[i])) {
       skippingSequence_ = false;
       return i + 1;
     }
-    if (!isParameterByte(in[i])) {
+    if (!IsParameterByte(in[i])) {
       // Not part of a sequence: the skipped one ended; this byte is input.
       skippingSequence_ = false;
       return i;
@@ -237,9 +237,9 @@ std::size_t KeyDecoder::skipSequence(std::string_view in) {
 KeyDecoder::Parse KeyDecoder::parseItem(std::string_view in, bool atEnd, std::size_t& length) {
   if (in[0] == kEscByte) return parseEscape(in, atEnd, length);
   Event ev;
-  if (parsePlain(in, atEnd, length, ev) == Parse::needMore) return Parse::needMore;
+  if (parsePlain(in, atEnd, length, ev) == Parse::kNeedMore) return Parse::kNeedMore;
   if (ev.what != evNothing) events_.push_back(ev);
-  return Parse::complete;
+  return Parse::kComplete;
 }
 
 KeyDecoder::Parse KeyDecoder::parsePlain(std::string_view in, bool atEnd, std::size_t& length,
@@ -248,39 +248,39 @@ KeyDecoder::Parse KeyDecoder::parsePlain(std::string_view in, bool atEnd, std::s
   length = 1;
   auto b = static_cast<unsigned char>(in[0]);
   if (b == backspaceByte_) {
-    ev = codeEvent(kbBack, 0);
+    ev = CodeEvent(kbBack, 0);
   } else if (b == 0x7F) {
-    ev = codeEvent(kbCtrlBack, kbCtrlShift);
+    ev = CodeEvent(kbCtrlBack, kbCtrlShift);
   } else if (b == 0x09 || b == 0x0D) {
-    ev = codeEvent(b == 0x09 ? kbTab : kbEnter, 0);
+    ev = CodeEvent(b == 0x09 ? kbTab : kbEnter, 0);
   } else if (b == 0) {
-    ev = codeEvent(kbCtrlAt, kbCtrlShift);
+    ev = CodeEvent(kbCtrlAt, kbCtrlShift);
   } else if (b <= 26) {
-    ev = codeEvent(ctrlLetterCode(static_cast<char32_t>('@' + b)), kbCtrlShift);
+    ev = CodeEvent(CtrlLetterCode(static_cast<char32_t>('@' + b)), kbCtrlShift);
   } else if (b >= 28 && b < 32) {
-    ev = codeEvent(kControlPunctuation[b - 28], kbCtrlShift);
+    ev = CodeEvent(kControlPunctuation[b - 28], kbCtrlShift);
   } else if (b < 0x80) {
-    ev = codeEvent(keyCodeOfChar(b), 0);
+    ev = CodeEvent(keyCodeOfChar(b), 0);
   } else {
     char32_t c = 0;
     int n = decodeUtf8Char(in, c);
     if (n == 0) {
-      if (!atEnd) return Parse::needMore;
+      if (!atEnd) return Parse::kNeedMore;
       length = in.size();  // a character cut short: dropped
     } else if (n > 0) {
       ev = Event::keyDown(c < 256 ? static_cast<KeyCode>(c) : 0, c, 0);
       length = static_cast<std::size_t>(n);
     }
   }
-  return Parse::complete;
+  return Parse::kComplete;
 }
 
 KeyDecoder::Parse KeyDecoder::parseEscape(std::string_view in, bool atEnd, std::size_t& length) {
   if (in.size() < 2) {
-    if (!atEnd) return Parse::needMore;
-    events_.push_back(namedKeyEvent(kEscKey, 0));
+    if (!atEnd) return Parse::kNeedMore;
+    events_.push_back(NamedKeyEvent(kEscKey, 0));
     length = 1;
-    return Parse::complete;
+    return Parse::kComplete;
   }
   if (in[1] == '[') return parseCsi(in, atEnd, length);
   if (in[1] == 'O') return parseSs3(in, atEnd, length);
@@ -289,139 +289,139 @@ KeyDecoder::Parse KeyDecoder::parseEscape(std::string_view in, bool atEnd, std::
   Event ev;
   std::size_t keyLength = 0;
   if (in[1] != kEscByte) {
-    if (parsePlain(in.substr(1), atEnd, keyLength, ev) == Parse::needMore) return Parse::needMore;
+    if (parsePlain(in.substr(1), atEnd, keyLength, ev) == Parse::kNeedMore) return Parse::kNeedMore;
   }
   if (ev.what == evNothing) {
-    events_.push_back(namedKeyEvent(kEscKey, 0));
+    events_.push_back(NamedKeyEvent(kEscKey, 0));
     length = 1;
-    return Parse::complete;
+    return Parse::kComplete;
   }
   auto b = static_cast<unsigned char>(in[1]);
   char32_t c = ev.key.ch;
   std::uint8_t shift = static_cast<std::uint8_t>(ev.key.shiftState | kbAltShift);
   if (b == 0x08 || b == 0x7F) {
-    ev = namedKeyEvent(kBackKey, shift);
+    ev = NamedKeyEvent(kBackKey, shift);
   } else if (c >= 0x20 && c < 0x80) {
     if (c >= 'A' && c <= 'Z') shift |= kbShift;
-    charKeyEvent(c, shift, ev);
+    CharKeyEvent(c, shift, ev);
   } else if (b == 0x09 || b == 0x0D) {
-    ev = namedKeyEvent(b == 0x09 ? kTabKey : kEnterKey, shift);
+    ev = NamedKeyEvent(b == 0x09 ? kTabKey : kEnterKey, shift);
   } else {
     ev.key.shiftState = shift;
   }
   events_.push_back(ev);
   length = 1 + keyLength;
-  return Parse::complete;
+  return Parse::kComplete;
 }
 
 KeyDecoder::Parse KeyDecoder::parseCsi(std::string_view in, bool atEnd, std::size_t& length) {
   // The X10 mouse report: CSI M and three raw bytes.
   if (in.size() > 2 && in[2] == 'M') {
     if (in.size() < 6) {
-      if (!atEnd) return Parse::needMore;
+      if (!atEnd) return Parse::kNeedMore;
       length = in.size();
-      return Parse::complete;
+      return Parse::kComplete;
     }
     auto byte = [&](int i) { return static_cast<unsigned char>(in[i]); };
     int code = byte(3) - 32;
     mouseEvent(code, byte(4) - 33, byte(5) - 33, (code & 3) == 3 && !(code & 32));
     length = 6;
-    return Parse::complete;
+    return Parse::kComplete;
   }
   for (std::size_t i = 2; i < in.size(); ++i) {
     char c = in[i];
-    if (isFinalByte(c)) {
+    if (IsFinalByte(c)) {
       char marker = (in[2] >= 0x3C && in[2] <= 0x3F) ? in[2] : 0;
       std::size_t first = marker != 0 ? 3 : 2;
       csiEvent(marker, in.substr(first, i - first), c);
       length = i + 1;
-      return Parse::complete;
+      return Parse::kComplete;
     }
-    if (!isParameterByte(c)) {
+    if (!IsParameterByte(c)) {
       // Broken off by a byte that belongs to no sequence: drop what came
       // so far and decode that byte afresh.
       length = i;
-      return Parse::complete;
+      return Parse::kComplete;
     }
     if (i + 1 >= kMaxSequence) {
       skippingSequence_ = true;
       length = i + 1;
-      return Parse::complete;
+      return Parse::kComplete;
     }
   }
-  if (!atEnd) return Parse::needMore;
+  if (!atEnd) return Parse::kNeedMore;
   length = in.size();
-  return Parse::complete;
+  return Parse::kComplete;
 }
 
 KeyDecoder::Parse KeyDecoder::parseSs3(std::string_view in, bool atEnd, std::size_t& length) {
   // SS3 may carry a modifier digit before its final (ESC O 5 P).
   std::size_t i = 2;
-  while (i < in.size() && i < 4 && isDigit(in[i])) ++i;
+  while (i < in.size() && i < 4 && IsDigit(in[i])) ++i;
   if (i >= in.size()) {
-    if (!atEnd) return Parse::needMore;
-    if (i == 2) events_.push_back(codeEvent(kbAltO, kbAltShift));
+    if (!atEnd) return Parse::kNeedMore;
+    if (i == 2) events_.push_back(CodeEvent(kbAltO, kbAltShift));
     length = in.size();
-    return Parse::complete;
+    return Parse::kComplete;
   }
   char final = in[i];
-  if (!isFinalByte(final)) {
+  if (!IsFinalByte(final)) {
     // ESC O followed by something else was Alt-O.
-    if (i == 2) events_.push_back(codeEvent(kbAltO, kbAltShift));
+    if (i == 2) events_.push_back(CodeEvent(kbAltO, kbAltShift));
     length = i;
-    return Parse::complete;
+    return Parse::kComplete;
   }
   length = i + 1;
   int modifier = i > 2 ? in[i - 1] - '0' : 1;
-  std::uint8_t shift = shiftStateOf(modifier);
+  std::uint8_t shift = ShiftStateOf(modifier);
   if (final == 'M') {
-    events_.push_back(namedKeyEvent(kEnterKey, shift));
+    events_.push_back(NamedKeyEvent(kEnterKey, shift));
   } else if (final >= kKeypadFirstFinal &&
              static_cast<std::size_t>(final - kKeypadFirstFinal) < kKeypadChars.size()) {
     char c = kKeypadChars[static_cast<std::size_t>(final - kKeypadFirstFinal)];
-    events_.push_back(codeEvent(keyCodeOfChar(static_cast<unsigned char>(c)), 0));
+    events_.push_back(CodeEvent(keyCodeOfChar(static_cast<unsigned char>(c)), 0));
   } else {
     for (const FinalKey& k : kFinalKeys)
-      if (k.final == final && final != 'Z') events_.push_back(namedKeyEvent(*k.key, shift));
+      if (k.final == final && final != 'Z') events_.push_back(NamedKeyEvent(*k.key, shift));
   }
-  return Parse::complete;
+  return Parse::kComplete;
 }
 
 void KeyDecoder::csiEvent(char marker, std::string_view paramText, char final) {
   std::vector<int> params;
-  if (!parseParameters(paramText, params)) return;
+  if (!ParseParameters(paramText, params)) return;
   if (marker == '<') {
     if ((final == 'M' || final == 'm') && params.size() == 3 && params[0] >= 0)
-      mouseEvent(params[0], parameterOr(params, 1, 1) - 1, parameterOr(params, 2, 1) - 1,
+      mouseEvent(params[0], ParameterOr(params, 1, 1) - 1, ParameterOr(params, 2, 1) - 1,
                  final == 'm');
     return;
   }
   if (marker != 0) return;
-  std::uint8_t shift = shiftStateOf(parameterOr(params, 1, 1));
+  std::uint8_t shift = ShiftStateOf(ParameterOr(params, 1, 1));
   Event ev;
   if (final == '~') {
-    int number = parameterOr(params, 0, 0);
+    int number = ParameterOr(params, 0, 0);
     if (number == 27 && params.size() == 3) {
-      if (charKeyEvent(static_cast<char32_t>(parameterOr(params, 2, 0)), shift, ev))
+      if (CharKeyEvent(static_cast<char32_t>(ParameterOr(params, 2, 0)), shift, ev))
         events_.push_back(ev);
       return;
     }
     for (const TildeKey& k : kTildeKeys)
-      if (k.number == number) events_.push_back(namedKeyEvent(*k.key, shift));
+      if (k.number == number) events_.push_back(NamedKeyEvent(*k.key, shift));
     return;
   }
   if (final == 'u') {
     // Keys without a character (modifier keys, keypad) come as private-use
     // code points; none of them is a key here.
-    int code = parameterOr(params, 0, 0);
+    int code = ParameterOr(params, 0, 0);
     if (code >= kPrivateUseFirst && code <= kPrivateUseLast) return;
-    if (charKeyEvent(static_cast<char32_t>(code), shift, ev))
+    if (CharKeyEvent(static_cast<char32_t>(code), shift, ev))
       events_.push_back(ev);
     return;
   }
   if (final == 'Z') shift |= kbShift;  // back-tab is Shift-Tab whatever else
   for (const FinalKey& k : kFinalKeys)
-    if (k.final == final) events_.push_back(namedKeyEvent(*k.key, shift));
+    if (k.final == final) events_.push_back(NamedKeyEvent(*k.key, shift));
 }
 
 void KeyDecoder::mouseEvent(int code, int x, int y, bool release) {

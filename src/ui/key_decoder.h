@@ -51,7 +51,7 @@ class KeyDecoder {
 
  private:
   // How far a parse of the input's first item got.
-  enum class Parse { complete, needMore };
+  enum class Parse { kComplete, kNeedMore };
 
   void decode(bool atEnd);
   // Each parser decodes the item at the start of in and sets length to the

@@ -23,7 +23,7 @@ constexpr KeyRow kUsRows[] = {
 };
 
 // Scan code of each printable ASCII character, built once from the rows.
-std::array<std::uint8_t, 128> buildScanTable() {
+std::array<std::uint8_t, 128> BuildScanTable() {
   std::array<std::uint8_t, 128> scan{};
   for (const KeyRow& row : kUsRows) {
     for (int i = 0; row.plain[i] != 0; ++i) {
@@ -34,8 +34,8 @@ std::array<std::uint8_t, 128> buildScanTable() {
   return scan;
 }
 
-const std::array<std::uint8_t, 128>& scanTable() {
-  static const std::array<std::uint8_t, 128> table = buildScanTable();
+const std::array<std::uint8_t, 128>& ScanTable() {
+  static const std::array<std::uint8_t, 128> table = BuildScanTable();
   return table;
 }
 
@@ -58,7 +58,7 @@ constexpr std::uint8_t kAltDigitFirst = 0x78;
 
 KeyCode altCodeOf(char c) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(scanTable()[static_cast<unsigned char>(c)] << 8);
+  if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(ScanTable()[static_cast<unsigned char>(c)] << 8);
   if (c >= '1' && c <= '9') return static_cast<KeyCode>((kAltDigitFirst + (c - '1')) << 8);
   if (c == '0') return static_cast<KeyCode>((kAltDigitFirst + 9) << 8);
   return 0;
@@ -75,7 +75,7 @@ char charOfAltCode(KeyCode code) {
 
 KeyCode keyCodeOfChar(char32_t c) {
   if (c < 128) {
-    std::uint8_t scan = scanTable()[c];
+    std::uint8_t scan = ScanTable()[c];
     if (scan != 0) return static_cast<KeyCode>((scan << 8) | c);
   }
   return c < 256 ? static_cast<KeyCode>(c) : 0;

@@ -13,11 +13,9 @@ const Palette kMenuPalette{2, 3, 4, 5, 6, 7};
 
 MenuView* activeMenu = nullptr;
 
-constexpr int kMoveLeft = -1, kMoveRight = 1, kMouseOutside = 2;
+bool Selectable(const MenuItem* it) { return it && !it->isSeparator(); }
 
-bool selectable(const MenuItem* it) { return it && !it->isSeparator(); }
-
-char32_t upper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
+char32_t Upper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
 
 }  // namespace
 
@@ -66,9 +64,9 @@ std::uint16_t MenuView::getHelpCtx() {
 
 MenuItem* MenuView::findItem(char32_t c) {
   if (!menu) return nullptr;
-  c = upper(c);
+  c = Upper(c);
   for (auto& it : menu->items)
-    if (selectable(it.get()) && hotLetter(it->name) == c) return it.get();
+    if (Selectable(it.get()) && hotLetter(it->name) == c) return it.get();
   return nullptr;
 }
 
@@ -104,236 +102,257 @@ MenuView* MenuView::newSubView(const Rect& bounds, Menu* m, MenuView* parent) {
   return new MenuBox(bounds, m, parent);
 }
 
+struct MenuView::Run {
+  bool isBar = false;
+  // A bar whose box is open opens the box of each title it moves to.
+  bool autoOpen = false;
+  std::uint16_t result = 0;
+};
+
+void MenuView::stepCurrent(int direction) {
+  auto& items = menu->items;
+  int n = static_cast<int>(items.size());
+  int i = direction > 0 ? -1 : n;
+  if (current) {
+    i = -1;
+    for (int k = 0; k < n; ++k)
+      if (items[k].get() == current) i = k;
+  }
+  for (int k = 0; k < n; ++k) {
+    i = ((i + direction) % n + n) % n;
+    if (Selectable(items[i].get())) {
+      current = items[i].get();
+      return;
+    }
+  }
+}
+
+MenuItem* MenuView::itemAt(Point local) {
+  for (auto& it : menu->items)
+    if (Selectable(it.get()) && getItemRect(it.get()).contains(local)) return it.get();
+  return nullptr;
+}
+
 std::uint16_t MenuView::execute() {
   if (!menu || menu->items.empty()) return 0;
   MenuView* savedActive = activeMenu;
   activeMenu = this;
-  bool isBar = dynamic_cast<MenuBar*>(this) != nullptr;
-  auto& items = menu->items;
-  auto indexOf = [&](MenuItem* it) {
-    for (std::size_t i = 0; i < items.size(); ++i)
-      if (items[i].get() == it) return static_cast<int>(i);
-    return -1;
-  };
-  auto step = [&](int dir) {
-    int n = static_cast<int>(items.size());
-    int i = current ? indexOf(current) : (dir > 0 ? -1 : n);
-    for (int k = 0; k < n; ++k) {
-      i = ((i + dir) % n + n) % n;
-      if (selectable(items[i].get())) {
-        current = items[i].get();
-        return;
-      }
-    }
-  };
-  auto itemAt = [&](Point local) -> MenuItem* {
-    for (auto& it : items)
-      if (selectable(it.get()) && getItemRect(it.get()).contains(local)) return it.get();
-    return nullptr;
-  };
-  if (!selectable(current)) current = selectable(menu->deflt) ? menu->deflt : nullptr;
-  if (!current) step(1);
-
-  std::uint16_t result = 0;
-  bool openSub = !isBar;     // a bar opens its box on Enter, a click or a hot letter
-  bool done = false;
-  bool subRequested = false;
-  exitMove = 0;
+  Run run;
+  run.isBar = dynamic_cast<MenuBar*>(this) != nullptr;
+  if (!Selectable(current)) current = Selectable(menu->deflt) ? menu->deflt : nullptr;
+  if (!current) stepCurrent(1);
+  exit = MenuExit::kNone;
   drawView();
 
-  while (!done) {
-    if (isBar && openSub && current && current->subMenu) subRequested = true;
-    if (subRequested && current && current->subMenu && !current->disabled) {
-      subRequested = false;
-      Rect r = getItemRect(current);
-      Point at = isBar ? makeGlobal({r.a.x - 1, 1}) : makeGlobal({r.b.x - 1, r.a.y});
-      Point sz = MenuBox::sizeFor(*current->subMenu);
-      Group* top = topGroup() ? topGroup() : owner;
-      Point local = top ? top->makeLocal(at) : at;
-      Point limit = top ? top->size : Point{80, 25};
-      if (local.x + sz.x > limit.x) local.x = std::max(0, limit.x - sz.x);
-      if (local.y + sz.y > limit.y) local.y = std::max(0, limit.y - sz.y);
-      MenuView* box = newSubView(Rect(local, local + sz), current->subMenu.get(), this);
-      if (top) top->insert(box);
-      std::uint16_t c = box->execute();
-      int move = box->exitMove;
-      if (top) top->remove(box);
-      delete box;
-      activeMenu = this;
-      drawView();
-      if (c != 0) {
-        result = c;
-        break;
-      }
-      if (move == kMoveLeft || move == kMoveRight) {
-        if (isBar) {
-          step(move);
-          openSub = true;
-          continue;
-        }
-        if (move == kMoveLeft) continue;  // back to this box
-        exitMove = move;                  // right from a box: passes up to the bar
-        break;
-      }
-      if (move == kMouseOutside) {
-        if (!isBar) {
-          exitMove = kMouseOutside;
-          break;
-        }
-        // The mouse event that closed the box is queued again for the bar.
-        openSub = false;
-      } else {
-        // Esc in a box: a bar closes the box and stays open; a box returns.
-        if (isBar) openSub = false;
-        if (isBar) {
-          done = true;
-          break;
-        }
-      }
+  Action action = Action::kNone;
+  while (action != Action::kEnd && !programEnding()) {
+    if (run.isBar && run.autoOpen && current && current->subMenu) action = Action::kOpenSubmenu;
+    if (action == Action::kOpenSubmenu && current && current->subMenu && !current->disabled) {
+      action = openSubmenu(run);
+      if (action == Action::kEnd) break;
+      if (action == Action::kOpenSubmenu) continue;
     }
-
     Event e;
     getEvent(e);
-    switch (e.what) {
-      case evMouseDown:
-      case evMouseMove:
-      case evMouseUp: {
-        if (containsMouse(e)) {
-          MenuItem* it = itemAt(makeLocal(e.mouse.where));
-          if (it && it != current) {
-            current = it;
-            drawView();
-            if (isBar && it->subMenu) {
-              openSub = true;
-              subRequested = true;
-            }
-          }
-          if (e.what == evMouseDown && it && isBar && it->subMenu) {
-            openSub = true;
-            subRequested = true;
-          }
-          if (e.what == evMouseUp && it) {
-            if (it->subMenu) {
-              subRequested = true;
-            } else if (!it->disabled) {
-              result = it->command;
-              done = true;
-            }
-          }
-        } else if (e.what == evMouseUp && parentMenu && parentMenu->current &&
-                   parentMenu->getItemRect(parentMenu->current).contains(parentMenu->makeLocal(e.mouse.where))) {
-          // The release of the click on the title that opened this box: it stays open.
-        } else if (e.what == evMouseDown || (e.what == evMouseUp && !isBar)) {
-          // Outside: a box tells its parent and passes the click up, so
-          // that the bar takes it (a title) or closes (anywhere else).
-          if (parentMenu) {
-            if (e.what == evMouseDown) putEvent(e);
-            exitMove = kMouseOutside;
-          }
-          done = true;
-        }
-        break;
-      }
-      case evKeyDown: {
-        KeyCode k = e.key.keyCode;
-        switch (k) {
-          case kbUp:
-          case kbDown:
-            if (isBar) {
-              if (k == kbDown && current && current->subMenu) subRequested = true;
-            } else {
-              step(k == kbDown ? 1 : -1);
-              drawView();
-            }
-            break;
-          case kbLeft:
-          case kbRight:
-            if (isBar) {
-              step(k == kbRight ? 1 : -1);
-              drawView();
-            } else if (current && current->subMenu && k == kbRight) {
-              subRequested = true;
-            } else {
-              exitMove = k == kbRight ? kMoveRight : kMoveLeft;
-              done = true;
-            }
-            break;
-          case kbHome:
-          case kbEnd:
-            current = nullptr;
-            step(k == kbHome ? 1 : -1);
-            drawView();
-            break;
-          case kbEnter:
-            if (current && current->subMenu) {
-              openSub = true;
-              subRequested = true;
-            } else if (current && !current->disabled) {
-              result = current->command;
-              done = true;
-            }
-            break;
-          case kbEsc:
-            done = true;
-            break;
-          default: {
-            char32_t c = e.key.ch ? e.key.ch : static_cast<char32_t>(e.key.charCode() & 0xFF);
-            char alt = charOfAltCode(k);
-            MenuView* target = this;
-            if (alt && !isBar) {
-              // Alt + a title's letter switches to that title.
-              target = parentMenu;
-              while (target && target->parentMenu) target = target->parentMenu;
-              c = static_cast<char32_t>(alt);
-            } else if (alt) {
-              c = static_cast<char32_t>(alt);
-            }
-            if (target == this && c) {
-              if (MenuItem* it = findItem(c)) {
-                current = it;
-                drawView();
-                if (it->subMenu) {
-                  openSub = true;
-                  subRequested = true;
-                } else if (!it->disabled) {
-                  result = it->command;
-                  done = true;
-                }
-                break;
-              }
-            }
-            if (target && target != this && c && target->findItem(c)) {
-              putEvent(e);
-              exitMove = kMouseOutside;
-              done = true;
-              break;
-            }
-            if (MenuItem* it = (parentMenu ? nullptr : hotKey(k)); it && !it->disabled) {
-              result = it->command;
-              done = true;
-            }
-            break;
-          }
-        }
-        break;
-      }
-      case evCommand:
-        if (e.message.command != cmMenu) {
-          putEvent(e);
-          exitMove = kMouseOutside;
-          done = true;
-        }
-        break;
-      default:
-        break;
-    }
+    action = trackEvent(e, run);
   }
-  if (isBar) {
+  if (run.isBar) {
     current = nullptr;
     drawView();
   }
   activeMenu = savedActive;
-  return result;
+  return run.result;
+}
+
+MenuView::Action MenuView::openSubmenu(Run& run) {
+  Rect r = getItemRect(current);
+  Point at = run.isBar ? makeGlobal({r.a.x - 1, 1}) : makeGlobal({r.b.x - 1, r.a.y});
+  Point sz = MenuBox::sizeFor(*current->subMenu);
+  Group* top = topGroup() ? topGroup() : owner;
+  Point local = top ? top->makeLocal(at) : at;
+  Point limit = top ? top->size : Point{80, 25};
+  if (local.x + sz.x > limit.x) local.x = std::max(0, limit.x - sz.x);
+  if (local.y + sz.y > limit.y) local.y = std::max(0, limit.y - sz.y);
+  MenuView* box = newSubView(Rect(local, local + sz), current->subMenu.get(), this);
+  if (top) top->insert(box);
+  std::uint16_t chosen = box->execute();
+  MenuExit boxExit = box->exit;
+  if (top) top->remove(box);
+  delete box;
+  activeMenu = this;
+  drawView();
+  if (chosen != 0) {
+    run.result = chosen;
+    return Action::kEnd;
+  }
+  switch (boxExit) {
+    case MenuExit::kMoveLeft:
+    case MenuExit::kMoveRight:
+      if (run.isBar) {
+        // The neighbouring title's box opens next.
+        stepCurrent(boxExit == MenuExit::kMoveRight ? 1 : -1);
+        run.autoOpen = true;
+        return Action::kOpenSubmenu;
+      }
+      if (boxExit == MenuExit::kMoveLeft) return Action::kNone;  // back to this box
+      exit = boxExit;  // right from a box: passes up to the bar
+      return Action::kEnd;
+    case MenuExit::kOutside:
+      if (!run.isBar) {
+        exit = MenuExit::kOutside;
+        return Action::kEnd;
+      }
+      // The event that closed the box is queued again for the bar.
+      run.autoOpen = false;
+      return Action::kNone;
+    case MenuExit::kNone:
+      break;
+  }
+  // Esc in a box: the bar closes with it; a box stays open.
+  if (!run.isBar) return Action::kNone;
+  run.autoOpen = false;
+  return Action::kEnd;
+}
+
+MenuView::Action MenuView::trackEvent(const Event& e, Run& run) {
+  switch (e.what) {
+    case evMouseDown:
+    case evMouseMove:
+    case evMouseUp:
+      return trackMouse(e, run);
+    case evKeyDown:
+      return trackKey(e, run);
+    case evCommand:
+      // Any other command ends the menu and goes to the application.
+      if (e.message.command == cmMenu) return Action::kNone;
+      putEvent(e);
+      exit = MenuExit::kOutside;
+      return Action::kEnd;
+    default:
+      return Action::kNone;
+  }
+}
+
+MenuView::Action MenuView::chooseItem(MenuItem* it, Run& run) {
+  if (!it) return Action::kNone;
+  if (it->subMenu) {
+    run.autoOpen = true;
+    return Action::kOpenSubmenu;
+  }
+  if (it->disabled) return Action::kNone;
+  run.result = it->command;
+  return Action::kEnd;
+}
+
+MenuView::Action MenuView::trackMouse(const Event& e, Run& run) {
+  if (containsMouse(e)) {
+    MenuItem* it = itemAt(makeLocal(e.mouse.where));
+    if (!it) return Action::kNone;
+    Action action = Action::kNone;
+    if (it != current) {
+      current = it;
+      drawView();
+      if (run.isBar && it->subMenu) {
+        run.autoOpen = true;
+        action = Action::kOpenSubmenu;
+      }
+    }
+    if (e.what == evMouseDown && run.isBar && it->subMenu) {
+      run.autoOpen = true;
+      return Action::kOpenSubmenu;
+    }
+    if (e.what == evMouseUp) {
+      if (it->subMenu) return Action::kOpenSubmenu;
+      if (!it->disabled) {
+        run.result = it->command;
+        return Action::kEnd;
+      }
+    }
+    return action;
+  }
+  // The release of the click on the title that opened this box: it stays open.
+  if (e.what == evMouseUp && parentMenu && parentMenu->current &&
+      parentMenu->getItemRect(parentMenu->current).contains(parentMenu->makeLocal(e.mouse.where)))
+    return Action::kNone;
+  if (e.what == evMouseDown || (e.what == evMouseUp && !run.isBar)) {
+    // Outside: a box tells its parent and passes the click up, so that the
+    // bar takes it (a title) or closes (anywhere else).
+    if (parentMenu) {
+      if (e.what == evMouseDown) putEvent(e);
+      exit = MenuExit::kOutside;
+    }
+    return Action::kEnd;
+  }
+  return Action::kNone;
+}
+
+MenuView::Action MenuView::trackKey(const Event& e, Run& run) {
+  KeyCode k = e.key.keyCode;
+  switch (k) {
+    case kbUp:
+    case kbDown:
+      if (run.isBar) {
+        if (k == kbDown && current && current->subMenu) return Action::kOpenSubmenu;
+        return Action::kNone;
+      }
+      stepCurrent(k == kbDown ? 1 : -1);
+      drawView();
+      return Action::kNone;
+    case kbLeft:
+    case kbRight:
+      if (run.isBar) {
+        stepCurrent(k == kbRight ? 1 : -1);
+        drawView();
+        return Action::kNone;
+      }
+      if (current && current->subMenu && k == kbRight) return Action::kOpenSubmenu;
+      exit = k == kbRight ? MenuExit::kMoveRight : MenuExit::kMoveLeft;
+      return Action::kEnd;
+    case kbHome:
+    case kbEnd:
+      current = nullptr;
+      stepCurrent(k == kbHome ? 1 : -1);
+      drawView();
+      return Action::kNone;
+    case kbEnter:
+      return chooseItem(current, run);
+    case kbEsc:
+      return Action::kEnd;
+    default:
+      return trackLetter(e, run);
+  }
+}
+
+MenuView::Action MenuView::trackLetter(const Event& e, Run& run) {
+  KeyCode k = e.key.keyCode;
+  char32_t c = e.key.ch ? e.key.ch : static_cast<char32_t>(e.key.charCode() & 0xFF);
+  char alt = charOfAltCode(k);
+  MenuView* target = this;
+  if (alt && !run.isBar) {
+    // Alt + a title's letter switches to that title.
+    target = parentMenu;
+    while (target && target->parentMenu) target = target->parentMenu;
+    c = static_cast<char32_t>(alt);
+  } else if (alt) {
+    c = static_cast<char32_t>(alt);
+  }
+  if (target == this && c) {
+    if (MenuItem* it = findItem(c)) {
+      current = it;
+      drawView();
+      return chooseItem(it, run);
+    }
+  }
+  if (target && target != this && c && target->findItem(c)) {
+    putEvent(e);
+    exit = MenuExit::kOutside;
+    return Action::kEnd;
+  }
+  if (MenuItem* it = (parentMenu ? nullptr : hotKey(k)); it && !it->disabled) {
+    run.result = it->command;
+    return Action::kEnd;
+  }
+  return Action::kNone;
 }
 
 void MenuView::handleEvent(Event& event) {

@@ -42,6 +42,10 @@ struct Menu {
   }
 };
 
+// How a menu box ended when it chose no command: the user moved to a
+// neighbouring title, or clicked or typed something meant outside it.
+enum class MenuExit : std::uint8_t { kNone, kMoveLeft, kMoveRight, kOutside };
+
 // What menu bars and boxes share: the selection, hot letters, key codes.
 class MenuView : public View {
  public:
@@ -67,12 +71,35 @@ class MenuView : public View {
   // The innermost menu being executed, or nullptr.
   static MenuView* active();
 
-  // Set by a box when it ends because the user moved to a neighbouring
-  // title (-1, +1) or clicked outside it (2).
-  int exitMove = 0;
+  // Set by a box when it ends without a command.
+  MenuExit exit = MenuExit::kNone;
 
  protected:
   virtual MenuView* newSubView(const Rect& bounds, Menu* menu, MenuView* parent);
+
+ private:
+  // What one step of the menu loop decided.
+  enum class Action : std::uint8_t {
+    kNone,         // go on with the next event
+    kOpenSubmenu,  // open the current entry's submenu
+    kEnd,          // the menu ends, with the chosen command or none
+  };
+  struct Run;  // the state of one execution
+
+  // Moves the selection to the next selectable entry (direction 1) or the
+  // previous one (-1), going round.
+  void stepCurrent(int direction);
+  MenuItem* itemAt(Point local);
+  // The steps of execute: open the current entry's submenu and follow it,
+  // then take one event by its kind.
+  Action openSubmenu(Run& run);
+  Action trackEvent(const Event& e, Run& run);
+  Action trackMouse(const Event& e, Run& run);
+  Action trackKey(const Event& e, Run& run);
+  // A letter: an entry's hot letter, another title's (Alt), or a key code.
+  Action trackLetter(const Event& e, Run& run);
+  // Enter or a hot letter on an entry: open its submenu or choose it.
+  Action chooseItem(MenuItem* it, Run& run);
 };
 
 class MenuBar : public MenuView {

@@ -126,7 +126,7 @@ namespace {
 
 // The little-endian bytes of an unsigned number of N bytes.
 template <std::size_t N>
-std::array<std::uint8_t, N> littleEndian(std::uint32_t value) {
+std::array<std::uint8_t, N> LittleEndian(std::uint32_t value) {
   std::array<std::uint8_t, N> bytes{};
   for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
   return bytes;
@@ -137,25 +137,25 @@ constexpr std::size_t kMaxStringLength = 255;
 // Whether an object at nesting level `level` may refer into a group whose
 // members sit at groupLevel: the group's owner reads and writes at that
 // level itself, its members one deeper.
-bool refersIntoGroup(int groupLevel, int level) {
+bool RefersIntoGroup(int groupLevel, int level) {
   return level == groupLevel || level == groupLevel + 1;
 }
 
 }  // namespace
 
 void ObjectWriter::fail(StreamStatus status) {
-  if (status_ == StreamStatus::ok) status_ = status;
+  if (status_ == StreamStatus::kOk) status_ = status;
 }
 
 void ObjectWriter::put(std::span<const std::uint8_t> bytes) {
   if (!ok() || bytes.empty()) return;
-  if (!out_.write(bytes)) fail(StreamStatus::writeError);
+  if (!out_.write(bytes)) fail(StreamStatus::kWriteError);
 }
 
-void ObjectWriter::writeU8(std::uint8_t value) { put(littleEndian<1>(value)); }
-void ObjectWriter::writeU16(std::uint16_t value) { put(littleEndian<2>(value)); }
+void ObjectWriter::writeU8(std::uint8_t value) { put(LittleEndian<1>(value)); }
+void ObjectWriter::writeU16(std::uint16_t value) { put(LittleEndian<2>(value)); }
 void ObjectWriter::writeI16(std::int16_t value) { writeU16(static_cast<std::uint16_t>(value)); }
-void ObjectWriter::writeU32(std::uint32_t value) { put(littleEndian<4>(value)); }
+void ObjectWriter::writeU32(std::uint32_t value) { put(LittleEndian<4>(value)); }
 void ObjectWriter::writeI32(std::int32_t value) { writeU32(static_cast<std::uint32_t>(value)); }
 
 void ObjectWriter::writeBytes(std::span<const std::uint8_t> bytes) { put(bytes); }
@@ -186,7 +186,7 @@ void ObjectWriter::writeObject(const Streamable* object) {
   }
   const std::uint16_t id = object->streamTypeId();
   if (id == 0 || level_ >= kMaxObjectNesting) {
-    fail(StreamStatus::badData);
+    fail(StreamStatus::kBadData);
     return;
   }
   writeU16(id);
@@ -198,7 +198,7 @@ void ObjectWriter::writeObject(const Streamable* object) {
   // the targets of the references that follow.
   if (groups_.size() != openGroups) {
     groups_.resize(openGroups);
-    fail(StreamStatus::badData);
+    fail(StreamStatus::kBadData);
   }
 }
 
@@ -208,7 +208,7 @@ void ObjectWriter::beginGroup(std::vector<const Streamable*> members) {
 
 void ObjectWriter::endGroup() {
   if (groups_.empty()) {
-    fail(StreamStatus::badData);
+    fail(StreamStatus::kBadData);
     return;
   }
   groups_.pop_back();
@@ -219,7 +219,7 @@ void ObjectWriter::writePeerRef(const Streamable* peer) {
     writeU16(0);
     return;
   }
-  if (!groups_.empty() && refersIntoGroup(groups_.back().level, level_)) {
+  if (!groups_.empty() && RefersIntoGroup(groups_.back().level, level_)) {
     const auto& members = groups_.back().members;
     const auto found = std::find(members.begin(), members.end(), peer);
     if (found != members.end() && found - members.begin() < 0xFFFF) {
@@ -228,18 +228,18 @@ void ObjectWriter::writePeerRef(const Streamable* peer) {
     }
   }
   writeU16(0);
-  fail(StreamStatus::badData);
+  fail(StreamStatus::kBadData);
 }
 
 // --- reader ---
 
 void ObjectReader::fail(StreamStatus status) {
-  if (status_ == StreamStatus::ok) status_ = status;
+  if (status_ == StreamStatus::kOk) status_ = status;
 }
 
 bool ObjectReader::readBytes(std::span<std::uint8_t> into) {
   if (ok() && in_.read(into) == into.size()) return true;
-  fail(in_.failed() ? StreamStatus::readError : StreamStatus::unexpectedEnd);
+  fail(in_.failed() ? StreamStatus::kReadError : StreamStatus::kUnexpectedEnd);
   std::fill(into.begin(), into.end(), 0);
   return false;
 }
@@ -261,7 +261,7 @@ std::vector<std::uint8_t> ObjectReader::readBytes(std::size_t count) {
 namespace {
 
 template <std::size_t N>
-std::uint32_t fromLittleEndian(const std::array<std::uint8_t, N>& bytes) {
+std::uint32_t FromLittleEndian(const std::array<std::uint8_t, N>& bytes) {
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < N; ++i) value |= std::uint32_t{bytes[i]} << (8 * i);
   return value;
@@ -278,7 +278,7 @@ std::uint8_t ObjectReader::readU8() {
 std::uint16_t ObjectReader::readU16() {
   std::array<std::uint8_t, 2> bytes{};
   readBytes(bytes);
-  return static_cast<std::uint16_t>(fromLittleEndian(bytes));
+  return static_cast<std::uint16_t>(FromLittleEndian(bytes));
 }
 
 std::int16_t ObjectReader::readI16() { return static_cast<std::int16_t>(readU16()); }
@@ -286,14 +286,14 @@ std::int16_t ObjectReader::readI16() { return static_cast<std::int16_t>(readU16(
 std::uint32_t ObjectReader::readU32() {
   std::array<std::uint8_t, 4> bytes{};
   readBytes(bytes);
-  return fromLittleEndian(bytes);
+  return FromLittleEndian(bytes);
 }
 
 std::int32_t ObjectReader::readI32() { return static_cast<std::int32_t>(readU32()); }
 
 std::string ObjectReader::readString(std::size_t maxLength) {
   const std::size_t length = readU8();
-  if (length > maxLength) fail(StreamStatus::badData);
+  if (length > maxLength) fail(StreamStatus::kBadData);
   std::string text(ok() ? length : 0, '\0');
   if (!readBytes({reinterpret_cast<std::uint8_t*>(text.data()), text.size()})) text.clear();
   return text;
@@ -302,7 +302,7 @@ std::string ObjectReader::readString(std::size_t maxLength) {
 std::string ObjectReader::readFixedString(std::size_t capacity) {
   capacity = std::min(capacity, kMaxStringLength);
   const std::size_t length = readU8();
-  if (length > capacity) fail(StreamStatus::badData);
+  if (length > capacity) fail(StreamStatus::kBadData);
   std::vector<std::uint8_t> field(capacity, 0);
   readBytes(field);
   if (!ok()) return {};
@@ -317,18 +317,18 @@ std::unique_ptr<Streamable> ObjectReader::readObject() {
     return nullptr;
   }
   if (level_ >= kMaxObjectNesting) {
-    fail(StreamStatus::badData);
+    fail(StreamStatus::kBadData);
     return nullptr;
   }
   std::unique_ptr<Streamable> object = registry_.create(id);
   if (!object) {
-    fail(StreamStatus::unregisteredType);
+    fail(StreamStatus::kUnregisteredType);
     return nullptr;
   }
   // A factory that builds another type than it was registered for would
   // make the object come back under a different number next time.
   if (object->streamTypeId() != id) {
-    fail(StreamStatus::badData);
+    fail(StreamStatus::kBadData);
     return nullptr;
   }
   noteMember(object.get());
@@ -338,9 +338,9 @@ std::unique_ptr<Streamable> ObjectReader::readObject() {
   --level_;
   if (groups_.size() != openGroups) {
     groups_.resize(openGroups);
-    fail(StreamStatus::badData);
+    fail(StreamStatus::kBadData);
   }
-  if (!accepted) fail(StreamStatus::badData);
+  if (!accepted) fail(StreamStatus::kBadData);
   if (!ok()) return nullptr;
   return object;
 }
@@ -353,7 +353,7 @@ void ObjectReader::beginGroup() { groups_.push_back(Group{level_, {}, {}}); }
 
 bool ObjectReader::endGroup() {
   if (groups_.empty()) {
-    fail(StreamStatus::badData);
+    fail(StreamStatus::kBadData);
     return false;
   }
   Group group = std::move(groups_.back());
@@ -361,15 +361,15 @@ bool ObjectReader::endGroup() {
   if (!ok()) return false;
   for (PeerRef& ref : group.refs) {
     Streamable* member = ref.index <= group.members.size() ? group.members[ref.index - 1] : nullptr;
-    if (!member || !ref.assign(member)) fail(StreamStatus::badData);
+    if (!member || !ref.assign(member)) fail(StreamStatus::kBadData);
   }
   return ok();
 }
 
 void ObjectReader::addPeerRef(std::uint16_t index, PeerAssign assign) {
   if (!ok() || index == 0) return;
-  if (groups_.empty() || !refersIntoGroup(groups_.back().level, level_)) {
-    fail(StreamStatus::badData);
+  if (groups_.empty() || !RefersIntoGroup(groups_.back().level, level_)) {
+    fail(StreamStatus::kBadData);
     return;
   }
   groups_.back().refs.push_back(PeerRef{index, std::move(assign)});

@@ -23,12 +23,12 @@ namespace ui {
 
 // Why a stream stopped; anything but ok is final for that reader or writer.
 enum class StreamStatus : std::uint8_t {
-  ok,
-  readError,         // the file could not be read
-  unexpectedEnd,     // the data ended inside a record
-  unregisteredType,  // an object's type number has no registered factory
-  badData,           // a value that no writer produces
-  writeError,        // the output refused bytes
+  kOk,
+  kReadError,         // the file could not be read
+  kUnexpectedEnd,     // the data ended inside a record
+  kUnregisteredType,  // an object's type number has no registered factory
+  kBadData,           // a value that no writer produces
+  kWriteError,        // the output refused bytes
 };
 
 // A source of bytes with a position.
@@ -216,7 +216,7 @@ class ObjectWriter {
   void writePeerRef(const Streamable* peer);
 
   StreamStatus status() const { return status_; }
-  bool ok() const { return status_ == StreamStatus::ok; }
+  bool ok() const { return status_ == StreamStatus::kOk; }
   void fail(StreamStatus status);
 
  private:
@@ -228,7 +228,7 @@ class ObjectWriter {
   };
 
   OutputStream& out_;
-  StreamStatus status_ = StreamStatus::ok;
+  StreamStatus status_ = StreamStatus::kOk;
   int level_ = 0;
   std::vector<Group> groups_;
 };
@@ -270,7 +270,7 @@ class ObjectReader {
       object.release();
       return std::unique_ptr<T>(typed);
     }
-    fail(StreamStatus::badData);
+    fail(StreamStatus::kBadData);
     return nullptr;
   }
 
@@ -300,7 +300,7 @@ class ObjectReader {
   }
 
   StreamStatus status() const { return status_; }
-  bool ok() const { return status_ == StreamStatus::ok; }
+  bool ok() const { return status_ == StreamStatus::kOk; }
   // Marks the stream failed; the first failure is the one kept.
   void fail(StreamStatus status);
 
@@ -321,7 +321,7 @@ class ObjectReader {
 
   InputStream& in_;
   const StreamRegistry& registry_;
-  StreamStatus status_ = StreamStatus::ok;
+  StreamStatus status_ = StreamStatus::kOk;
   int level_ = 0;
   std::vector<Group> groups_;
 };

@@ -28,7 +28,7 @@ const Palette kColor{
 };
 
 // Black-and-white and monochrome follow the colour palette's structure.
-Palette derive(const Palette& colour, bool mono) {
+Palette Derive(const Palette& colour, bool mono) {
   Palette p = colour;
   for (auto& e : p.entries()) {
     if (e == 0) continue;
@@ -54,8 +54,8 @@ Palette derive(const Palette& colour, bool mono) {
 }  // namespace
 
 const Palette& defaultAppPalette(int kind) {
-  static const Palette bw = derive(kColor, false);
-  static const Palette mono = derive(kColor, true);
+  static const Palette bw = Derive(kColor, false);
+  static const Palette mono = Derive(kColor, true);
   switch (kind) {
     case 1: return bw;
     case 2: return mono;

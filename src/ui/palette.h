@@ -32,7 +32,7 @@ class Palette {
 };
 
 // The window kinds and their groups of the application palette.
-enum class WindowPalette : std::uint8_t { blue = 0, cyan = 1, gray = 2 };
+enum class WindowPalette : std::uint8_t { kBlue = 0, kCyan = 1, kGray = 2 };
 
 // The application palettes (colour, black-and-white, monochrome), 85 entries
 // each: 1 desktop, 2-7 menus, 8-15 blue windows, 16-23 cyan windows, 24-31

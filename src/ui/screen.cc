@@ -85,7 +85,7 @@ struct LeadByte {
   char32_t minimum;
 };
 
-bool leadByte(unsigned char b, LeadByte& lead) {
+bool ReadLeadByte(unsigned char b, LeadByte& lead) {
   if (b < 0x80) { lead = {1, b, 0}; return true; }
   if ((b & 0xE0) == 0xC0) { lead = {2, b & 0x1Fu, 0x80}; return true; }
   if ((b & 0xF0) == 0xE0) { lead = {3, b & 0x0Fu, 0x800}; return true; }
@@ -98,7 +98,7 @@ bool leadByte(unsigned char b, LeadByte& lead) {
 int decodeUtf8Char(std::string_view s, char32_t& out) {
   if (s.empty()) return 0;
   LeadByte lead;
-  if (!leadByte(static_cast<unsigned char>(s[0]), lead)) return -1;
+  if (!ReadLeadByte(static_cast<unsigned char>(s[0]), lead)) return -1;
   char32_t value = lead.payload;
   for (int i = 1; i < lead.length; ++i) {
     if (static_cast<std::size_t>(i) >= s.size()) {

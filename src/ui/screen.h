@@ -22,7 +22,7 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-enum class CursorShape : std::uint8_t { hidden, underline, block };
+enum class CursorShape : std::uint8_t { kHidden, kUnderline, kBlock };
 
 class ScreenBuffer {
  public:
@@ -41,7 +41,7 @@ class ScreenBuffer {
   const std::vector<Cell>& cells() const { return cells_; }
 
   Point cursor;
-  CursorShape cursorShape = CursorShape::hidden;
+  CursorShape cursorShape = CursorShape::kHidden;
 
   // The text of row y (characters only), as UTF-8, trailing blanks kept;
   // a wide character's filler cell adds nothing.

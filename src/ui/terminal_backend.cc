@@ -21,6 +21,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/write_all.h"
+
 namespace ui {
 
 // ---------------------------------------------------------------------------
@@ -28,7 +30,7 @@ namespace ui {
 
 namespace {
 
-std::uint8_t swapButtons(std::uint8_t b) {
+std::uint8_t SwapButtons(std::uint8_t b) {
   std::uint8_t out = b & static_cast<std::uint8_t>(~(mbLeftButton | mbRightButton));
   if (b & mbLeftButton) out |= mbRightButton;
   if (b & mbRightButton) out |= mbLeftButton;
@@ -37,20 +39,20 @@ std::uint8_t swapButtons(std::uint8_t b) {
 
 }  // namespace
 
-void MouseTracker::apply(Event& ev, long long nowMs) {
+void MouseTracker::apply(Event& ev, long long NowMs) {
   if (!(ev.what & evMouse)) return;
-  if (reverse_) ev.mouse.buttons = swapButtons(ev.mouse.buttons);
+  if (reverse_) ev.mouse.buttons = SwapButtons(ev.mouse.buttons);
   if (ev.what == evMouseDown) {
     auto pressed = static_cast<std::uint8_t>(ev.mouse.buttons & ~held_);
     bool isDouble = clickOpen_ && pressed == clickButton_ && ev.mouse.where == clickWhere_ &&
-                    nowMs - clickMs_ <= static_cast<long long>(doubleClickTicks_) * kTickMs;
+                    NowMs - clickMs_ <= static_cast<long long>(doubleClickTicks_) * kTickMs;
     ev.mouse.doubleClick = isDouble;
     // A third press starts a new pair rather than making another double.
     clickOpen_ = !isDouble;
     clickButton_ = pressed;
     clickWhere_ = ev.mouse.where;
-    clickMs_ = nowMs;
-    nextAutoMs_ = nowMs + kFirstRepeatTicks * kTickMs;
+    clickMs_ = NowMs;
+    nextAutoMs_ = NowMs + kFirstRepeatTicks * kTickMs;
   }
   held_ = ev.mouse.buttons;
   where_ = ev.mouse.where;
@@ -61,16 +63,16 @@ void MouseTracker::releaseButtons() {
   clickOpen_ = false;
 }
 
-bool MouseTracker::autoEvent(long long nowMs, Event& ev) {
-  if (held_ == 0 || nowMs < nextAutoMs_) return false;
+bool MouseTracker::autoEvent(long long NowMs, Event& ev) {
+  if (held_ == 0 || NowMs < nextAutoMs_) return false;
   ev = Event::mouseEvent(evMouseAuto, where_, held_);
-  nextAutoMs_ = nowMs + kRepeatTicks * kTickMs;
+  nextAutoMs_ = NowMs + kRepeatTicks * kTickMs;
   return true;
 }
 
-long long MouseTracker::msUntilAuto(long long nowMs) const {
+long long MouseTracker::msUntilAuto(long long NowMs) const {
   if (held_ == 0) return -1;
-  return std::max(0LL, nextAutoMs_ - nowMs);
+  return std::max(0LL, nextAutoMs_ - NowMs);
 }
 
 // ---------------------------------------------------------------------------
@@ -111,32 +113,22 @@ struct SavedHandler {
 SavedHandler g_savedHandlers[std::size(kFatalSignals) + std::size(kHangupSignals) + 1];
 std::size_t g_savedCount = 0;
 
-void writeAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-
-void wake() {
+void Wake() {
   if (g_active.wakeWrite >= 0) {
     char c = 0;
     [[maybe_unused]] ssize_t n = ::write(g_active.wakeWrite, &c, 1);
   }
 }
 
-void restoreFromSignal() {
+void RestoreFromSignal() {
   if (!g_active.restoreNeeded) return;
   g_active.restoreNeeded = 0;
-  writeAll(g_active.outFd, g_active.reset, g_active.resetLength);
+  platform::WriteAll(g_active.outFd, std::string_view(g_active.reset, g_active.resetLength));
   if (g_active.haveModes) tcsetattr(g_active.inFd, TCSANOW, &g_active.modes);
 }
 
-void endBySignal(int sig) {
-  restoreFromSignal();
+void EndBySignal(int sig) {
+  RestoreFromSignal();
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -144,7 +136,7 @@ void endBySignal(int sig) {
   raise(sig);  // delivered with the default action once the handler returns
 }
 
-void onFatalSignal(int sig) {
+void OnFatalSignal(int sig) {
   int savedErrno = errno;
   // While another program runs in the foreground, Ctrl-C and Ctrl-\ are
   // meant for it, not for us.
@@ -152,30 +144,30 @@ void onFatalSignal(int sig) {
     errno = savedErrno;
     return;
   }
-  endBySignal(sig);
+  EndBySignal(sig);
   errno = savedErrno;
 }
 
-void onHangupSignal(int sig) {
+void OnHangupSignal(int sig) {
   int savedErrno = errno;
   g_active.hangupSignals = g_active.hangupSignals + 1;
   if (g_active.hangupSignals > 1) {
-    endBySignal(sig);
+    EndBySignal(sig);
   } else {
     g_active.hangup = 1;
-    wake();
+    Wake();
   }
   errno = savedErrno;
 }
 
-void onResizeSignal(int) {
+void OnResizeSignal(int) {
   int savedErrno = errno;
   g_active.resizePending = 1;
-  wake();
+  Wake();
   errno = savedErrno;
 }
 
-void installHandler(int sig, void (*handler)(int)) {
+void InstallHandler(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -185,50 +177,50 @@ void installHandler(int sig, void (*handler)(int)) {
   sigaction(sig, &action, &saved.action);
 }
 
-void installHandlers() {
+void InstallHandlers() {
   g_savedCount = 0;
-  for (int sig : kFatalSignals) installHandler(sig, onFatalSignal);
-  for (int sig : kHangupSignals) installHandler(sig, onHangupSignal);
-  installHandler(SIGWINCH, onResizeSignal);
+  for (int sig : kFatalSignals) InstallHandler(sig, OnFatalSignal);
+  for (int sig : kHangupSignals) InstallHandler(sig, OnHangupSignal);
+  InstallHandler(SIGWINCH, OnResizeSignal);
 }
 
-void restoreHandlers() {
+void RestoreHandlers() {
   for (std::size_t i = 0; i < g_savedCount; ++i)
     sigaction(g_savedHandlers[i].signal, &g_savedHandlers[i].action, nullptr);
   g_savedCount = 0;
 }
 
-void shutdownAtExit() {
+void ShutdownAtExit() {
   if (g_active.backend != nullptr) g_active.backend->shutdown();
 }
 
 // The signal handlers write to the pipe to end a wait; the bytes mean nothing.
-void drainWakePipe() {
+void DrainWakePipe() {
   char drain[64];
   while (::read(g_active.wakeRead, drain, sizeof drain) > 0) {
   }
 }
 
-long long nowMs() {
+long long NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void appendCapability(std::string& out, const char* name) {
+void AppendCapability(std::string& out, const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   if (value != nullptr && value != reinterpret_cast<char*>(-1)) out += value;
 }
 
-bool hasCapability(const char* name) {
+bool HasCapability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != 0;
 }
 
 // A capability's text without its padding marks ("$<50>"), which only
 // real serial terminals needed.
-std::string capabilityWithoutPadding(const char* name) {
+std::string CapabilityWithoutPadding(const char* name) {
   std::string text;
-  appendCapability(text, name);
+  AppendCapability(text, name);
   for (std::size_t mark = text.find("$<"); mark != std::string::npos; mark = text.find("$<", mark)) {
     std::size_t end = text.find('>', mark);
     if (end == std::string::npos) break;
@@ -237,17 +229,17 @@ std::string capabilityWithoutPadding(const char* name) {
   return text;
 }
 
-bool utf8Locale() {
+bool Utf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 // ncursesw writes UTF-8 only under a UTF-8 character type locale; the text
 // the program shows is UTF-8 whatever the user's locale says.
-void ensureUtf8Locale() {
-  if (utf8Locale()) return;
+void EnsureUtf8Locale() {
+  if (Utf8Locale()) return;
   std::setlocale(LC_CTYPE, "");
-  if (utf8Locale()) return;
+  if (Utf8Locale()) return;
   std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
@@ -257,7 +249,7 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // A character that takes exactly `cells` cells, or a stand-in for it.
-wchar_t displayChar(char32_t c, int cells = 1) {
+wchar_t DisplayChar(char32_t c, int cells = 1) {
   if (c == 0) return L' ';
   if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0x10FFFF) return L'?';
   auto w = static_cast<wchar_t>(c);
@@ -294,23 +286,23 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   }
   static bool atExitRegistered = false;
   if (!atExitRegistered) {
-    std::atexit(shutdownAtExit);
+    std::atexit(ShutdownAtExit);
     atExitRegistered = true;
   }
-  ensureUtf8Locale();
+  EnsureUtf8Locale();
   haveSavedModes_ = tcgetattr(inFd, &savedModes_) == 0;
 
-  int wake[2];
-  if (::pipe(wake) != 0) {
+  int Wake[2];
+  if (::pipe(Wake) != 0) {
     error_ = std::string("cannot create a pipe: ") + std::strerror(errno);
     return;
   }
-  for (int fd : wake) {
+  for (int fd : Wake) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
-  g_active.wakeRead = wake[0];
-  g_active.wakeWrite = wake[1];
+  g_active.wakeRead = Wake[0];
+  g_active.wakeWrite = Wake[1];
   g_active.inFd = inFd;
   g_active.outFd = outFd;
   g_active.haveModes = haveSavedModes_;
@@ -320,7 +312,7 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   g_active.hangupSignals = 0;
   g_active.suspended = 0;
   // Ours before ncurses starts, so that it does not install its own.
-  installHandlers();
+  InstallHandlers();
 
   outFile_ = fdopen(dup(outFd), "w");
   inFile_ = fdopen(dup(inFd), "r");
@@ -328,12 +320,12 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   if (screen == nullptr) {
     const char* type = termType ? termType : std::getenv("TERM");
     error_ = std::string("cannot use the terminal type \"") + (type ? type : "") + "\"";
-    restoreHandlers();
+    RestoreHandlers();
     if (outFile_) std::fclose(outFile_);
     if (inFile_) std::fclose(inFile_);
     outFile_ = inFile_ = nullptr;
-    ::close(wake[0]);
-    ::close(wake[1]);
+    ::close(Wake[0]);
+    ::close(Wake[1]);
     g_active.wakeRead = g_active.wakeWrite = -1;
     return;
   }
@@ -358,12 +350,12 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   if (forcedSize_) resizeterm(forcedSize.y, forcedSize.x);
   size_ = {COLS, LINES};
   setUpColours();
-  mousePresent_ = hasCapability("kmous");
+  mousePresent_ = HasCapability("kmous");
 
   std::string reset = kMouseOff;
-  appendCapability(reset, "sgr0");
-  appendCapability(reset, "cnorm");
-  appendCapability(reset, "rmcup");
+  AppendCapability(reset, "sgr0");
+  AppendCapability(reset, "cnorm");
+  AppendCapability(reset, "rmcup");
   g_active.resetLength = std::min(reset.size(), sizeof g_active.reset);
   std::memcpy(g_active.reset, reset.data(), g_active.resetLength);
 
@@ -386,7 +378,7 @@ void TerminalBackend::setUpColours() {
   if (!colour) {
     // Monochrome: reverse for a lit background, bold for bright, underline
     // for the "blue" foreground that monochrome palettes use for it.
-    paletteKind_ = PaletteKind::monochrome;
+    paletteKind_ = PaletteKind::kMonochrome;
     for (int a = 0; a < 256; ++a) {
       int fg = a & 0x0F, bg = (a >> 4) & 0x07;
       attr_t attrs = A_NORMAL;
@@ -397,7 +389,7 @@ void TerminalBackend::setUpColours() {
     }
     return;
   }
-  paletteKind_ = PaletteKind::color;
+  paletteKind_ = PaletteKind::kColor;
   bool sixteen = COLORS >= 16;
   // With 16 colours and pairs enough, bit 7 lights the background (as on a
   // PC with blinking switched off); otherwise it is ignored.
@@ -443,7 +435,7 @@ void TerminalBackend::shutdown() {
     if (mousePresent_) writeControl(kMouseOff);
     // A terminal without an alternate screen would keep the desktop where
     // the next prompt appears: it is cleared instead.
-    std::string clearScreen = hasCapability("smcup") ? std::string() : capabilityWithoutPadding("clear");
+    std::string clearScreen = HasCapability("smcup") ? std::string() : CapabilityWithoutPadding("clear");
     endwin();
     if (!clearScreen.empty()) writeControl(clearScreen.c_str());
   }
@@ -455,7 +447,7 @@ void TerminalBackend::shutdown() {
   std::fclose(inFile_);
   outFile_ = inFile_ = nullptr;
   if (haveSavedModes_) tcsetattr(inFd_, TCSANOW, &savedModes_);
-  restoreHandlers();
+  RestoreHandlers();
   ::close(g_active.wakeRead);
   ::close(g_active.wakeWrite);
   g_active.wakeRead = g_active.wakeWrite = -1;
@@ -464,14 +456,14 @@ void TerminalBackend::shutdown() {
 }
 
 void TerminalBackend::writeControl(const char* sequence) const {
-  writeAll(outFd_, sequence, std::strlen(sequence));
+  platform::WriteAll(outFd_, sequence);
 }
 
 // ---------------------------------------------------------------------------
 // Output.
 
 void TerminalBackend::putCell(int x, int y, const Cell& cell, bool wide) {
-  wchar_t text[2] = {wide ? displayChar(cell.ch, 2) : displayChar(cell.ch), 0};
+  wchar_t text[2] = {wide ? DisplayChar(cell.ch, 2) : DisplayChar(cell.ch), 0};
   // A wide character the terminal cannot show in two cells leaves two
   // stand-ins, so that the columns after it stay where they are.
   if (wide && text[0] == L'?') {
@@ -491,8 +483,8 @@ void TerminalBackend::setCursor(const ScreenBuffer& screen) {
   int visibility = 0;
   Point p = screen.cursor;
   bool inside = p.x >= 0 && p.y >= 0 && p.x < size_.x && p.y < size_.y;
-  if (inside && screen.cursorShape != CursorShape::hidden)
-    visibility = screen.cursorShape == CursorShape::block ? 2 : 1;
+  if (inside && screen.cursorShape != CursorShape::kHidden)
+    visibility = screen.cursorShape == CursorShape::kBlock ? 2 : 1;
   leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
   if (visibility != 0) wmove(stdscr, p.y, p.x);
   if (visibility != cursorVisibility_) {
@@ -549,7 +541,7 @@ void TerminalBackend::readInput() {
   ssize_t n = ::read(inFd_, buffer, sizeof buffer);
   if (n > 0) {
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-    if (decoder_.pending()) escapeDeadlineMs_ = nowMs() + escapeDelayMs_;
+    if (decoder_.pending()) escapeDeadlineMs_ = NowMs() + escapeDelayMs_;
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -565,7 +557,7 @@ void TerminalBackend::resetInput() {
 
 bool TerminalBackend::takeDecodedEvent(Event& ev) {
   if (!decoder_.next(ev)) return false;
-  mouse_.apply(ev, nowMs());
+  mouse_.apply(ev, NowMs());
   return true;
 }
 
@@ -588,13 +580,13 @@ bool TerminalBackend::takeResize(Event& ev) {
 
 bool TerminalBackend::poll(Event& ev, int timeoutMs) {
   if (!ok_ || suspended_) return false;
-  long long deadline = nowMs() + std::max(timeoutMs, 0);
+  long long deadline = NowMs() + std::max(timeoutMs, 0);
   bool waited = false;
   while (true) {
     if (takeDecodedEvent(ev)) return true;
     if (takeResize(ev)) return true;
     if (hangupRequested()) return false;
-    long long now = nowMs();
+    long long now = NowMs();
     if (decoder_.pending() && now >= escapeDeadlineMs_) {
       decoder_.timeout();
       continue;
@@ -610,7 +602,7 @@ bool TerminalBackend::poll(Event& ev, int timeoutMs) {
     int n = ::poll(fds, 2, static_cast<int>(std::max(wait, 0LL)));
     waited = true;
     if (n <= 0) continue;
-    if (fds[0].revents & POLLIN) drainWakePipe();
+    if (fds[0].revents & POLLIN) DrainWakePipe();
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
   }
 }
@@ -671,7 +663,7 @@ void TerminalBackend::waitForKeyOnUserScreen() {
     int n = ::poll(fds, 2, gotKey ? escapeDelayMs_ : -1);
     if (n == 0) break;
     if (n < 0) continue;
-    if (fds[0].revents & POLLIN) drainWakePipe();
+    if (fds[0].revents & POLLIN) DrainWakePipe();
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[256];
       ssize_t r = ::read(inFd_, buffer, sizeof buffer);

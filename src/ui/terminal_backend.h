@@ -127,7 +127,7 @@ class TerminalBackend : public Backend {
   termios savedModes_{};
   bool forcedSize_ = false;
   Point size_;
-  PaletteKind paletteKind_ = PaletteKind::monochrome;
+  PaletteKind paletteKind_ = PaletteKind::kMonochrome;
   bool mousePresent_ = false;
   bool suspended_ = false;
   bool inputEnded_ = false;

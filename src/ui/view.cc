@@ -10,19 +10,19 @@ namespace ui {
 
 namespace {
 
-CommandSet initialCommands() {
+CommandSet InitialCommands() {
   CommandSet s;
   s.enableAll();
   for (Command c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) s.disable(c);
   return s;
 }
 
-CommandSet& curCommandSet() {
-  static CommandSet set = initialCommands();
+CommandSet& CurCommandSet() {
+  static CommandSet set = InitialCommands();
   return set;
 }
 
-const Palette& emptyPalette() {
+const Palette& EmptyPalette() {
   static const Palette p;
   return p;
 }
@@ -30,6 +30,13 @@ const Palette& emptyPalette() {
 }  // namespace
 
 bool View::commandSetChanged = false;
+
+namespace {
+bool endingProgram = false;
+}
+
+void setProgramEnding(bool ending) { endingProgram = ending; }
+bool programEnding() { return endingProgram; }
 int View::shadowSize = 1;
 Attr View::shadowAttr = 0x08;
 
@@ -222,8 +229,8 @@ bool View::eventAvail() {
 bool View::mouseEvent(Event& event, std::uint16_t mask) {
   do {
     getEvent(event);
-  } while (!(event.what & (mask | evMouseUp)));
-  return event.what != evMouseUp;
+  } while (!(event.what & (mask | evMouseUp)) && !programEnding());
+  return event.what != evMouseUp && !programEnding();
 }
 
 std::uint16_t View::execute() { return cmCancel; }
@@ -271,42 +278,42 @@ void View::dragView(Event& event, std::uint8_t mode, Rect limits, Point minSize,
   setState(sfDragging, false);
 }
 
-bool View::commandEnabled(Command c) { return curCommandSet().has(c); }
+bool View::commandEnabled(Command c) { return CurCommandSet().has(c); }
 
 void View::enableCommand(Command c) {
-  if (!curCommandSet().has(c)) commandSetChanged = true;
-  curCommandSet().enable(c);
+  if (!CurCommandSet().has(c)) commandSetChanged = true;
+  CurCommandSet().enable(c);
 }
 
 void View::disableCommand(Command c) {
-  if (curCommandSet().has(c)) commandSetChanged = true;
-  curCommandSet().disable(c);
+  if (CurCommandSet().has(c)) commandSetChanged = true;
+  CurCommandSet().disable(c);
 }
 
 void View::enableCommands(const CommandSet& s) {
-  CommandSet before = curCommandSet();
-  curCommandSet().enable(s);
-  if (!(before == curCommandSet())) commandSetChanged = true;
+  CommandSet before = CurCommandSet();
+  CurCommandSet().enable(s);
+  if (!(before == CurCommandSet())) commandSetChanged = true;
 }
 
 void View::disableCommands(const CommandSet& s) {
-  CommandSet before = curCommandSet();
-  curCommandSet().disable(s);
-  if (!(before == curCommandSet())) commandSetChanged = true;
+  CommandSet before = CurCommandSet();
+  CurCommandSet().disable(s);
+  if (!(before == CurCommandSet())) commandSetChanged = true;
 }
 
-void View::getCommands(CommandSet& s) { s = curCommandSet(); }
+void View::getCommands(CommandSet& s) { s = CurCommandSet(); }
 
 void View::setCommands(const CommandSet& s) {
-  if (!(s == curCommandSet())) commandSetChanged = true;
-  curCommandSet() = s;
+  if (!(s == CurCommandSet())) commandSetChanged = true;
+  CurCommandSet() = s;
 }
 
 std::size_t View::dataSize() { return 0; }
 void View::getData(void*) {}
 void View::setData(const void*) {}
 
-const Palette& View::getPalette() const { return emptyPalette(); }
+const Palette& View::getPalette() const { return EmptyPalette(); }
 
 Attr View::getColor(int index) const {
   int color = index;

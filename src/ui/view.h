@@ -68,6 +68,12 @@ enum DragFlag : std::uint8_t {
 // Every view can be stored in an object stream. A derived type with state of
 // its own overrides streamTypeId, write and read, calling its base's first;
 // one that does not is stored, and comes back, as its base.
+// Set when the program must end (the terminal went away or the program
+// was told to end): every loop that waits for events returns at once, a
+// modal view with cancel, without asking its views.
+void setProgramEnding(bool ending);
+bool programEnding();
+
 class View : public Streamable {
  public:
   explicit View(const Rect& bounds);
@@ -121,6 +127,12 @@ class View : public Streamable {
   void hideCursor();
   void normalCursor();
   void blockCursor();
+
+  // Whether the view can take the focus now: selectable, visible and not
+  // disabled.
+  bool isSelectable() const {
+    return (options & ofSelectable) && (state & sfVisible) && !(state & sfDisabled);
+  }
 
   // --- events ---
   virtual void handleEvent(Event& event);

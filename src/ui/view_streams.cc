@@ -19,7 +19,7 @@ namespace {
 // An empty view of type T for the reader to fill; the record read replaces
 // every constructor argument.
 template <class T, class... Args>
-StreamRegistry::Factory blank(Args... args) {
+StreamRegistry::Factory Blank(Args... args) {
   return [=] { return std::unique_ptr<Streamable>(std::make_unique<T>(args...)); };
 }
 
@@ -28,37 +28,37 @@ struct StoredType {
   StreamRegistry::Factory make;
 };
 
-const std::vector<StoredType>& storedTypes() {
+const std::vector<StoredType>& StoredTypes() {
   static const std::vector<StoredType> types{
-      {kStreamView, blank<View>(Rect())},
-      {kStreamFrame, blank<Frame>(Rect())},
-      {kStreamScrollBar, blank<ScrollBar>(Rect())},
-      {kStreamScroller, blank<Scroller>(Rect(), nullptr, nullptr)},
-      {kStreamGroup, blank<Group>(Rect())},
-      {kStreamWindow, blank<Window>(Rect(), std::string(), wnNoNumber)},
-      {kStreamDialog, blank<Dialog>(Rect(), std::string())},
-      {kStreamButton, blank<Button>(Rect(), std::string(), Command{0}, bfNormal)},
-      {kStreamStaticText, blank<StaticText>(Rect(), std::string())},
-      {kStreamLabel, blank<Label>(Rect(), std::string(), nullptr)},
-      {kStreamInputLine, blank<InputLine>(Rect(), 0)},
-      {kStreamCheckBoxes, blank<CheckBoxes>(Rect(), std::vector<std::string>())},
-      {kStreamRadioButtons, blank<RadioButtons>(Rect(), std::vector<std::string>())},
-      {kStreamListBox, blank<ListBox>(Rect(), 1, nullptr)},
-      {kStreamHistory, blank<History>(Rect(), nullptr, std::uint8_t{0})},
-      {kStreamHistoryViewer, blank<HistoryViewer>(Rect(), nullptr, nullptr, std::uint8_t{0})},
+      {kStreamView, Blank<View>(Rect())},
+      {kStreamFrame, Blank<Frame>(Rect())},
+      {kStreamScrollBar, Blank<ScrollBar>(Rect())},
+      {kStreamScroller, Blank<Scroller>(Rect(), nullptr, nullptr)},
+      {kStreamGroup, Blank<Group>(Rect())},
+      {kStreamWindow, Blank<Window>(Rect(), std::string(), wnNoNumber)},
+      {kStreamDialog, Blank<Dialog>(Rect(), std::string())},
+      {kStreamButton, Blank<Button>(Rect(), std::string(), Command{0}, bfNormal)},
+      {kStreamStaticText, Blank<StaticText>(Rect(), std::string())},
+      {kStreamLabel, Blank<Label>(Rect(), std::string(), nullptr)},
+      {kStreamInputLine, Blank<InputLine>(Rect(), 0)},
+      {kStreamCheckBoxes, Blank<CheckBoxes>(Rect(), std::vector<std::string>())},
+      {kStreamRadioButtons, Blank<RadioButtons>(Rect(), std::vector<std::string>())},
+      {kStreamListBox, Blank<ListBox>(Rect(), 1, nullptr)},
+      {kStreamHistory, Blank<History>(Rect(), nullptr, std::uint8_t{0})},
+      {kStreamHistoryViewer, Blank<HistoryViewer>(Rect(), nullptr, nullptr, std::uint8_t{0})},
       // Room for the viewer its constructor makes, which the record replaces.
-      {kStreamHistoryWindow, blank<HistoryWindow>(Rect({0, 0}, Window::minWinSize), std::uint8_t{0})},
-      {kStreamBackground, blank<Background>(Rect(), U' ')},
+      {kStreamHistoryWindow, Blank<HistoryWindow>(Rect({0, 0}, Window::minWinSize), std::uint8_t{0})},
+      {kStreamBackground, Blank<Background>(Rect(), U' ')},
   };
   return types;
 }
 
-bool inRange(int value, int low) { return value >= low && value <= kMaxStoredExtent; }
+bool InRange(int value, int low) { return value >= low && value <= kMaxStoredExtent; }
 
 }  // namespace
 
 void RegisterFrameworkStreamTypes(StreamRegistry& registry) {
-  for (const StoredType& type : storedTypes())
+  for (const StoredType& type : StoredTypes())
     if (!registry.isRegistered(type.id)) registry.registerType(type.id, type.make);
 }
 
@@ -70,7 +70,7 @@ void writePoint(ObjectWriter& out, Point p) {
 bool readPoint(ObjectReader& in, Point& p, int low) {
   p.x = in.readI16();
   p.y = in.readI16();
-  return inRange(p.x, low) && inRange(p.y, low);
+  return InRange(p.x, low) && InRange(p.y, low);
 }
 
 void writeRect(ObjectWriter& out, const Rect& r) {
@@ -99,7 +99,7 @@ void writeText(ObjectWriter& out, std::string_view text) {
 std::string readText(ObjectReader& in) {
   const std::size_t length = in.readU16();
   if (length > kMaxStoredText) {
-    in.fail(StreamStatus::badData);
+    in.fail(StreamStatus::kBadData);
     return {};
   }
   const std::vector<std::uint8_t> bytes = in.readBytes(length);

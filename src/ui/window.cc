@@ -179,6 +179,10 @@ void Window::keyboardResize() {
   for (;;) {
     Event e;
     getEvent(e);
+    if (programEnding()) {
+      setState(sfDragging, false);
+      return;
+    }
     if (e.what & evMouse && e.what != evMouseMove) break;
     if (e.what != evKeyDown) continue;
     Rect r = getBounds();
@@ -290,8 +294,8 @@ void Window::sizeLimits(Point& min, Point& max) {
 
 const Palette& Window::getPalette() const {
   switch (palette) {
-    case WindowPalette::cyan: return kCyanWindow;
-    case WindowPalette::gray: return kGrayWindow;
+    case WindowPalette::kCyan: return kCyanWindow;
+    case WindowPalette::kGray: return kGrayWindow;
     default: return kBlueWindow;
   }
 }
@@ -314,7 +318,7 @@ bool Window::read(ObjectReader& in) {
   title = in.readString();
   palette = static_cast<WindowPalette>(kind);
   constexpr std::uint8_t kKnownFlags = wfMove | wfGrow | wfClose | wfZoom;
-  return zoomSound && number >= 0 && !(flags & ~kKnownFlags) && kind <= static_cast<std::uint8_t>(WindowPalette::gray);
+  return zoomSound && number >= 0 && !(flags & ~kKnownFlags) && kind <= static_cast<std::uint8_t>(WindowPalette::kGray);
 }
 
 void Window::writeSubviewRefs(ObjectWriter& out) const {

@@ -40,7 +40,7 @@ class Window : public Group {
   std::uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
   Rect zoomRect;
   int number = wnNoNumber;
-  WindowPalette palette = WindowPalette::blue;
+  WindowPalette palette = WindowPalette::kBlue;
   std::string title;
   Frame* frame = nullptr;
 

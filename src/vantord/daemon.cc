@@ -5,7 +5,8 @@
 #include "pipe/frame.h"
 #include "pipe/named_pipe.h"
 #include "platform/command_words.h"
-#include "vantord/program_start.h"
+#include "platform/current_directory.h"
+#include "platform/execute_program.h"
 
 namespace vantord {
 
@@ -156,7 +157,7 @@ Daemon::Next Daemon::changeDirectory(const platform::LocalSocket&, std::string_v
   trace("--- Change directory: ", directory);
   // A directory that cannot be entered is no reason to end the session;
   // the program then runs where the last good request left the daemon.
-  ChangeDirectory(std::string(directory));
+  platform::ChangeDirectory(directory);
   return Next::kContinue;
 }
 
@@ -165,12 +166,14 @@ Daemon::Next Daemon::runProgram(const platform::LocalSocket& client, const std::
   // With -s the daemon would bring its own window to the front while the
   // program runs; a terminal offers no general way to do so, so the
   // option is accepted and changes nothing.
-  RunOutcome outcome = StartAndWait(words, environment_.strings(), environment_.valueOf("PATH").value_or(""));
-  int result = outcome.exitCode;
-  if (!outcome.started) {
-    writeDiagnostic("--- posix_spawn failed, rc=" + std::to_string(static_cast<unsigned>(outcome.error)) + "\n");
-    result = -1;
-  }
+  platform::ProgramRequest request;
+  request.arguments = words;
+  request.environment = environment_.strings();
+  platform::ProgramResult run = platform::ExecuteProgram(request, environment_.valueOf("PATH").value_or(""));
+  // A program that could not be waited for has no exit code to report.
+  int result = run.errorNumber == 0 ? run.exitCode : -1;
+  if (!run.started)
+    writeDiagnostic("--- posix_spawn failed, rc=" + std::to_string(static_cast<unsigned>(run.errorNumber)) + "\n");
   Next next = answer(client, namedpipe::kResult, std::to_string(result));
   std::fputc('\n', output_);
   std::fflush(output_);

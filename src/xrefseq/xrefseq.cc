@@ -26,11 +26,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/safe_write.h"
+
 #include "xrefseq/index_lines.h"
 #include "xrefseq/index_sort.h"
 #include "xrefseq/input_file.h"
 #include "xrefseq/markup.h"
-#include "xrefseq/output_file.h"
 
 namespace xrefseq {
 
@@ -44,6 +45,8 @@ constexpr std::string_view kUsageLines[] = {
 };
 constexpr std::string_view kReadFailure = "Can't read input file.";
 constexpr std::string_view kWriteFailure = "Can't write output file.";
+// A new output file gets the usual 0666 less the umask.
+constexpr unsigned kNewOutputMode = 0666;
 
 int Fail(std::string_view message, std::string& standardOutput) {
   standardOutput.append(message).append("\n");
@@ -64,9 +67,10 @@ int RunXRefSeq(std::span<const std::string_view> arguments, std::string& standar
   if (!ReadInputFile(std::string(arguments[0]), data)) return Fail(kReadFailure, standardOutput);
   std::vector<IndexLine> lines = SplitIndexLines(data, markup);
   SortIndexLines(lines);
-  if (!WriteOutputFile(std::string(arguments[1]), JoinIndexLines(lines))) {
-    // The system's reason goes beside the program's own message.
-    standardError.append("XREFSEQ: ").append(arguments[1]).append(": ").append(std::strerror(errno)).append("\n");
+  // A failure leaves an existing output file as it was; the system's reason
+  // goes beside the program's own message.
+  if (platform::Outcome written = platform::SafeWriteFile(arguments[1], JoinIndexLines(lines), kNewOutputMode); !written) {
+    standardError.append("XREFSEQ: ").append(arguments[1]).append(": ").append(written.reason()).append("\n");
     return Fail(kWriteFailure, standardOutput);
   }
   return kExitSorted;

@@ -64,7 +64,7 @@ class MessageTextsTest : public ::testing::Test {
   }
 
   // Writes a message file of exactly these bytes and returns its path.
-  std::string WriteFile(const std::string& name, const std::string& bytes) {
+  std::string writeFile(const std::string& name, const std::string& bytes) {
     std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
@@ -106,13 +106,13 @@ TEST_F(MessageTextsTest, EachLineBecomesOneTextWithItsMarksConverted) {
       {"the cut spares a UTF-8 character", a254 + "\xC3\xA4" "b\r\n", 0, a254},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(LoadTextFile(WriteFile("texts.txt", c.file)), 0) << c.what;
+    ASSERT_EQ(LoadTextFile(writeFile("texts.txt", c.file)), 0) << c.what;
     EXPECT_EQ(GetText(c.number), c.expected) << c.what;
   }
 }
 
 TEST_F(MessageTextsTest, TextsAfterTheLastLineOfAShortFileAreEmpty) {
-  ASSERT_EQ(LoadTextFile(WriteFile("short.txt", "~Y~es\r\n~N~o\r\n")), 0);
+  ASSERT_EQ(LoadTextFile(writeFile("short.txt", "~Y~es\r\n~N~o\r\n")), 0);
   EXPECT_EQ(GetText(1), "~N~o");
   ASSERT_NE(TextAddress(2), nullptr);
   EXPECT_EQ(*TextAddress(2), "");
@@ -121,11 +121,11 @@ TEST_F(MessageTextsTest, TextsAfterTheLastLineOfAShortFileAreEmpty) {
 }
 
 TEST_F(MessageTextsTest, AFileThatLeavesAnErrorTextEmptyKeepsTheBuiltInOne) {
-  ASSERT_EQ(LoadTextFile(WriteFile("short.txt", "~Y~es\r\n")), 0);
+  ASSERT_EQ(LoadTextFile(writeFile("short.txt", "~Y~es\r\n")), 0);
   EXPECT_EQ(GetText(47), "%s\r\nLine %d:%s");
   std::string lines;
   for (int i = 0; i < 60; ++i) lines += "text " + std::to_string(i) + "\r\n";
-  ASSERT_EQ(LoadTextFile(WriteFile("full.txt", lines)), 0);
+  ASSERT_EQ(LoadTextFile(writeFile("full.txt", lines)), 0);
   EXPECT_EQ(GetText(47), "text 47");
   EXPECT_EQ(GetText(57), "text 57");
 }
@@ -134,26 +134,26 @@ TEST_F(MessageTextsTest, AFileOf64KiBOrMoreIsReadUpToItsLastText) {
   std::string lines;
   for (int i = 0; i < 420; ++i) lines += std::to_string(i) + std::string(200, 'x') + "\r\n";
   ASSERT_GT(lines.size(), 65536u);
-  ASSERT_EQ(LoadTextFile(WriteFile("large.txt", lines)), 0);
+  ASSERT_EQ(LoadTextFile(writeFile("large.txt", lines)), 0);
   EXPECT_EQ(GetText(399), "399" + std::string(200, 'x'));
 }
 
 TEST_F(MessageTextsTest, AFailedLoadKeepsThePreviousTexts) {
-  ASSERT_EQ(LoadTextFile(WriteFile("good.txt", "kept\r\n")), 0);
+  ASSERT_EQ(LoadTextFile(writeFile("good.txt", "kept\r\n")), 0);
   EXPECT_EQ(LoadTextFile((dir_ / "missing.txt").string()), config::kTextFileNotFound);
   EXPECT_EQ(LoadTextFile(dir_.string()), config::kTextFileNotFound);
   EXPECT_EQ(GetText(0), "kept");
 }
 
 TEST_F(MessageTextsTest, LoadingAnotherFileReplacesEveryText) {
-  ASSERT_EQ(LoadTextFile(WriteFile("first.txt", "a\r\nb\r\n")), 0);
-  ASSERT_EQ(LoadTextFile(WriteFile("second.txt", "c\r\n")), 0);
+  ASSERT_EQ(LoadTextFile(writeFile("first.txt", "a\r\nb\r\n")), 0);
+  ASSERT_EQ(LoadTextFile(writeFile("second.txt", "c\r\n")), 0);
   EXPECT_EQ(GetText(0), "c");
   EXPECT_EQ(GetText(1), "");
 }
 
 TEST_F(MessageTextsTest, TheNameIsExpandedAndTheShellIsToldOfEachLoadedFile) {
-  std::string path = WriteFile("named.txt", "hello\r\n");
+  std::string path = writeFile("named.txt", "hello\r\n");
   config::SetTextFileNameExpander([&](const std::string& name) {
     return name == "%x" ? path : name;
   });

@@ -17,7 +17,7 @@ std::unique_ptr<ProgramEntry> Entry(const char* name, const char* program = "") 
 }
 
 TEST(BoundedStringTest, CutsAtItsWidthAndKeepsTheStoredForm) {
-  config::BoundedString<5> s = "abcdefgh";
+  platform::BoundedString<5> s = "abcdefgh";
   EXPECT_EQ(s, "abcde");
   EXPECT_FALSE(s.assign("123456"));
   EXPECT_TRUE(s.assign("12"));

@@ -72,7 +72,7 @@ TEST_F(WindowTest, TheInformationWindowShowsBothNamesAndIsRefreshed) {
   EXPECT_EQ(window->getBounds(), ui::Rect(1, 10, 40, 19));
   EXPECT_EQ(window->number, 2);
   EXPECT_EQ(window->flags, ui::wfMove | ui::wfClose);
-  EXPECT_EQ(window->palette, ui::WindowPalette::gray);
+  EXPECT_EQ(window->palette, ui::WindowPalette::kGray);
   EXPECT_EQ(window->getTitle(40), "File information");
 
   // The desktop starts on screen row 1; the interior one cell inside.

@@ -53,7 +53,7 @@ class PlaceholdersTest : public ::testing::Test {
   std::string expand(std::string_view text) { return ExpandPlaceholders(text, context); }
 
   // The expansion with each literal segment put in braces.
-  static std::string Marked(const PlaceholderExpansion& expansion) {
+  static std::string marked(const PlaceholderExpansion& expansion) {
     std::string marked;
     for (const auto& segment : expansion.segments)
       marked += segment.literal ? "{" + segment.text + "}" : segment.text;
@@ -241,7 +241,7 @@ TEST_F(PlaceholdersTest, InsertedNamesComeOutAsLiteralSegments) {
   };
   for (const auto& c : cases) {
     settings.MainFile = c.mainFile;
-    EXPECT_EQ(Marked(ExpandPlaceholderSegments(c.templateText, context)), c.expected)
+    EXPECT_EQ(marked(ExpandPlaceholderSegments(c.templateText, context)), c.expected)
         << c.templateText << " with " << c.mainFile;
   }
 }
@@ -258,7 +258,7 @@ TEST_F(PlaceholdersTest, InsertedNamesStayOneCommandWord) {
 TEST_F(PlaceholdersTest, AnswersAreUserWordsButNamesInsideThemAreNot) {
   settings.MainFile = "/d/my book.tex";
   answer = "-a 'b c' %p";
-  EXPECT_EQ(Marked(ExpandPlaceholderSegments("%q/Options:/", context)),
+  EXPECT_EQ(marked(ExpandPlaceholderSegments("%q/Options:/", context)),
             "-a 'b c' {/d/my book.tex}");
 }
 

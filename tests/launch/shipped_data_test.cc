@@ -58,7 +58,7 @@ class ShippedDataTest : public ::testing::Test {
 
   // Runs a program from a test, its standard input closed so that a TeX
   // that stops at an error ends instead of waiting.
-  static platform::ProgramResult RunWithoutInput(std::vector<std::string> words, const std::string& directory) {
+  static platform::ProgramResult runWithoutInput(std::vector<std::string> words, const std::string& directory) {
     words.insert(words.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" </dev/null >/dev/null 2>&1"});
     platform::ProgramRequest request;
     request.arguments = words;
@@ -134,12 +134,12 @@ TEST_F(ShippedDataTest, TheTeXWrapperTranslatesTheExitCodeAndKeepsTheArguments) 
   const Case cases[] = {{"0", 0}, {"1", 2}, {"2", 2}, {"3", 3}, {"kill", 143}};
   for (const Case& c : cases) {
     platform::ProgramResult result =
-        RunWithoutInput({wrapper, tex.string(), c.texExit, "it's a 'test'.tex"}, dir_.string());
+        runWithoutInput({wrapper, tex.string(), c.texExit, "it's a 'test'.tex"}, dir_.string());
     ASSERT_TRUE(result.started) << result.error;
     EXPECT_EQ(result.exitCode, c.wrapperExit) << "TeX ended with " << c.texExit;
     EXPECT_EQ(ReadFile(dir_ / "seen"), "true|250\n<" + c.texExit + ">\n<it's a 'test'.tex>\n");
   }
-  platform::ProgramResult nothing = RunWithoutInput({wrapper}, dir_.string());
+  platform::ProgramResult nothing = runWithoutInput({wrapper}, dir_.string());
   EXPECT_EQ(nothing.exitCode, 2);
 }
 
@@ -166,7 +166,7 @@ TEST_F(ShippedDataTest, TheTeXCommandTypesetsTheSampleDocument) {
   EXPECT_EQ(words[0], kDataDirectory.string() + "/qbtex");
   EXPECT_EQ(words[2], "-fmt=pdflatex");
   EXPECT_EQ(words.back(), "sample.tex");
-  platform::ProgramResult result = RunWithoutInput(words, context.memory->get(launcher::kRunDirectory));
+  platform::ProgramResult result = runWithoutInput(words, context.memory->get(launcher::kRunDirectory));
   ASSERT_TRUE(result.started) << result.error;
   EXPECT_EQ(result.exitCode, 0) << ReadFile(dir_ / "sample.log");
   EXPECT_TRUE(fs::exists(dir_ / "sample.pdf"));

@@ -11,27 +11,15 @@
 
 #include "pipe/named_pipe.h"
 #include "pipe/pipe_name.h"
+#include "support/environment_guard.h"
 
 namespace namedpipe {
 namespace {
 
 // Sets XDG_RUNTIME_DIR for one test and puts the old value back.
 class RuntimeDirTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) saved_ = old;
-    ::setenv("XDG_RUNTIME_DIR", "/run/user/4321", 1);
-  }
-  void TearDown() override {
-    if (saved_) {
-      ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_RUNTIME_DIR");
-    }
-  }
-
  private:
-  std::optional<std::string> saved_;
+  test_support::EnvironmentGuard runtime_{"XDG_RUNTIME_DIR", "/run/user/4321"};
 };
 
 TEST_F(RuntimeDirTest, PipeNamesLeadIntoTheUserSocketDirectory) {

@@ -91,7 +91,7 @@ TEST(InterpreterWords, UseComspecOrTheSystemShell) {
 // directory and returns what it wrote to the file "out".
 class ShellCommandTest : public ::testing::Test {
  protected:
-  std::string Run(const Segments& segments) {
+  std::string run(const Segments& segments) {
     ProgramRequest request;
     request.arguments = InterpreterWords(BuildShellCommand(segments));
     request.workingDirectory = scratch_.path();
@@ -100,7 +100,7 @@ class ShellCommandTest : public ::testing::Test {
     return platform_test::ReadTestFile(scratch_.file("out"));
   }
   // True when the command made any file besides "out".
-  bool Planted() {
+  bool planted() {
     Words names = platform_test::DirectoryNames(scratch_.path());
     return !names.empty() && names != Words{"out"};
   }
@@ -133,10 +133,10 @@ TEST_F(ShellCommandTest, InsertedNamesReachTheProgramUnchangedInEveryQuoting) {
   };
   for (const Context& context : contexts) {
     for (const std::string& value : values) {
-      std::string out = Run({User(context.before), Inserted(value), User(context.after)});
+      std::string out = run({User(context.before), Inserted(value), User(context.after)});
       EXPECT_EQ(out, context.expectedBefore + value + context.expectedAfter + "\n")
           << context.label << ": " << value;
-      EXPECT_FALSE(Planted()) << context.label << ": " << value;
+      EXPECT_FALSE(planted()) << context.label << ": " << value;
       std::remove(scratch_.file("out").c_str());
     }
   }
@@ -146,8 +146,8 @@ TEST_F(ShellCommandTest, NestedSyntaxTheUserWroteCannotRunInsertedText) {
   // Inside a command substitution the user's quoting starts afresh; the
   // value may then be split, but it is never run.
   for (const char* value : {"a;touch pwned", "$(touch pwned)", "'; touch pwned; '"}) {
-    Run({User("printf '%s\\n' \"$(printf '%s' "), Inserted(value), User(")\" > out")});
-    EXPECT_FALSE(Planted()) << value;
+    run({User("printf '%s\\n' \"$(printf '%s' "), Inserted(value), User(")\" > out")});
+    EXPECT_FALSE(planted()) << value;
     std::remove(scratch_.file("out").c_str());
   }
 }
@@ -183,7 +183,7 @@ TEST_F(ShellCommandTest, QuotingIsFollowedIntoSubstitutionsAndDollarStrings) {
     SCOPED_TRACE(c.label);
     if (c.interpreter && access(c.interpreter, X_OK) != 0) continue;
     platform_test::ScopedEnvironment comspec("COMSPEC", c.interpreter);
-    EXPECT_EQ(Run(c.segments), c.expected);
+    EXPECT_EQ(run(c.segments), c.expected);
     std::remove(scratch_.file("out").c_str());
   }
 }
@@ -204,17 +204,17 @@ TEST_F(ShellCommandTest, TypedWordsAreSplitButNeverSyntax) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(Run(c.segments), c.expected);
-    EXPECT_FALSE(Planted());
+    EXPECT_EQ(run(c.segments), c.expected);
+    EXPECT_FALSE(planted());
     std::remove(scratch_.file("out").c_str());
   }
 }
 
 TEST_F(ShellCommandTest, QuotedValuesSurviveTheShell) {
   for (const char* value : {"it's a 'test'.tex", "a;touch pwned", ""}) {
-    Run({User("printf '%s\\n' " + QuoteForShell(value) + " > out")});
+    run({User("printf '%s\\n' " + QuoteForShell(value) + " > out")});
     EXPECT_EQ(platform_test::ReadTestFile(scratch_.file("out")), std::string(value) + "\n");
-    EXPECT_FALSE(Planted()) << value;
+    EXPECT_FALSE(planted()) << value;
   }
 }
 

@@ -31,7 +31,7 @@ class DirectorySearchTest : public ::testing::Test {
   }
 
   // name -> attributes of what the search returned.
-  std::map<std::string, int> Search(std::string_view mask, std::uint8_t attributes) {
+  std::map<std::string, int> search(std::string_view mask, std::uint8_t attributes) {
     std::map<std::string, int> found;
     for (const DirectoryEntry& entry : SearchDirectory(scratch_.path(), mask, attributes))
       found[entry.name] = entry.info.attributes;
@@ -63,7 +63,7 @@ TEST_F(DirectorySearchTest, AdmitsEntriesByAttributeLikeDos) {
       {"*.log", 0x37, Found{}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Search(c.mask, c.attributes), c.expected) << c.mask << " " << int(c.attributes);
+    EXPECT_EQ(search(c.mask, c.attributes), c.expected) << c.mask << " " << int(c.attributes);
 }
 
 TEST_F(DirectorySearchTest, MissingDirectoryGivesNothing) {

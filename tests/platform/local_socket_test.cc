@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/local_socket.h"
+#include "support/environment_guard.h"
 
 namespace platform {
 namespace {
@@ -29,14 +30,8 @@ class LocalSocketTest : public ::testing::Test {
     char name[] = "/tmp/local-socket-test-XXXXXX";
     ASSERT_NE(::mkdtemp(name), nullptr);
     dir_ = name;
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) savedRuntime_ = old;
   }
   void TearDown() override {
-    if (savedRuntime_) {
-      ::setenv("XDG_RUNTIME_DIR", savedRuntime_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_RUNTIME_DIR");
-    }
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
@@ -53,7 +48,8 @@ class LocalSocketTest : public ::testing::Test {
   }
 
   std::string dir_;
-  std::optional<std::string> savedRuntime_;
+  // Tests change XDG_RUNTIME_DIR; it is put back as it was.
+  test_support::EnvironmentGuard runtime_{"XDG_RUNTIME_DIR", std::getenv("XDG_RUNTIME_DIR")};
 };
 
 // Leaves a socket file behind that nobody listens on, as a killed daemon does.

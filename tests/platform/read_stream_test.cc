@@ -49,7 +49,7 @@ TEST(ReadStreamLine, SplitsAtLineFeedsAndDropsCarriageReturns) {
     ReadStream stream;
     ASSERT_TRUE(stream.open(path)) << c.label;
     EXPECT_EQ(ReadAllLines(stream), c.lines) << c.label;
-    EXPECT_EQ(stream.state(), StreamState::endOfStream) << c.label;
+    EXPECT_EQ(stream.state(), StreamState::kEndOfStream) << c.label;
   }
 }
 
@@ -91,7 +91,7 @@ TEST(ReadStream, ReadsSeeksAndReportsItsPlace) {
   EXPECT_EQ(byte, content[10]);
   ASSERT_TRUE(stream.seek(4990));
   EXPECT_EQ(stream.read(chunk), 10u);  // fewer than asked: the stream ended
-  EXPECT_EQ(stream.state(), StreamState::endOfStream);
+  EXPECT_EQ(stream.state(), StreamState::kEndOfStream);
   EXPECT_EQ(stream.read(chunk), 0u);
 
   ASSERT_TRUE(stream.seek(0));  // a seek ends the end-of-stream state
@@ -122,7 +122,7 @@ TEST(ReadStream, OpensOnlyRegularFiles) {
     Outcome opened = stream.open(c.path);
     ASSERT_FALSE(opened) << c.path;
     EXPECT_NE(opened.error().find(c.reason), std::string::npos) << opened.error();
-    EXPECT_EQ(stream.state(), StreamState::notOpen);
+    EXPECT_EQ(stream.state(), StreamState::kNotOpen);
     std::string line;
     EXPECT_FALSE(ReadStreamLine(stream, line));
   }

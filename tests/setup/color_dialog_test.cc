@@ -146,7 +146,7 @@ TEST_F(ColorDialogTest, MouseOnTheGridAndBackOutside) {
 }
 
 TEST_F(ColorDialogTest, MonochromeScreenOffersAttributes) {
-  app.setPaletteKind(ui::PaletteKind::monochrome);
+  app.setPaletteKind(ui::PaletteKind::kMonochrome);
   toForegroundGrid();  // the attribute choice takes the grids' place
   bool gridsHidden = false;
   backend.probe([&] {

@@ -48,8 +48,8 @@ TEST(DesktopFileRead, DesktopThatKeepsItsWindowsKeepsItsNamesAndMasks) {
     ui::Desktop desktop(area);
     desktop.insert(c.refuses ? new KeptWindow : new ui::Window(ui::Rect(2, 2, 30, 10), "Closes", 1));
     DesktopFileReader reader;
-    ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::ok);
-    EXPECT_EQ(reader.readRest(&desktop), DesktopFileReader::Status::ok);
+    ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::kOk);
+    EXPECT_EQ(reader.readRest(&desktop), DesktopFileReader::Status::kOk);
     EXPECT_FALSE(reader.isOpen());
     EXPECT_EQ(s.CurrentFile.view(), c.current) << c.refuses;
     EXPECT_EQ(s.ChangedSections, c.sections) << c.refuses;

@@ -15,14 +15,14 @@ namespace {
 
 using IdleCommandsTest = testing::ShellHarness;
 
-std::string entry(const char* key, const char* program) {
+std::string Entry(const char* key, const char* program) {
   return std::string(key) + "=\r\n Program=" + program + "\r\n CmdLine=%p\r\n";
 }
 
 TEST_F(IdleCommandsTest, CommandsFollowSlotsFileAndPrinters) {
-  const std::string editor = entry("Editor Vi", "vi"), texcad = entry("TeXcad Cad", "cad"),
-                    tex = entry("TeXprg LaTeX", "pdflatex"), bigTex = entry("BigTeXprg LuaLaTeX", "lualatex"),
-                    shellSlot = entry("Shell Sh", "sh"), printer = entry("Printer Draft", "lpr");
+  const std::string editor = Entry("Editor Vi", "vi"), texcad = Entry("TeXcad Cad", "cad"),
+                    tex = Entry("TeXprg LaTeX", "pdflatex"), bigTex = Entry("BigTeXprg LuaLaTeX", "lualatex"),
+                    shellSlot = Entry("Shell Sh", "sh"), printer = Entry("Printer Draft", "lpr");
   struct Case {
     const char* name;
     std::string config;

@@ -68,8 +68,8 @@ struct ShellFixture : ::testing::Test {
     std::string path = dir.file(kDesktopFileName);
     ASSERT_TRUE(SaveDesktop(path, &saved));
     DesktopFileReader reader;
-    ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::ok);
-    ASSERT_EQ(reader.readRest(&restored), DesktopFileReader::Status::ok);
+    ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::kOk);
+    ASSERT_EQ(reader.readRest(&restored), DesktopFileReader::Status::kOk);
   }
   std::vector<std::array<int, 3>> runs;
 };
@@ -237,7 +237,7 @@ TEST_F(ShellFixture, DesktopFileCarriesItsWindowsInTheirOrder) {
   const ui::Rect area(0, 1, 80, 24);
   ui::Desktop saved(area);
   auto* notes = new ui::Window(ui::Rect(2, 2, 40, 12), "Notes", 3);
-  notes->palette = ui::WindowPalette::cyan;
+  notes->palette = ui::WindowPalette::kCyan;
   saved.insert(notes);
   saved.insert(new ui::Window(ui::Rect(10, 5, 50, 15), "Front", 1));
   ui::Desktop restored(area);
@@ -252,7 +252,7 @@ TEST_F(ShellFixture, DesktopFileCarriesItsWindowsInTheirOrder) {
   EXPECT_EQ(back->title, "Notes");
   EXPECT_EQ(back->number, 3);
   EXPECT_EQ(back->getBounds(), ui::Rect(2, 2, 40, 12));
-  EXPECT_EQ(back->palette, ui::WindowPalette::cyan);
+  EXPECT_EQ(back->palette, ui::WindowPalette::kCyan);
   EXPECT_EQ(back->owner, &restored);
   ASSERT_NE(back->frame, nullptr);
   EXPECT_EQ(back->frame->owner, back);

@@ -12,18 +12,13 @@
 
 namespace shell::testing {
 
-ScratchDir::ScratchDir() {
-  oldCwd_ = std::filesystem::current_path();
-  std::string tmpl = (std::filesystem::temp_directory_path() / "qbshell-XXXXXX").string();
-  char* made = mkdtemp(tmpl.data());
-  path_ = made ? made : tmpl;
+ScratchDir::ScratchDir() : path_(scratch_.path()), oldCwd_(std::filesystem::current_path()) {
   std::filesystem::current_path(path_);
 }
 
 ScratchDir::~ScratchDir() {
   std::error_code ec;
   std::filesystem::current_path(oldCwd_, ec);
-  std::filesystem::remove_all(path_, ec);
 }
 
 void ScratchDir::write(const std::string& name, const std::string& content) const {

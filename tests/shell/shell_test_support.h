@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "shell/launcher_link.h"
+#include "support/scratch_directory.h"
 #include "ui/headless_backend.h"
 #include "ui/view.h"
 
 namespace shell::testing {
 
+// The shared scratch directory, made the current directory while it lives.
 class ScratchDir {
  public:
   ScratchDir();
@@ -28,6 +30,7 @@ class ScratchDir {
   void write(const std::string& name, const std::string& content) const;
 
  private:
+  test_support::ScratchDirectory scratch_{"qbshell"};
   std::filesystem::path path_;
   std::filesystem::path oldCwd_;
 };

@@ -52,7 +52,7 @@ TEST_F(StartUpTest, ConfiguredColoursReachThePalette) {
 }
 
 TEST_F(StartUpTest, WithoutConfiguredColoursEveryTerminalKindKeepsItsPalette) {
-  for (ui::PaletteKind kind : {ui::PaletteKind::color, ui::PaletteKind::blackWhite, ui::PaletteKind::monochrome}) {
+  for (ui::PaletteKind kind : {ui::PaletteKind::kColor, ui::PaletteKind::kBlackWhite, ui::PaletteKind::kMonochrome}) {
     config::ResetSettings();
     backend.setPaletteKind(kind);
     link.tail = "-N";  // no desktop file of the terminal before
@@ -264,7 +264,7 @@ TEST_F(StartUpTest, ADesktopFileThatIsNotTheUsersAloneIsNotRead) {
     backend.screens.clear();
     StartState st;
     ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
-    EXPECT_EQ(st.desktopStatus, DesktopFileReader::Status::refused);
+    EXPECT_EQ(st.desktopStatus, DesktopFileReader::Status::kRefused);
     EXPECT_NE(config::settings().MouseDoubleDelay, 5);
     backend.pushKey(ui::kbEnter);  // the notice
     runShell(false);
@@ -326,7 +326,7 @@ TEST_F(StartUpTest, ALongTempDirIsKeptWholeOrRefused) {
     // The restarted shell finds the desktop file there again.
     StartState restarted;
     ASSERT_EQ(PrepareStart(block, true, 0, restarted, out), 0) << out.str();
-    EXPECT_EQ(restarted.desktopStatus, DesktopFileReader::Status::ok);
+    EXPECT_EQ(restarted.desktopStatus, DesktopFileReader::Status::kOk);
   }
 }
 

@@ -120,6 +120,46 @@ TEST_F(Fixture, ModalDialogEndsOnlyWhenValid) {
   delete d;
 }
 
+// A terminal that goes away once its queued input is used up.
+class HangingUpBackend : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  bool hangupRequested() const override { return queueEmpty(); }
+};
+
+TEST(Hangup, EndsModalViewsMenusAndTheLoopWithoutAsking) {
+  struct Case {
+    const char* name;
+    bool dialog;
+    std::vector<KeyCode> keys;  // what happens before the terminal goes
+  } cases[] = {
+      {"a dialog open", true, {}},
+      {"a menu open", false, {kbF10}},
+      {"a submenu open", false, {kbF10, kbEnter}},
+      {"nothing open", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HangingUpBackend backend(80, 25);
+    TestApp app(backend);
+    for (KeyCode k : c.keys) backend.pushKey(k);
+    if (c.dialog) {
+      auto* d = new StubbornDialog;
+      d->insert(new Button(Rect(5, 5, 15, 7), "~O~K", cmOK, bfDefault));
+      EXPECT_EQ(app.desktop->execView(d), cmCancel);
+      EXPECT_EQ(d->refusals, 0);
+      delete d;
+    }
+    // The application's own loop returns, so that main can end.
+    app.run();
+    EXPECT_TRUE(programEnding());
+    EXPECT_TRUE(app.commands.empty());
+  }
+  HeadlessBackend fresh(80, 25);
+  TestApp next(fresh);
+  EXPECT_FALSE(programEnding());
+}
+
 TEST_F(Fixture, DialogDataComesBackOnlyWhenNotCancelled) {
   for (KeyCode last : {kbEnter, kbEsc}) {
     TestApp app(backend);

@@ -26,7 +26,7 @@ class CollectionTest : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(Counted::alive, 0); }
 };
 
-std::vector<std::string> names(const auto& collection) {
+std::vector<std::string> Names(const auto& collection) {
   std::vector<std::string> result;
   for (const Counted* item : collection) result.push_back(item ? item->name : "(null)");
   return result;
@@ -40,7 +40,7 @@ TEST_F(CollectionTest, OwningCollectionDisposesExactlyWhenFreedReplacedOrDestroy
     EXPECT_EQ(list.insert(std::make_unique<Counted>("a")), 0);
     EXPECT_EQ(list.insert(std::make_unique<Counted>("c")), 1);
     EXPECT_EQ(list.insertAt(1, std::make_unique<Counted>("b")), 1);
-    EXPECT_EQ(names(list), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(Counted::alive, 3);
 
     // Remove hands the entry over; it lives until the caller drops it.
@@ -56,7 +56,7 @@ TEST_F(CollectionTest, OwningCollectionDisposesExactlyWhenFreedReplacedOrDestroy
     list.free(list.at(0));
     EXPECT_EQ(Counted::alive, 1);
     EXPECT_TRUE(list.replaceAt(0, std::make_unique<Counted>("d")));
-    EXPECT_EQ(names(list), (std::vector<std::string>{"d"}));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"d"}));
     EXPECT_EQ(Counted::alive, 1);
     list.insert(std::make_unique<Counted>("e"));
   }
@@ -87,7 +87,7 @@ TEST_F(CollectionTest, NonOwningCollectionNeverDisposes) {
     view.insert(&b);
     view.insert(nullptr);  // an empty slot is allowed
     EXPECT_EQ(view.remove(&a), &a);
-    EXPECT_EQ(names(view), (std::vector<std::string>{"b", "(null)"}));
+    EXPECT_EQ(Names(view), (std::vector<std::string>{"b", "(null)"}));
     view.removeAll();
     EXPECT_TRUE(view.empty());
     view.insert(&a);
@@ -100,7 +100,7 @@ TEST_F(CollectionTest, NonOwningCollectionNeverDisposes) {
   {
     SortedPointerCollection<Counted, std::string_view> byName(nameOf);
     owner.forEach([&](Counted& c) { byName.insert(&c); });
-    EXPECT_EQ(names(byName), (std::vector<std::string>{"b", "m", "x"}));
+    EXPECT_EQ(Names(byName), (std::vector<std::string>{"b", "m", "x"}));
   }
   EXPECT_EQ(Counted::alive, 5);
 }
@@ -139,30 +139,30 @@ TEST_F(CollectionTest, SortedInsertKeepsOrderAndHandlesDuplicates) {
     std::vector<int> expectedIndex;  // result of each insert
   };
   const Case cases[] = {
-      {Duplicates::refused, {"d", "b", "f", "b", "a", "f"}, {"a", "b", "d", "f"}, {0, 0, 2, -1, 0, -1}},
-      {Duplicates::allowed, {"d", "b", "f", "b", "a", "f"}, {"a", "b", "b", "d", "f", "f"}, {0, 0, 2, 1, 0, 5}},
-      {Duplicates::refused, {}, {}, {}},
+      {Duplicates::kRefused, {"d", "b", "f", "b", "a", "f"}, {"a", "b", "d", "f"}, {0, 0, 2, -1, 0, -1}},
+      {Duplicates::kAllowed, {"d", "b", "f", "b", "a", "f"}, {"a", "b", "b", "d", "f", "f"}, {0, 0, 2, 1, 0, 5}},
+      {Duplicates::kRefused, {}, {}, {}},
   };
   for (const Case& c : cases) {
     SortedCollection<Counted, std::string_view> sorted(nameOf, c.duplicates);
     std::vector<int> indices;
     for (const std::string& n : c.inserted) indices.push_back(sorted.insert(std::make_unique<Counted>(n)));
     EXPECT_EQ(indices, c.expectedIndex);
-    EXPECT_EQ(names(sorted), c.expectedOrder);
+    EXPECT_EQ(Names(sorted), c.expectedOrder);
   }
 }
 
 TEST_F(CollectionTest, EqualKeysKeepInsertionOrder) {
   // Entries with equal keys: the later one goes after the earlier ones.
   SortedCollection<Counted, char> byInitial([](const Counted& c) { return c.name[0]; },
-                                            Duplicates::allowed);
+                                            Duplicates::kAllowed);
   for (const char* n : {"b1", "a1", "b2", "a2", "b3"}) byInitial.insert(std::make_unique<Counted>(n));
-  EXPECT_EQ(names(byInitial), (std::vector<std::string>{"a1", "a2", "b1", "b2", "b3"}));
+  EXPECT_EQ(Names(byInitial), (std::vector<std::string>{"a1", "a2", "b1", "b2", "b3"}));
   EXPECT_EQ(byInitial.find('b')->name, "b1");
 }
 
 TEST_F(CollectionTest, SearchFindsFirstEntryNotLessThanKey) {
-  SortedCollection<Counted, std::string_view> sorted(nameOf, Duplicates::allowed);
+  SortedCollection<Counted, std::string_view> sorted(nameOf, Duplicates::kAllowed);
   for (const char* n : {"BETA", "ALPHA", "GAMMA", "BETA"}) sorted.insert(std::make_unique<Counted>(n));
   struct Case {
     std::string_view key;
@@ -186,10 +186,10 @@ TEST_F(CollectionTest, SearchFindsFirstEntryNotLessThanKey) {
 TEST_F(CollectionTest, CustomCompareDecidesOrderAndEquality) {
   // Descending by length: names of one length count as equal.
   SortedCollection<Counted, std::string_view> byLength(
-      nameOf, Duplicates::refused,
+      nameOf, Duplicates::kRefused,
       [](std::string_view a, std::string_view b) { return b.size() <=> a.size(); });
   for (const char* n : {"aa", "b", "cccc", "dd", "eee"}) byLength.insert(std::make_unique<Counted>(n));
-  EXPECT_EQ(names(byLength), (std::vector<std::string>{"cccc", "eee", "aa", "b"}));
+  EXPECT_EQ(Names(byLength), (std::vector<std::string>{"cccc", "eee", "aa", "b"}));
   EXPECT_EQ(byLength.find("xx")->name, "aa");
 }
 

@@ -35,7 +35,7 @@ class CommandRecorder : public View {
 
 // Two titles: "File" at columns 1-6 with its box below, "Edit" at 7-12;
 // Alt-X quits.
-void setUpMenus(Application& app) {
+void SetUpMenus(Application& app) {
   auto file = std::make_unique<Menu>();
   file->add(MenuItem::item("~O~pen", "F3", kbF3, cmOpenIt, 0)).add(MenuItem::item("~S~ave", "", 0, cmSaveIt, 0));
   auto edit = std::make_unique<Menu>();
@@ -90,7 +90,7 @@ TEST(MenuMouse, ClicksDragsAndClicksOutside) {
     HeadlessBackend backend(80, 25);
     Application app(backend);
     app.initScreen();
-    setUpMenus(app);
+    SetUpMenus(app);
     auto* recorder = new CommandRecorder;
     app.desktop->insert(recorder);
     for (const Event& e : c.events) backend.push(e);

@@ -10,7 +10,7 @@
 namespace ui {
 namespace {
 
-std::vector<Event> drain(KeyDecoder& d) {
+std::vector<Event> Drain(KeyDecoder& d) {
   std::vector<Event> out;
   Event ev;
   while (d.next(ev)) out.push_back(ev);
@@ -18,23 +18,23 @@ std::vector<Event> drain(KeyDecoder& d) {
 }
 
 // Feeds the bytes in one piece, then lets the escape timeout pass.
-std::vector<Event> decode(const std::string& bytes, unsigned char backspaceByte = 0x7F) {
+std::vector<Event> Decode(const std::string& bytes, unsigned char backspaceByte = 0x7F) {
   KeyDecoder d;
   d.setBackspaceByte(backspaceByte);
   d.feed(bytes);
   d.timeout();
-  return drain(d);
+  return Drain(d);
 }
 
 // Feeds the bytes one at a time, as a slow line would deliver them.
-std::vector<Event> decodeBytewise(const std::string& bytes) {
+std::vector<Event> DecodeBytewise(const std::string& bytes) {
   KeyDecoder d;
   for (char c : bytes) d.feed(std::string_view(&c, 1));
   d.timeout();
-  return drain(d);
+  return Drain(d);
 }
 
-std::string hex(const std::string& bytes) {
+std::string Hex(const std::string& bytes) {
   std::string out;
   char buf[8];
   for (unsigned char c : bytes) {
@@ -100,8 +100,8 @@ const KeyCase kBoundKeys[] = {
 
 TEST(KeyDecoder, DecodesEveryBoundKey) {
   for (const KeyCase& k : kBoundKeys) {
-    SCOPED_TRACE(hex(k.bytes));
-    for (const auto& events : {decode(k.bytes), decodeBytewise(k.bytes)}) {
+    SCOPED_TRACE(Hex(k.bytes));
+    for (const auto& events : {Decode(k.bytes), DecodeBytewise(k.bytes)}) {
       ASSERT_EQ(events.size(), 1u);
       EXPECT_EQ(events[0].what, evKeyDown);
       EXPECT_EQ(events[0].key.keyCode, k.code) << std::hex << events[0].key.keyCode;
@@ -117,7 +117,7 @@ TEST(KeyDecoder, ControlBytesAreCtrlLetters) {
                                kbCtrlV, kbCtrlW, kbCtrlX, kbCtrlY, kbCtrlZ};
   for (int b = 1; b <= 26; ++b) {
     SCOPED_TRACE(b);
-    auto events = decode(std::string(1, static_cast<char>(b)));
+    auto events = Decode(std::string(1, static_cast<char>(b)));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].key.keyCode, letters[b - 1]);
     bool plain = b == 9 || b == 13;
@@ -136,7 +136,7 @@ TEST(KeyDecoder, AltLettersAndDigits) {
   for (int i = 0; i < 26; ++i) {
     char c = static_cast<char>('a' + i);
     SCOPED_TRACE(c);
-    auto events = decode(std::string("\x1b") + c);
+    auto events = Decode(std::string("\x1b") + c);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].key.keyCode, letters[i]);
     EXPECT_EQ(events[0].key.ch, U'\0');
@@ -145,7 +145,7 @@ TEST(KeyDecoder, AltLettersAndDigits) {
   }
   for (int i = 0; i < 10; ++i) {
     char c = static_cast<char>('0' + i);
-    auto events = decode(std::string("\x1b") + c);
+    auto events = Decode(std::string("\x1b") + c);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].key.keyCode, digits[i]);
     EXPECT_EQ(altCodeOf(c), digits[i]);
@@ -153,8 +153,8 @@ TEST(KeyDecoder, AltLettersAndDigits) {
   }
   EXPECT_EQ(altCodeOf('#'), 0);
   EXPECT_EQ(charOfAltCode(kbF1), 0);
-  EXPECT_EQ(decode("\x1b-")[0].key.keyCode, kbAltMinus);
-  EXPECT_EQ(decode("\x1b=")[0].key.keyCode, kbAltEqual);
+  EXPECT_EQ(Decode("\x1b-")[0].key.keyCode, kbAltMinus);
+  EXPECT_EQ(Decode("\x1b=")[0].key.keyCode, kbAltEqual);
 }
 
 TEST(KeyDecoder, UsLayoutCodesOfCharacters) {
@@ -182,8 +182,8 @@ TEST(KeyDecoder, TextCarriesItsCharacter) {
       {"\x1b\xc3\xa9", 0x00E9, U'\u00e9'},  // Alt with a non-ASCII letter keeps it
   };
   for (const TextCase& t : cases) {
-    SCOPED_TRACE(hex(t.bytes));
-    for (const auto& events : {decode(t.bytes), decodeBytewise(t.bytes)}) {
+    SCOPED_TRACE(Hex(t.bytes));
+    for (const auto& events : {Decode(t.bytes), DecodeBytewise(t.bytes)}) {
       ASSERT_EQ(events.size(), 1u);
       EXPECT_EQ(events[0].key.keyCode, t.code);
       EXPECT_EQ(events[0].key.ch, t.ch);
@@ -193,9 +193,9 @@ TEST(KeyDecoder, TextCarriesItsCharacter) {
 
 TEST(KeyDecoder, BackspaceSendingBs) {
   // A terminal whose Backspace sends BS sends DEL for Ctrl-Backspace.
-  EXPECT_EQ(decode("\x08", 0x08)[0].key.keyCode, kbBack);
-  EXPECT_EQ(decode("\x7f", 0x08)[0].key.keyCode, kbCtrlBack);
-  EXPECT_EQ(decode("\x7f", 0x08)[0].key.shiftState, kbCtrlShift);
+  EXPECT_EQ(Decode("\x08", 0x08)[0].key.keyCode, kbBack);
+  EXPECT_EQ(Decode("\x7f", 0x08)[0].key.keyCode, kbCtrlBack);
+  EXPECT_EQ(Decode("\x7f", 0x08)[0].key.shiftState, kbCtrlShift);
 }
 
 TEST(KeyDecoder, EscapeWaitsForTimeout) {
@@ -204,28 +204,28 @@ TEST(KeyDecoder, EscapeWaitsForTimeout) {
   EXPECT_TRUE(d.pending());
   EXPECT_FALSE(d.hasEvent());
   d.timeout();
-  auto events = drain(d);
+  auto events = Drain(d);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].key.keyCode, kbEsc);
   EXPECT_FALSE(d.pending());
 
   // Two Escs in a row: the first is known at once, the second after the wait.
   d.feed("\x1b\x1b");
-  EXPECT_EQ(drain(d).size(), 1u);
+  EXPECT_EQ(Drain(d).size(), 1u);
   EXPECT_TRUE(d.pending());
   d.timeout();
-  EXPECT_EQ(drain(d).size(), 1u);
+  EXPECT_EQ(Drain(d).size(), 1u);
 
   // ESC O alone is Alt-O; followed by a control byte too.
-  EXPECT_EQ(decode("\x1bO")[0].key.keyCode, kbAltO);
-  auto altO = decode("\x1bO\x01");
+  EXPECT_EQ(Decode("\x1bO")[0].key.keyCode, kbAltO);
+  auto altO = Decode("\x1bO\x01");
   ASSERT_EQ(altO.size(), 2u);
   EXPECT_EQ(altO[0].key.keyCode, kbAltO);
   EXPECT_EQ(altO[1].key.keyCode, kbCtrlA);
 }
 
 TEST(KeyDecoder, SequencesOfSeveralKeysInOneChunk) {
-  auto events = decode("ab\x1b[A\x1b[1;5D\x1bx\x10\x0c\xc3\xa9\x1b[<0;3;4M");
+  auto events = Decode("ab\x1b[A\x1b[1;5D\x1bx\x10\x0c\xc3\xa9\x1b[<0;3;4M");
   std::vector<KeyCode> codes;
   for (const Event& e : events) codes.push_back(e.what == evKeyDown ? e.key.keyCode : 0xFFFF);
   EXPECT_EQ(codes, (std::vector<KeyCode>{0x1E61, 0x3062, kbUp, kbCtrlLeft, kbAltX, kbCtrlP,
@@ -254,9 +254,9 @@ TEST(KeyDecoder, MouseReports) {
   };
   KeyDecoder d;  // one decoder: the held buttons carry from report to report
   for (const MouseCase& m : cases) {
-    SCOPED_TRACE(hex(m.bytes));
+    SCOPED_TRACE(Hex(m.bytes));
     d.feed(m.bytes);
-    auto events = drain(d);
+    auto events = Drain(d);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].what, m.what);
     EXPECT_EQ(events[0].mouse.where, m.where);
@@ -267,7 +267,7 @@ TEST(KeyDecoder, MouseReports) {
   // The wheel and the middle button are ignored.
   for (const char* ignored : {"\x1b[<64;5;5M", "\x1b[<65;5;5M", "\x1b[<1;5;5M", "\x1b[<1;5;5m"}) {
     d.feed(ignored);
-    EXPECT_FALSE(d.hasEvent()) << hex(ignored);
+    EXPECT_FALSE(d.hasEvent()) << Hex(ignored);
   }
 }
 
@@ -298,8 +298,8 @@ TEST(KeyDecoder, BrokenInputIsDroppedWithoutLosingWhatFollows) {
       {"\x1b[" + std::string(500, '1') + "\x02", {kbCtrlB}},
   };
   for (const BrokenCase& t : cases) {
-    SCOPED_TRACE(hex(t.bytes.substr(0, 40)));
-    for (const auto& events : {decode(t.bytes), decodeBytewise(t.bytes)}) {
+    SCOPED_TRACE(Hex(t.bytes.substr(0, 40)));
+    for (const auto& events : {Decode(t.bytes), DecodeBytewise(t.bytes)}) {
       std::vector<KeyCode> codes;
       for (const Event& e : events) codes.push_back(e.key.keyCode);
       EXPECT_EQ(codes, t.codes);
@@ -338,10 +338,10 @@ TEST(KeyDecoder, SurvivesRandomInput) {
       }
     }
     d.timeout();
-    drain(d);
+    Drain(d);
     ASSERT_FALSE(d.pending());
     d.feed("\x1b[A");
-    auto events = drain(d);
+    auto events = Drain(d);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].key.keyCode, kbUp);
   }

@@ -26,7 +26,7 @@ struct Node : Streamable {
   virtual std::string describe(const Members& siblings) const = 0;
 };
 
-std::string refText(const Members& siblings, const Node* peer) {
+std::string RefText(const Members& siblings, const Node* peer) {
   if (!peer) return "-";
   for (std::size_t i = 0; i < siblings.size(); ++i)
     if (siblings[i].get() == peer) return "#" + std::to_string(i);
@@ -68,7 +68,7 @@ struct Leaf : Node {
   }
   std::string describe(const Members& siblings) const override {
     return "Leaf(" + std::to_string(number) + ",'" + text + "'," + std::to_string(blob.size()) +
-           ",link=" + refText(siblings, link) + (attachment ? "+" + attachment->describe({}) : "") + ")";
+           ",link=" + RefText(siblings, link) + (attachment ? "+" + attachment->describe({}) : "") + ")";
   }
 };
 
@@ -112,17 +112,17 @@ struct Box : Node {
   std::string describe(const Members&) const override {
     std::string s = "Box('" + title + "'){";
     for (const auto& m : members) s += (m ? m->describe(members) : "null") + ";";
-    return s + "}focus=" + refText(members, focus);
+    return s + "}focus=" + RefText(members, focus);
   }
 };
 
-std::string describeTop(const Streamable* object) {
+std::string DescribeTop(const Streamable* object) {
   return object ? static_cast<const Node*>(object)->describe({}) : "null";
 }
 
 // The small desktop every round trip uses: a window with leaves linking to
 // each other across a null member, and a nested group with its own links.
-std::unique_ptr<Box> sampleWindow() {
+std::unique_ptr<Box> SampleWindow() {
   auto window = std::make_unique<Box>("Main");
   Leaf* first = window->add(std::make_unique<Leaf>(1, "first"));
   first->attachment = std::make_unique<Leaf>(2, "attached");
@@ -225,30 +225,30 @@ TEST_F(ObjectStreamTest, FailureIsStickyAndGivesZeroValues) {
   MemoryInputStream in(bytes);
   ObjectReader r(in, registry);
   EXPECT_EQ(r.readU32(), 0u);
-  EXPECT_EQ(r.status(), StreamStatus::unexpectedEnd);
+  EXPECT_EQ(r.status(), StreamStatus::kUnexpectedEnd);
   ASSERT_TRUE(in.seek(0));  // data is there again, but the reader stays failed
   EXPECT_EQ(r.readU8(), 0);
   EXPECT_EQ(r.readString(), "");
   EXPECT_EQ(r.readObject(), nullptr);
-  r.fail(StreamStatus::badData);
-  EXPECT_EQ(r.status(), StreamStatus::unexpectedEnd);  // the first cause is kept
+  r.fail(StreamStatus::kBadData);
+  EXPECT_EQ(r.status(), StreamStatus::kUnexpectedEnd);  // the first cause is kept
 }
 
 TEST_F(ObjectStreamTest, TreeWithPeerReferencesRoundTrips) {
-  const std::unique_ptr<Box> window = sampleWindow();
-  const std::string expected = describeTop(window.get());
+  const std::unique_ptr<Box> window = SampleWindow();
+  const std::string expected = DescribeTop(window.get());
   ASSERT_EQ(expected,
             "Box('Main'){Leaf(1,'first',0,link=#2+Leaf(2,'attached',0,link=-));null;Leaf(-5,'third',3,link=#0);"
             "Box('inner'){Leaf(7,'x',0,link=#1);Leaf(8,'y',0,link=-);}focus=#0;"
             "Leaf(9,'',0,link=#2);}focus=#3");
   StreamStatus status{};
   const std::unique_ptr<Streamable> copy = load(store(window.get()), status);
-  EXPECT_EQ(status, StreamStatus::ok);
-  EXPECT_EQ(describeTop(copy.get()), expected);
+  EXPECT_EQ(status, StreamStatus::kOk);
+  EXPECT_EQ(DescribeTop(copy.get()), expected);
 }
 
 TEST_F(ObjectStreamTest, DesktopSequenceEndsAtNullObject) {
-  const auto a = sampleWindow();
+  const auto a = SampleWindow();
   const Leaf b(3, "b");
   const Bytes bytes = build([&](ObjectWriter& w) {
     w.writeObject(a.get());
@@ -259,27 +259,27 @@ TEST_F(ObjectStreamTest, DesktopSequenceEndsAtNullObject) {
   MemoryInputStream in(bytes);
   ObjectReader r(in, registry);
   std::vector<std::string> read;
-  while (auto object = r.readObject()) read.push_back(describeTop(object.get()));
+  while (auto object = r.readObject()) read.push_back(DescribeTop(object.get()));
   EXPECT_TRUE(r.ok());
-  EXPECT_EQ(read, (std::vector<std::string>{describeTop(a.get()), describeTop(&b)}));
+  EXPECT_EQ(read, (std::vector<std::string>{DescribeTop(a.get()), DescribeTop(&b)}));
   EXPECT_EQ(r.readU16(), 0x7777);
 }
 
 TEST_F(ObjectStreamTest, TruncationAtEveryByteIsRefused) {
-  const auto window = sampleWindow();
+  const auto window = SampleWindow();
   const int original = Node::alive;
   const Bytes bytes = store(window.get());
   for (std::size_t length = 0; length < bytes.size(); ++length) {
     const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
     StreamStatus status{};
     EXPECT_EQ(load(cut, status), nullptr) << "length " << length;
-    EXPECT_EQ(status, StreamStatus::unexpectedEnd) << "length " << length;
+    EXPECT_EQ(status, StreamStatus::kUnexpectedEnd) << "length " << length;
     EXPECT_EQ(Node::alive, original) << "length " << length;
   }
 }
 
 TEST_F(ObjectStreamTest, CorruptionAnywhereNeverYieldsADanglingReference) {
-  const auto window = sampleWindow();
+  const auto window = SampleWindow();
   const int original = Node::alive;
   const Bytes bytes = store(window.get());
   for (std::size_t at = 0; at < bytes.size(); ++at) {
@@ -288,12 +288,12 @@ TEST_F(ObjectStreamTest, CorruptionAnywhereNeverYieldsADanglingReference) {
       corrupt[at] ^= mask;
       StreamStatus status{};
       const std::unique_ptr<Streamable> object = load(corrupt, status);
-      if (status != StreamStatus::ok) {
+      if (status != StreamStatus::kOk) {
         EXPECT_EQ(object, nullptr);
       }
       // Whatever was accepted is a consistent tree: every reference points
       // at a sibling.
-      EXPECT_EQ(describeTop(object.get()).find("#?"), std::string::npos) << at;
+      EXPECT_EQ(DescribeTop(object.get()).find("#?"), std::string::npos) << at;
     }
     EXPECT_EQ(Node::alive, original) << at;
   }
@@ -319,21 +319,21 @@ TEST_F(ObjectStreamTest, MalformedStreamsAreRefused) {
     StreamStatus expected;
   };
   const Case cases[] = {
-      {"unregistered type", [](ObjectWriter& w) { w.writeU16(12345); }, StreamStatus::unregisteredType},
+      {"unregistered type", [](ObjectWriter& w) { w.writeU16(12345); }, StreamStatus::kUnregisteredType},
       {"unregistered member type",
        [&](ObjectWriter& w) {
          boxHeader(w, 2);
          leafRecord(w, 0);
          w.writeU16(777);
        },
-       StreamStatus::unregisteredType},
+       StreamStatus::kUnregisteredType},
       {"peer index beyond the members",
        [&](ObjectWriter& w) {
          boxHeader(w, 1);
          leafRecord(w, 2);
          w.writeU16(0);
        },
-       StreamStatus::badData},
+       StreamStatus::kBadData},
       {"peer index at a null member",
        [&](ObjectWriter& w) {
          boxHeader(w, 2);
@@ -341,7 +341,7 @@ TEST_F(ObjectStreamTest, MalformedStreamsAreRefused) {
          leafRecord(w, 1);
          w.writeU16(0);
        },
-       StreamStatus::badData},
+       StreamStatus::kBadData},
       {"peer of the wrong type",
        [&](ObjectWriter& w) {
          boxHeader(w, 2);
@@ -350,7 +350,7 @@ TEST_F(ObjectStreamTest, MalformedStreamsAreRefused) {
          leafRecord(w, 1);
          w.writeU16(0);
        },
-       StreamStatus::badData},
+       StreamStatus::kBadData},
       {"reference from inside a member's record",
        [&](ObjectWriter& w) {
          boxHeader(w, 1);
@@ -362,22 +362,22 @@ TEST_F(ObjectStreamTest, MalformedStreamsAreRefused) {
          leafRecord(w, 1);  // the attachment, referring to the member
          w.writeU16(0);
        },
-       StreamStatus::badData},
-      {"peer reference outside any group", [&](ObjectWriter& w) { leafRecord(w, 1); }, StreamStatus::badData},
+       StreamStatus::kBadData},
+      {"peer reference outside any group", [&](ObjectWriter& w) { leafRecord(w, 1); }, StreamStatus::kBadData},
       {"own-member reference out of range",
        [&](ObjectWriter& w) {
          boxHeader(w, 1);
          leafRecord(w, 0);
          w.writeU16(0xFFFF);
        },
-       StreamStatus::badData},
+       StreamStatus::kBadData},
       {"string longer than its field",
        [](ObjectWriter& w) {
          w.writeU16(Leaf::kId);
          w.writeI16(1);
          w.writeString(std::string(Leaf::kMaxText + 1, 'x'));
        },
-       StreamStatus::badData},
+       StreamStatus::kBadData},
       {"huge blob length",
        [](ObjectWriter& w) {
          w.writeU16(Leaf::kId);
@@ -386,8 +386,8 @@ TEST_F(ObjectStreamTest, MalformedStreamsAreRefused) {
          w.writeU16(0xFFFF);
          w.writeBytes(std::string_view("abc"));
        },
-       StreamStatus::unexpectedEnd},
-      {"huge member count", [&](ObjectWriter& w) { boxHeader(w, 0xFFFF); }, StreamStatus::unexpectedEnd},
+       StreamStatus::kUnexpectedEnd},
+      {"huge member count", [&](ObjectWriter& w) { boxHeader(w, 0xFFFF); }, StreamStatus::kUnexpectedEnd},
       {"value the record refuses",
        [](ObjectWriter& w) {
          w.writeU16(Leaf::kId);
@@ -397,12 +397,12 @@ TEST_F(ObjectStreamTest, MalformedStreamsAreRefused) {
          w.writeU16(0);
          w.writeU16(0);
        },
-       StreamStatus::badData},
+       StreamStatus::kBadData},
       {"nesting deeper than allowed",
        [&](ObjectWriter& w) {
          for (int i = 0; i < 10000; ++i) boxHeader(w, 1);
        },
-       StreamStatus::badData},
+       StreamStatus::kBadData},
   };
   for (const Case& c : cases) {
     StreamStatus status{};
@@ -428,7 +428,7 @@ TEST_F(ObjectStreamTest, WriterAndReaderAgreeOnTheNestingLimit) {
     if (fits) {
       StreamStatus status{};
       EXPECT_NE(load(out.bytes(), status), nullptr);
-      EXPECT_EQ(status, StreamStatus::ok);
+      EXPECT_EQ(status, StreamStatus::kOk);
     }
   }
 }
@@ -438,7 +438,7 @@ TEST_F(ObjectStreamTest, ReadBytesWithHugeCountFailsWithoutAllocatingIt) {
   MemoryInputStream in(bytes);
   ObjectReader r(in, registry);
   EXPECT_TRUE(r.readBytes(0xFFFFFFFFu).empty());
-  EXPECT_EQ(r.status(), StreamStatus::unexpectedEnd);
+  EXPECT_EQ(r.status(), StreamStatus::kUnexpectedEnd);
 }
 
 TEST_F(ObjectStreamTest, ReadObjectAsRefusesAnotherType) {
@@ -447,7 +447,7 @@ TEST_F(ObjectStreamTest, ReadObjectAsRefusesAnotherType) {
   MemoryInputStream in(bytes);
   ObjectReader r(in, registry);
   EXPECT_EQ(r.readObjectAs<Box>(), nullptr);
-  EXPECT_EQ(r.status(), StreamStatus::badData);
+  EXPECT_EQ(r.status(), StreamStatus::kBadData);
 }
 
 TEST_F(ObjectStreamTest, RegistrationKeepsTheFirstFactory) {
@@ -458,26 +458,26 @@ TEST_F(ObjectStreamTest, RegistrationKeepsTheFirstFactory) {
   const Leaf leaf(4, "kept");
   StreamStatus status{};
   const auto copy = load(store(&leaf), status);
-  EXPECT_EQ(status, StreamStatus::ok);
-  EXPECT_EQ(describeTop(copy.get()), describeTop(&leaf));
+  EXPECT_EQ(status, StreamStatus::kOk);
+  EXPECT_EQ(DescribeTop(copy.get()), DescribeTop(&leaf));
 }
 
 TEST_F(ObjectStreamTest, FactoryOfAnotherTypeIsBadData) {
   ASSERT_TRUE(registry.registerType<Leaf>(903));  // builds a 901
   StreamStatus status{};
   EXPECT_EQ(load(Bytes{0x87, 0x03}, status), nullptr);
-  EXPECT_EQ(status, StreamStatus::badData);
+  EXPECT_EQ(status, StreamStatus::kBadData);
 }
 
 // An object that misuses the writer in one of several ways.
 struct Misbehaving : Node {
-  enum class Fault { typeZero, foreignPeer, unclosedGroup };
+  enum class Fault { kTypeZero, kForeignPeer, kUnclosedGroup };
   Fault fault;
   explicit Misbehaving(Fault f) : fault(f) {}
-  std::uint16_t streamTypeId() const override { return fault == Fault::typeZero ? 0 : 904; }
+  std::uint16_t streamTypeId() const override { return fault == Fault::kTypeZero ? 0 : 904; }
   void write(ObjectWriter& out) const override {
-    if (fault == Fault::foreignPeer) out.writePeerRef(this);
-    if (fault == Fault::unclosedGroup) out.beginGroup({this});
+    if (fault == Fault::kForeignPeer) out.writePeerRef(this);
+    if (fault == Fault::kUnclosedGroup) out.beginGroup({this});
   }
   bool read(ObjectReader&) override { return true; }
   std::string describe(const Members&) const override { return "?"; }
@@ -494,13 +494,13 @@ struct FullOutput : OutputStream {
 };
 
 TEST_F(ObjectStreamTest, WriterReportsItsFaults) {
-  for (auto fault : {Misbehaving::Fault::typeZero, Misbehaving::Fault::foreignPeer,
-                     Misbehaving::Fault::unclosedGroup}) {
+  for (auto fault : {Misbehaving::Fault::kTypeZero, Misbehaving::Fault::kForeignPeer,
+                     Misbehaving::Fault::kUnclosedGroup}) {
     MemoryOutputStream out;
     ObjectWriter w(out);
     const Misbehaving object(fault);
     w.writeObject(&object);
-    EXPECT_EQ(w.status(), StreamStatus::badData);
+    EXPECT_EQ(w.status(), StreamStatus::kBadData);
   }
   // An attachment is no member of the window: it may not refer into it.
   Box window("w");
@@ -510,21 +510,21 @@ TEST_F(ObjectStreamTest, WriterReportsItsFaults) {
   MemoryOutputStream out;
   ObjectWriter nested(out);
   nested.writeObject(&window);
-  EXPECT_EQ(nested.status(), StreamStatus::badData);
+  EXPECT_EQ(nested.status(), StreamStatus::kBadData);
 
   FullOutput full;
   ObjectWriter w(full);
   w.writeU16(1);
   EXPECT_TRUE(w.ok());
   w.writeU16(2);
-  EXPECT_EQ(w.status(), StreamStatus::writeError);
+  EXPECT_EQ(w.status(), StreamStatus::kWriteError);
 }
 
 TEST_F(ObjectStreamTest, FileInputReadsWhatWasStored) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "object_stream_test";
   std::filesystem::create_directories(dir);
   const std::filesystem::path file = dir / "desk.bin";
-  const auto window = sampleWindow();
+  const auto window = SampleWindow();
   Bytes bytes = store(window.get());
   bytes.push_back(0x42);
   {
@@ -538,10 +538,10 @@ TEST_F(ObjectStreamTest, FileInputReadsWhatWasStored) {
   ObjectReader r(in, registry);
   const auto copy = r.readObject();
   EXPECT_TRUE(r.ok());
-  EXPECT_EQ(describeTop(copy.get()), describeTop(window.get()));
+  EXPECT_EQ(DescribeTop(copy.get()), DescribeTop(window.get()));
   EXPECT_EQ(r.readU8(), 0x42);
   EXPECT_EQ(r.readU8(), 0);
-  EXPECT_EQ(r.status(), StreamStatus::unexpectedEnd);
+  EXPECT_EQ(r.status(), StreamStatus::kUnexpectedEnd);
 
   // A fresh reader after a seek, as a reader of records by position does.
   ASSERT_TRUE(in.seek(bytes.size() - 1));
@@ -573,9 +573,9 @@ TEST_F(ObjectStreamTest, TextLinesThenObjectsFromOneStandardStream) {
   ObjectReader r(in, registry);
   const auto copy = r.readObject();
   EXPECT_TRUE(r.ok());
-  EXPECT_EQ(describeTop(copy.get()), describeTop(&leaf));
+  EXPECT_EQ(DescribeTop(copy.get()), DescribeTop(&leaf));
   EXPECT_EQ(r.readU8(), 0);
-  EXPECT_EQ(r.status(), StreamStatus::unexpectedEnd);
+  EXPECT_EQ(r.status(), StreamStatus::kUnexpectedEnd);
   EXPECT_TRUE(in.seek(0));
   EXPECT_EQ(in.position(), 0u);
 }

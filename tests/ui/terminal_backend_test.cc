@@ -74,7 +74,7 @@ TEST(MouseTracker, ReverseSwapsButtonsAndHeldButtonRepeats) {
   EXPECT_FALSE(again.mouse.doubleClick);  // 2 ticks since the first press are long gone
 }
 
-bool sameModes(const termios& a, const termios& b) {
+bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
          a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
@@ -162,7 +162,7 @@ TEST_F(PtyTerminal, TakesOverAndGivesBackTheTerminal) {
     TerminalBackend t(slave_, slave_, "xterm-256color");
     ASSERT_TRUE(t.ok()) << t.error();
     EXPECT_EQ(t.size(), (Point{80, 25}));
-    EXPECT_EQ(t.paletteKind(), PaletteKind::color);
+    EXPECT_EQ(t.paletteKind(), PaletteKind::kColor);
     EXPECT_TRUE(t.mousePresent());
     termios during{};
     ASSERT_EQ(tcgetattr(slave_, &during), 0);
@@ -177,7 +177,7 @@ TEST_F(PtyTerminal, TakesOverAndGivesBackTheTerminal) {
   }
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
-  EXPECT_TRUE(sameModes(before_, after));
+  EXPECT_TRUE(SameModes(before_, after));
   std::string end = received();
   EXPECT_NE(end.find("\x1b[?1002l"), std::string::npos);
   EXPECT_NE(end.find("\x1b[?1049l"), std::string::npos);
@@ -234,7 +234,7 @@ TEST_F(PtyTerminal, FlushSendsOnlyWhatChanged) {
   EXPECT_LT(one.size(), 64u);
   EXPECT_NE(one.find("\xc3\xa9"), std::string::npos);
   s.cursor = {3, 4};
-  s.cursorShape = CursorShape::underline;
+  s.cursorShape = CursorShape::kUnderline;
   t.flush(s);
   EXPECT_NE(received().find("\x1b[?25h"), std::string::npos);
   t.flush(s);
@@ -311,7 +311,7 @@ TEST_F(PtyTerminal, SuspendGivesBackTheTerminalAndResumeRepaints) {
   t.suspend();
   termios during{};
   ASSERT_EQ(tcgetattr(slave_, &during), 0);
-  EXPECT_TRUE(sameModes(before_, during));
+  EXPECT_TRUE(SameModes(before_, during));
   EXPECT_NE(received().find("\x1b[?1049l"), std::string::npos);
   t.resume();
   std::string back = received();
@@ -333,7 +333,7 @@ TEST_F(PtyTerminal, TerminalIsRestoredWhenTheProcessDies) {
     EXPECT_EQ(WTERMSIG(status), sig);
     termios after{};
     ASSERT_EQ(tcgetattr(slave_, &after), 0);
-    EXPECT_TRUE(sameModes(before_, after));
+    EXPECT_TRUE(SameModes(before_, after));
     std::string out = received();
     EXPECT_NE(out.find("\x1b[?1002l"), std::string::npos);
     EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos);
@@ -346,7 +346,7 @@ TEST_F(PtyTerminal, TerminalIsRestoredWhenTheProcessDies) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
-  EXPECT_TRUE(sameModes(before_, after));
+  EXPECT_TRUE(SameModes(before_, after));
 }
 
 TEST_F(PtyTerminal, HangupAsksTheApplicationToQuit) {

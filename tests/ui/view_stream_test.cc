@@ -31,40 +31,40 @@ constexpr std::size_t kScrollBarFields = 5 * 4;
 // Where target sits below root, as subview indexes ("" for root itself),
 // "?" when it is not in root's tree and "-" for null: a reference that
 // reads back into another tree shows up as "?".
-std::string pathOf(const View* root, const View* target) {
+std::string PathOf(const View* root, const View* target) {
   if (!target) return "-";
   if (root == target) return "";
   if (const auto* g = dynamic_cast<const Group*>(root)) {
     for (std::size_t i = 0; i < g->subviews().size(); ++i) {
-      std::string below = pathOf(g->subviews()[i], target);
+      std::string below = PathOf(g->subviews()[i], target);
       if (below != "?") return "/" + std::to_string(i) + below;
     }
   }
   return "?";
 }
 
-std::string pointText(Point p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+std::string PointText(Point p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
 
 // Every stored field of v and its subviews, one line per view, references
 // and owners as paths within root.
-std::string describe(const View* root, const View* v, int depth = 0) {
-  auto ref = [root](const View* target) { return pathOf(root, target); };
+std::string Describe(const View* root, const View* v, int depth = 0) {
+  auto ref = [root](const View* target) { return PathOf(root, target); };
   std::string s(static_cast<std::size_t>(depth) * 2, ' ');
-  s += std::to_string(v->streamTypeId()) + " at" + pointText(v->origin) + " size" + pointText(v->size) +
-       " cursor" + pointText(v->cursor) + " grow" + std::to_string(v->growMode) + " drag" +
+  s += std::to_string(v->streamTypeId()) + " at" + PointText(v->origin) + " size" + PointText(v->size) +
+       " cursor" + PointText(v->cursor) + " grow" + std::to_string(v->growMode) + " drag" +
        std::to_string(v->dragMode) + " help" + std::to_string(v->helpCtx) + " state" +
        std::to_string(v->state & (View::kStoredStates | sfSelected)) + " options" + std::to_string(v->options) +
        " events" + std::to_string(v->eventMask) + " owner=" + ref(v->owner);
   if (auto* w = dynamic_cast<const Window*>(v))
     s += " flags" + std::to_string(w->flags) + " number" + std::to_string(w->number) + " zoom" +
-         pointText(w->zoomRect.a) + pointText(w->zoomRect.b) + " palette" +
+         PointText(w->zoomRect.a) + PointText(w->zoomRect.b) + " palette" +
          std::to_string(static_cast<int>(w->palette)) + " '" + w->title + "' frame=" + ref(w->frame);
   if (auto* h = dynamic_cast<const HistoryWindow*>(v)) s += " viewer=" + ref(h->viewer);
   if (auto* b = dynamic_cast<const ScrollBar*>(v))
     s += " value" + std::to_string(b->value) + " range" + std::to_string(b->minVal) + ".." +
          std::to_string(b->maxVal) + " steps" + std::to_string(b->pageStep) + "," + std::to_string(b->arrowStep);
   if (auto* sc = dynamic_cast<const Scroller*>(v))
-    s += " delta" + pointText(sc->delta) + " limit" + pointText(sc->limit) + " bars=" + ref(sc->hScrollBar) +
+    s += " delta" + PointText(sc->delta) + " limit" + PointText(sc->limit) + " bars=" + ref(sc->hScrollBar) +
          "," + ref(sc->vScrollBar);
   if (auto* t = dynamic_cast<const StaticText*>(v)) s += " text'" + t->text + "'";
   if (auto* l = dynamic_cast<const Label*>(v)) s += " link=" + ref(l->link);
@@ -88,18 +88,18 @@ std::string describe(const View* root, const View* v, int depth = 0) {
   s += "\n";
   if (auto* g = dynamic_cast<const Group*>(v)) {
     s += std::string(static_cast<std::size_t>(depth) * 2, ' ') + "current=" + ref(g->current) + "\n";
-    for (const View* sub : g->subviews()) s += describe(root, sub, depth + 1);
+    for (const View* sub : g->subviews()) s += Describe(root, sub, depth + 1);
   }
   return s;
 }
 
-std::string describe(const View* v) { return describe(v, v); }
+std::string Describe(const View* v) { return Describe(v, v); }
 
 // A window holding one of everything, with references between its views
 // and runtime state that is not to be stored.
-std::unique_ptr<Window> sampleWindow() {
+std::unique_ptr<Window> SampleWindow() {
   auto w = std::make_unique<Window>(Rect(3, 2, 63, 20), "Notes", 4);
-  w->palette = WindowPalette::cyan;
+  w->palette = WindowPalette::kCyan;
   w->flags = wfMove | wfClose;
   w->zoomRect = Rect(-2, 0, 78, 23);
   w->helpCtx = 1234;
@@ -151,7 +151,7 @@ std::unique_ptr<Window> sampleWindow() {
   return w;
 }
 
-std::unique_ptr<HistoryWindow> sampleHistoryWindow() {
+std::unique_ptr<HistoryWindow> SampleHistoryWindow() {
   auto w = std::make_unique<HistoryWindow>(Rect(10, 5, 40, 14), 7);
   w->viewer->focused = 2;
   w->viewer->range = 5;
@@ -242,22 +242,22 @@ TEST_F(ViewStreamTest, ViewRecordLayoutIsFixed) {
   Bytes busy = expected;
   busy[18] = busy[19] = 0xFF;
   Loaded loaded = load(busy);
-  ASSERT_EQ(loaded.status, StreamStatus::ok);
+  ASSERT_EQ(loaded.status, StreamStatus::kOk);
   EXPECT_EQ(loaded.views.at(0)->state, View::kStoredStates);
 }
 
 TEST_F(ViewStreamTest, WindowsWithSubviewsAndReferencesRoundTrip) {
-  std::unique_ptr<Window> window = sampleWindow();
-  std::unique_ptr<HistoryWindow> history = sampleHistoryWindow();
+  std::unique_ptr<Window> window = SampleWindow();
+  std::unique_ptr<HistoryWindow> history = SampleHistoryWindow();
   Background background(Rect(0, 1, 80, 24), U'▒');
   const Bytes bytes = store({window.get(), history.get(), &background});
 
   Loaded loaded = load(bytes);
-  ASSERT_EQ(loaded.status, StreamStatus::ok);
+  ASSERT_EQ(loaded.status, StreamStatus::kOk);
   ASSERT_EQ(loaded.views.size(), 3u);
-  EXPECT_EQ(describe(loaded.views[0].get()), describe(window.get()));
-  EXPECT_EQ(describe(loaded.views[1].get()), describe(history.get()));
-  EXPECT_EQ(describe(loaded.views[2].get()), describe(&background));
+  EXPECT_EQ(Describe(loaded.views[0].get()), Describe(window.get()));
+  EXPECT_EQ(Describe(loaded.views[1].get()), Describe(history.get()));
+  EXPECT_EQ(Describe(loaded.views[2].get()), Describe(&background));
 
   // The pointers land on the new objects, and nothing runs or is focused.
   auto* copy = dynamic_cast<Window*>(loaded.views[0].get());
@@ -265,9 +265,9 @@ TEST_F(ViewStreamTest, WindowsWithSubviewsAndReferencesRoundTrip) {
   ASSERT_NE(copy->frame, nullptr);
   EXPECT_EQ(copy->frame->owner, copy);
   EXPECT_EQ(copy->subviews().front(), copy->frame);
-  EXPECT_EQ(pathOf(copy, copy->current), "/3");
+  EXPECT_EQ(PathOf(copy, copy->current), "/3");
   std::function<void(const View*)> checkRuntime = [&](const View* v) {
-    EXPECT_EQ(v->state & ~(View::kStoredStates | sfSelected), 0) << describe(v);
+    EXPECT_EQ(v->state & ~(View::kStoredStates | sfSelected), 0) << Describe(v);
     if (auto* g = dynamic_cast<const Group*>(v))
       for (const View* sub : g->subviews()) checkRuntime(sub);
   };
@@ -283,14 +283,14 @@ TEST_F(ViewStreamTest, NullsRoundTrip) {
   window.frame = nullptr;
   window.insert(new Label(Rect(1, 1, 10, 2), "alone", nullptr));
   Loaded loaded = load(store({&window}));
-  ASSERT_EQ(loaded.status, StreamStatus::ok);
+  ASSERT_EQ(loaded.status, StreamStatus::kOk);
   ASSERT_EQ(loaded.views.size(), 1u);
-  EXPECT_EQ(describe(loaded.views[0].get()), describe(&window));
+  EXPECT_EQ(Describe(loaded.views[0].get()), Describe(&window));
   EXPECT_EQ(static_cast<Window*>(loaded.views[0].get())->frame, nullptr);
 
   // The empty list.
   loaded = load(store({}));
-  EXPECT_EQ(loaded.status, StreamStatus::ok);
+  EXPECT_EQ(loaded.status, StreamStatus::kOk);
   EXPECT_TRUE(loaded.views.empty());
 }
 
@@ -304,7 +304,7 @@ TEST_F(ViewStreamTest, ListBoxComesBackWithoutItsList) {
   list->newList(&names);
   list->focusItem(2);
   Loaded loaded = load(store({&group}));
-  ASSERT_EQ(loaded.status, StreamStatus::ok);
+  ASSERT_EQ(loaded.status, StreamStatus::kOk);
   auto* copyGroup = static_cast<Group*>(loaded.views.at(0).get());
   auto* copy = dynamic_cast<ListBox*>(copyGroup->subviews().at(1));
   ASSERT_NE(copy, nullptr);
@@ -316,17 +316,17 @@ TEST_F(ViewStreamTest, ListBoxComesBackWithoutItsList) {
 }
 
 TEST_F(ViewStreamTest, TruncationAtEveryByteIsRefused) {
-  std::unique_ptr<Window> window = sampleWindow();
-  std::unique_ptr<HistoryWindow> history = sampleHistoryWindow();
+  std::unique_ptr<Window> window = SampleWindow();
+  std::unique_ptr<HistoryWindow> history = SampleHistoryWindow();
   const Bytes bytes = store({window.get(), history.get()});
   for (std::size_t n = 0; n < bytes.size(); ++n) {
     Loaded loaded = load(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
-    EXPECT_EQ(loaded.status, StreamStatus::unexpectedEnd) << "cut at " << n;
+    EXPECT_EQ(loaded.status, StreamStatus::kUnexpectedEnd) << "cut at " << n;
   }
 }
 
 TEST_F(ViewStreamTest, CorruptionAnywhereLeavesNothingDangling) {
-  std::unique_ptr<Window> window = sampleWindow();
+  std::unique_ptr<Window> window = SampleWindow();
   const Bytes bytes = store({window.get()});
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     for (std::uint8_t flip : {0xFF, 0x01, 0x80}) {
@@ -334,7 +334,7 @@ TEST_F(ViewStreamTest, CorruptionAnywhereLeavesNothingDangling) {
       corrupt[i] ^= flip;
       Loaded loaded = load(corrupt);
       // What is accepted is whole: every reference stays in its own tree.
-      for (const auto& v : loaded.views) EXPECT_EQ(describe(v.get()).find('?'), std::string::npos) << i;
+      for (const auto& v : loaded.views) EXPECT_EQ(Describe(v.get()).find('?'), std::string::npos) << i;
     }
   }
 }
@@ -366,7 +366,7 @@ TEST_F(ViewStreamTest, ImpossibleRecordsAreRefused) {
   };
   struct Case {
     Case(const char* n, std::function<std::unique_ptr<View>()> m, std::size_t a = 0, Bytes p = {},
-         StreamStatus e = StreamStatus::badData)
+         StreamStatus e = StreamStatus::kBadData)
         : name(n), make(std::move(m)), at(a), patch(std::move(p)), expected(e) {}
     const char* name;
     std::function<std::unique_ptr<View>()> make;
@@ -374,8 +374,8 @@ TEST_F(ViewStreamTest, ImpossibleRecordsAreRefused) {
     Bytes patch;  // written over the stored bytes at `at`
     StreamStatus expected;
   } cases[] = {
-      {"unknown type", smallWindow, 0, {0xE7, 0x03}, StreamStatus::unregisteredType},
-      {"unknown subview type", smallWindow, kFirst, {0xE7, 0x03}, StreamStatus::unregisteredType},
+      {"unknown type", smallWindow, 0, {0xE7, 0x03}, StreamStatus::kUnregisteredType},
+      {"unknown subview type", smallWindow, kFirst, {0xE7, 0x03}, StreamStatus::kUnregisteredType},
       {"null subview", smallWindow, kFirst, {0x00, 0x00}},
       {"more subviews than stored", smallWindow, kCount, {0x03, 0x00}},
       {"current beyond the subviews", smallWindow, kCurrent, {0x03, 0x00}},
@@ -441,7 +441,7 @@ TEST_F(ViewStreamTest, ImpossibleRecordsAreRefused) {
     Bytes bytes = store({view.get()});
     if (!c.patch.empty()) {
       // The unchanged stream is sound.
-      EXPECT_EQ(load(bytes).status, StreamStatus::ok) << c.name;
+      EXPECT_EQ(load(bytes).status, StreamStatus::kOk) << c.name;
       ASSERT_LE(c.at + c.patch.size(), bytes.size()) << c.name;
       std::copy(c.patch.begin(), c.patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(c.at));
     }
@@ -470,7 +470,7 @@ TEST_F(ViewStreamTest, LongStaticTextIsCutAtAWholeCharacter) {
   text += "äöü";
   StaticText view(Rect(0, 0, 40, 10), text);
   Loaded loaded = load(store({&view}));
-  ASSERT_EQ(loaded.status, StreamStatus::ok);
+  ASSERT_EQ(loaded.status, StreamStatus::kOk);
   EXPECT_EQ(static_cast<StaticText*>(loaded.views.at(0).get())->text, std::string(kMaxStoredText - 1, 'x'));
 }
 

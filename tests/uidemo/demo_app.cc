@@ -21,22 +21,22 @@ struct PaletteChoice {
   ui::PaletteKind kind;
 };
 constexpr PaletteChoice kPaletteChoices[] = {
-    {cmPaletteColor, ui::PaletteKind::color},
-    {cmPaletteBlackWhite, ui::PaletteKind::blackWhite},
-    {cmPaletteMonochrome, ui::PaletteKind::monochrome},
+    {cmPaletteColor, ui::PaletteKind::kColor},
+    {cmPaletteBlackWhite, ui::PaletteKind::kBlackWhite},
+    {cmPaletteMonochrome, ui::PaletteKind::kMonochrome},
 };
 
-std::unique_ptr<ui::Menu> menuOf(std::vector<std::unique_ptr<MenuItem>> items) {
+std::unique_ptr<ui::Menu> MenuOf(std::vector<std::unique_ptr<MenuItem>> items) {
   auto m = std::make_unique<ui::Menu>();
   for (auto& it : items) m->add(std::move(it));
   return m;
 }
 
 template <typename... Items>
-std::unique_ptr<ui::Menu> menu(Items... items) {
+std::unique_ptr<ui::Menu> MenuWith(Items... items) {
   std::vector<std::unique_ptr<MenuItem>> v;
   (v.push_back(std::move(items)), ...);
-  return menuOf(std::move(v));
+  return MenuOf(std::move(v));
 }
 
 constexpr ui::Point kWindowSize{52, 14};
@@ -54,15 +54,15 @@ DemoApp::DemoApp(ui::Backend& backend, std::function<bool()> hangupRequested)
 
 ui::MenuBar* DemoApp::initMenuBar(ui::Rect r) {
   r.b.y = r.a.y + 1;
-  auto bar = menu(
+  auto bar = MenuWith(
       MenuItem::submenu("~F~ile", hcFileMenu,
-                        menu(MenuItem::item("~O~pen text", "F3", ui::kbF3, cmOpenText, hcFileMenu + 1),
+                        MenuWith(MenuItem::item("~O~pen text", "F3", ui::kbF3, cmOpenText, hcFileMenu + 1),
                              MenuItem::item("~D~ialog...", "F2", ui::kbF2, cmDemoDialog, hcFileMenu + 2),
                              MenuItem::item("~P~rint", "", 0, cmPrint, hcFileMenu + 3),
                              MenuItem::separator(),
                              MenuItem::item("E~x~it", "Alt-X", ui::kbAltX, ui::cmQuit, hcFileMenu + 4))),
       MenuItem::submenu("~W~indow", hcWindowMenu,
-                        menu(MenuItem::item("~T~ile", "", 0, ui::cmTile, hcWindowMenu + 1),
+                        MenuWith(MenuItem::item("~T~ile", "", 0, ui::cmTile, hcWindowMenu + 1),
                              MenuItem::item("C~a~scade", "", 0, ui::cmCascade, hcWindowMenu + 2),
                              MenuItem::separator(),
                              MenuItem::item("~Z~oom", "F5", ui::kbF5, ui::cmZoom, hcWindowMenu + 3),
@@ -71,13 +71,13 @@ ui::MenuBar* DemoApp::initMenuBar(ui::Rect r) {
                              MenuItem::item("~C~lose", "Alt-F3", ui::kbAltF3, ui::cmClose, hcWindowMenu + 6))),
       MenuItem::submenu(
           "~O~ptions", hcOptionsMenu,
-          menu(MenuItem::submenu(
+          MenuWith(MenuItem::submenu(
               "~P~alette", hcOptionsMenu + 1,
-              menu(MenuItem::item("~C~olour", "", 0, cmPaletteColor, hcOptionsMenu + 2),
+              MenuWith(MenuItem::item("~C~olour", "", 0, cmPaletteColor, hcOptionsMenu + 2),
                    MenuItem::item("~B~lack and white", "", 0, cmPaletteBlackWhite, hcOptionsMenu + 3),
                    MenuItem::item("~M~onochrome", "", 0, cmPaletteMonochrome, hcOptionsMenu + 4))))),
       MenuItem::submenu("~H~elp", hcHelpMenu,
-                        menu(MenuItem::item("~A~bout...", "", 0, cmAbout, hcHelpMenu + 1))));
+                        MenuWith(MenuItem::item("~A~bout...", "", 0, cmAbout, hcHelpMenu + 1))));
   return new ui::MenuBar(r, std::move(bar));
 }
 

@@ -17,7 +17,7 @@ const std::vector<std::string> kStyleNames = {"~B~old", "~I~talic", "~U~nderline
 const std::vector<std::string> kSizeNames = {"S~m~all", "M~e~dium", "~L~arge"};
 
 // An item's text without its hot letter marks.
-std::string plain(const std::string& s) {
+std::string Plain(const std::string& s) {
   std::string out;
   for (char c : s)
     if (c != '~') out += c;
@@ -25,7 +25,7 @@ std::string plain(const std::string& s) {
 }
 
 // The text of a fixed-width field up to its NUL.
-std::string field(const char* p, std::size_t width) { return std::string(p, strnlen(p, width)); }
+std::string Field(const char* p, std::size_t width) { return std::string(p, strnlen(p, width)); }
 
 }  // namespace
 
@@ -77,17 +77,17 @@ ui::Dialog* makeDemoDialog() {
 std::vector<std::string> describeRecord(const DemoRecord& record) {
   std::string styles;
   for (std::size_t i = 0; i < kStyleNames.size(); ++i)
-    if (record.style & (1u << i)) styles += (styles.empty() ? "" : ",") + plain(kStyleNames[i]);
+    if (record.style & (1u << i)) styles += (styles.empty() ? "" : ",") + Plain(kStyleNames[i]);
   ui::ListBoxRecord fruit;
   // The record is packed: the list box's part may sit at any address.
   std::memcpy(&fruit, reinterpret_cast<const char*>(&record) + offsetof(DemoRecord, fruit), sizeof fruit);
   std::string fruitName;
   if (fruit.items && fruit.selection < fruit.items->size()) fruitName = (*fruit.items)[fruit.selection];
   return {
-      "name=" + field(record.name, sizeof record.name),
-      "city=" + field(record.city, sizeof record.city),
+      "name=" + Field(record.name, sizeof record.name),
+      "city=" + Field(record.city, sizeof record.city),
       "style=" + styles,
-      "size=" + (record.size < kSizeNames.size() ? plain(kSizeNames[record.size]) : std::string("?")),
+      "size=" + (record.size < kSizeNames.size() ? Plain(kSizeNames[record.size]) : std::string("?")),
       "fruit=" + fruitName,
   };
 }

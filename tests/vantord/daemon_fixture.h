@@ -14,6 +14,8 @@
 
 #include "pipe/frame.h"
 #include "platform/local_socket.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace vantord_test {
 
@@ -23,21 +25,13 @@ using namespace std::chrono_literals;
 inline constexpr std::chrono::milliseconds kPatience = 5s;
 
 // A directory of its own for one test, removed with its contents afterwards.
-class TempDir {
+class TempDir : public test_support::ScratchDirectory {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
+  TempDir() : ScratchDirectory("vantord-test") {}
 };
 
-std::string ReadFile(const std::string& path);
-bool FileExists(const std::string& path);
+using test_support::FileExists;
+using test_support::ReadFile;
 // An executable of the build tree.
 std::string BuiltProgram(std::string_view name);
 // The environment the tests give the programs they start: PATH and a

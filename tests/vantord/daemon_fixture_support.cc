@@ -28,25 +28,6 @@ std::vector<char*> PointerList(const std::vector<std::string>& strings) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  char name[] = "/tmp/vantord-test-XXXXXX";
-  if (::mkdtemp(name)) path_ = name;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
-
 std::string BuiltProgram(std::string_view name) { return std::string(QB_BINARY_DIR "/bin/") + std::string(name); }
 
 std::vector<std::string> TestEnvironment(const std::vector<std::string>& extra) {

@@ -1,11 +1,15 @@
 #pragma once
 // Helpers for tests that run the built sorter: running a program and
-// collecting what it prints, a scratch directory, and whole-file access.
+// collecting what it prints; the scratch directory and whole-file access
+// are the shared ones.
 
 #include <sys/resource.h>
 
 #include <string>
 #include <vector>
+
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace xrefseq_test {
 
@@ -29,24 +33,8 @@ struct RunConditions {
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const RunConditions& conditions = {});
 
-// A fresh directory, removed with everything in it when the object goes.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  // The path of name inside the directory.
-  std::string Path(const std::string& name) const;
-  // The names the directory holds, sorted.
-  std::vector<std::string> Names() const;
-
- private:
-  std::string path_;
-};
-
-void WriteBytes(const std::string& path, const std::string& bytes);
-std::string ReadBytes(const std::string& path);
+using test_support::ReadFile;
+using test_support::ScratchDirectory;
+using test_support::WriteFile;
 
 }  // namespace xrefseq_test

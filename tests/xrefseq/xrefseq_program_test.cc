@@ -27,7 +27,7 @@ const std::string kWriteMessage = "Can't write output file.\n";
 const std::string kOldOutput = "old output\r\n";
 
 std::string Fixture(const std::string& name) {
-  return ReadBytes(std::string(QB_SOURCE_DIR) + "/tests/xrefseq/fixtures/" + name);
+  return ReadFile(std::string(QB_SOURCE_DIR) + "/tests/xrefseq/fixtures/" + name);
 }
 
 unsigned PermissionBits(const std::string& path) {
@@ -38,28 +38,28 @@ unsigned PermissionBits(const std::string& path) {
 
 TEST(XrefseqProgram, ShowsUsageForAWrongNumberOfArguments) {
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
+  WriteFile(scratch.file("in"), "{b}\r\n{a}\r\n");
   const std::vector<std::vector<std::string>> argumentLists = {
       {},
-      {scratch.Path("in")},
-      {scratch.Path("in"), scratch.Path("out"), "{}|", "extra"},
+      {scratch.file("in")},
+      {scratch.file("in"), scratch.file("out"), "{}|", "extra"},
   };
   for (const std::vector<std::string>& arguments : argumentLists) {
     ProgramRun run = RunProgram(ProgramPath(), arguments);
     EXPECT_EQ(run.exitCode, 1) << arguments.size();
     EXPECT_EQ(run.standardOutput, kUsage) << arguments.size();
   }
-  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"in"});
+  EXPECT_EQ(scratch.names(), std::vector<std::string>{"in"});
   EXPECT_EQ(RunProgram(ProgramPath("xrefseq"), {}).standardOutput, kUsage);
 }
 
 TEST(XrefseqProgram, SortsTheFixtureIndex) {
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("index.src"), Fixture("ordering.idx"));
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("index.src"), scratch.Path("index.out")});
+  WriteFile(scratch.file("index.src"), Fixture("ordering.idx"));
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("index.src"), scratch.file("index.out")});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.standardOutput, "");
-  EXPECT_EQ(ReadBytes(scratch.Path("index.out")), Fixture("ordering.sorted"));
+  EXPECT_EQ(ReadFile(scratch.file("index.out")), Fixture("ordering.sorted"));
 }
 
 TEST(XrefseqProgram, WritesDefinedResultsForOddInputs) {
@@ -81,13 +81,13 @@ TEST(XrefseqProgram, WritesDefinedResultsForOddInputs) {
   };
   for (const Case& c : cases) {
     ScratchDirectory scratch;
-    WriteBytes(scratch.Path("in"), c.input);
-    std::vector<std::string> arguments = {scratch.Path("in"), scratch.Path("out")};
+    WriteFile(scratch.file("in"), c.input);
+    std::vector<std::string> arguments = {scratch.file("in"), scratch.file("out")};
     arguments.insert(arguments.end(), c.markup.begin(), c.markup.end());
     ProgramRun run = RunProgram(ProgramPath(), arguments);
     EXPECT_EQ(run.exitCode, 0) << c.what;
     EXPECT_EQ(run.standardOutput, "") << c.what;
-    EXPECT_EQ(ReadBytes(scratch.Path("out")), c.output) << c.what;
+    EXPECT_EQ(ReadFile(scratch.file("out")), c.output) << c.what;
   }
 }
 
@@ -106,11 +106,11 @@ TEST(XrefseqProgram, SortsBinaryInputAsLines) {
     input += line + "\r\n";
   }
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("in"), input);
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("out")});
+  WriteFile(scratch.file("in"), input);
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("in"), scratch.file("out")});
   ASSERT_EQ(run.exitCode, 0);
 
-  std::string output = ReadBytes(scratch.Path("out"));
+  std::string output = ReadFile(scratch.file("out"));
   std::vector<std::string> written;
   for (std::size_t start = 0, end; (end = output.find("\r\n", start)) != std::string::npos; start = end + 2)
     written.push_back(output.substr(start, end - start));
@@ -122,115 +122,116 @@ TEST(XrefseqProgram, SortsBinaryInputAsLines) {
 
 TEST(XrefseqProgram, MayWriteOverItsInput) {
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("index"), "{c}\r\n{a}\r\n{b}\r\n");
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("index"), scratch.Path("index")});
+  WriteFile(scratch.file("index"), "{c}\r\n{a}\r\n{b}\r\n");
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("index"), scratch.file("index")});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(ReadBytes(scratch.Path("index")), "{a}\r\n{b}\r\n{c}\r\n");
-  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"index"});
+  EXPECT_EQ(ReadFile(scratch.file("index")), "{a}\r\n{b}\r\n{c}\r\n");
+  EXPECT_EQ(scratch.names(), std::vector<std::string>{"index"});
 }
 
 TEST(XrefseqProgram, KeepsPermissionsAndLinksOfTheOutput) {
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
-  WriteBytes(scratch.Path("target"), kOldOutput);
-  chmod(scratch.Path("target").c_str(), 0640);
-  // Only root can hand a file to someone else; then it must stay theirs.
-  bool givenAway = geteuid() == 0 && chown(scratch.Path("target").c_str(), 65534, 65534) == 0;
-  ASSERT_EQ(symlink("target", scratch.Path("link").c_str()), 0);
+  WriteFile(scratch.file("in"), "{b}\r\n{a}\r\n");
+  WriteFile(scratch.file("target"), kOldOutput);
+  chmod(scratch.file("target").c_str(), 0640);
+  // Only root can hand a file to someone else. The rewritten file is the
+  // writer's own: a write never gives a file to another user.
+  bool givenAway = geteuid() == 0 && chown(scratch.file("target").c_str(), 65534, 65534) == 0;
+  ASSERT_EQ(symlink("target", scratch.file("link").c_str()), 0);
 
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("link")});
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("in"), scratch.file("link")});
   EXPECT_EQ(run.exitCode, 0);
   struct stat status {};
-  ASSERT_EQ(lstat(scratch.Path("link").c_str(), &status), 0);
+  ASSERT_EQ(lstat(scratch.file("link").c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
-  EXPECT_EQ(ReadBytes(scratch.Path("target")), "{a}\r\n{b}\r\n");
-  EXPECT_EQ(PermissionBits(scratch.Path("target")), 0640u);
-  ASSERT_EQ(stat(scratch.Path("target").c_str(), &status), 0);
+  EXPECT_EQ(ReadFile(scratch.file("target")), "{a}\r\n{b}\r\n");
+  EXPECT_EQ(PermissionBits(scratch.file("target")), 0640u);
+  ASSERT_EQ(stat(scratch.file("target").c_str(), &status), 0);
   if (givenAway) {
-    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_uid, geteuid());
   }
 }
 
 TEST(XrefseqProgram, FollowsAChainOfLinksOnlyWhenEveryLinkIsTheUsers) {
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
-  WriteBytes(scratch.Path("target"), kOldOutput);
-  ASSERT_EQ(symlink("target", scratch.Path("first").c_str()), 0);
-  ASSERT_EQ(symlink(scratch.Path("first").c_str(), scratch.Path("second").c_str()), 0);
-  ProgramRun own = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("second")});
+  WriteFile(scratch.file("in"), "{b}\r\n{a}\r\n");
+  WriteFile(scratch.file("target"), kOldOutput);
+  ASSERT_EQ(symlink("target", scratch.file("first").c_str()), 0);
+  ASSERT_EQ(symlink(scratch.file("first").c_str(), scratch.file("second").c_str()), 0);
+  ProgramRun own = RunProgram(ProgramPath(), {scratch.file("in"), scratch.file("second")});
   EXPECT_EQ(own.exitCode, 0);
-  EXPECT_EQ(ReadBytes(scratch.Path("target")), "{a}\r\n{b}\r\n");
+  EXPECT_EQ(ReadFile(scratch.file("target")), "{a}\r\n{b}\r\n");
 
   if (!test_support::CanRunAsOtherUser()) GTEST_SKIP() << "another user's link needs root and setpriv";
   // Someone else's file behind someone else's link, in a directory open to all.
-  chmod(scratch.Path("").c_str(), 0755);
-  mkdir(scratch.Path("shared").c_str(), 0777);
-  chmod(scratch.Path("shared").c_str(), 01777);
-  if (!test_support::OtherUserCanWriteIn(scratch.Path("shared"))) GTEST_SKIP() << "the other user cannot reach the scratch directory";
-  ASSERT_TRUE(test_support::RunAsOtherUser("cd " + scratch.Path("shared") +
+  chmod(scratch.path().c_str(), 0755);
+  mkdir(scratch.file("shared").c_str(), 0777);
+  chmod(scratch.file("shared").c_str(), 01777);
+  if (!test_support::OtherUserCanWriteIn(scratch.file("shared"))) GTEST_SKIP() << "the other user cannot reach the scratch directory";
+  ASSERT_TRUE(test_support::RunAsOtherUser("cd " + scratch.file("shared") +
                                            " && echo theirs > victim && ln -s victim their-link"));
-  ASSERT_EQ(symlink(scratch.Path("shared/their-link").c_str(), scratch.Path("my-link").c_str()), 0);
-  ProgramRun refused = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("my-link")});
+  ASSERT_EQ(symlink(scratch.file("shared/their-link").c_str(), scratch.file("my-link").c_str()), 0);
+  ProgramRun refused = RunProgram(ProgramPath(), {scratch.file("in"), scratch.file("my-link")});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.standardOutput, kWriteMessage);
-  EXPECT_EQ(ReadBytes(scratch.Path("shared/victim")), "theirs\n");
+  EXPECT_EQ(ReadFile(scratch.file("shared/victim")), "theirs\n");
 }
 
 TEST(XrefseqProgram, ReportsAnInputItCannotRead) {
   ScratchDirectory scratch;
-  mkdir(scratch.Path("directory").c_str(), 0755);
-  WriteBytes(scratch.Path("out"), kOldOutput);
-  for (const std::string& input : {scratch.Path("missing"), scratch.Path("directory")}) {
-    ProgramRun run = RunProgram(ProgramPath(), {input, scratch.Path("out")});
+  mkdir(scratch.file("directory").c_str(), 0755);
+  WriteFile(scratch.file("out"), kOldOutput);
+  for (const std::string& input : {scratch.file("missing"), scratch.file("directory")}) {
+    ProgramRun run = RunProgram(ProgramPath(), {input, scratch.file("out")});
     EXPECT_EQ(run.exitCode, 1) << input;
     EXPECT_EQ(run.standardOutput, kReadMessage) << input;
-    EXPECT_EQ(ReadBytes(scratch.Path("out")), kOldOutput) << input;
+    EXPECT_EQ(ReadFile(scratch.file("out")), kOldOutput) << input;
   }
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("missing"), scratch.Path("new")});
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("missing"), scratch.file("new")});
   EXPECT_EQ(run.standardOutput, kReadMessage);
-  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"directory", "out"}));
+  EXPECT_EQ(scratch.names(), (std::vector<std::string>{"directory", "out"}));
 }
 
 TEST(XrefseqProgram, ReportsAnInputWithoutReadPermission) {
   ScratchDirectory scratch;
-  chmod(scratch.Path("").c_str(), 0777);  // open to the ordinary user the run falls back to
-  WriteBytes(scratch.Path("in"), "{a}\r\n");
-  chmod(scratch.Path("in").c_str(), 0);
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("out")}, {.withoutRoot = true});
+  chmod(scratch.file("").c_str(), 0777);  // open to the ordinary user the run falls back to
+  WriteFile(scratch.file("in"), "{a}\r\n");
+  chmod(scratch.file("in").c_str(), 0);
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("in"), scratch.file("out")}, {.withoutRoot = true});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.standardOutput, kReadMessage);
-  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"in"});
+  EXPECT_EQ(scratch.names(), std::vector<std::string>{"in"});
 }
 
 TEST(XrefseqProgram, ReportsAnOutputItCannotWrite) {
   ScratchDirectory scratch;
-  WriteBytes(scratch.Path("in"), "{b}\r\n{a}\r\n");
-  mkdir(scratch.Path("directory").c_str(), 0755);
-  for (const std::string& output : {scratch.Path("no such directory/out"), scratch.Path("directory"),
-                                    scratch.Path("directory/")}) {
-    ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), output});
+  WriteFile(scratch.file("in"), "{b}\r\n{a}\r\n");
+  mkdir(scratch.file("directory").c_str(), 0755);
+  for (const std::string& output : {scratch.file("no such directory/out"), scratch.file("directory"),
+                                    scratch.file("directory/")}) {
+    ProgramRun run = RunProgram(ProgramPath(), {scratch.file("in"), output});
     EXPECT_EQ(run.exitCode, 1) << output;
     EXPECT_EQ(run.standardOutput, kWriteMessage) << output;
   }
-  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"directory", "in"}));
+  EXPECT_EQ(scratch.names(), (std::vector<std::string>{"directory", "in"}));
 }
 
 TEST(XrefseqProgram, KeepsTheOldOutputWhenWritingFails) {
   ScratchDirectory scratch;
   std::string input;
   for (int i = 0; i < 1000; ++i) input += "{entry " + std::to_string(999 - i) + "}\r\n";
-  WriteBytes(scratch.Path("in"), input);
-  WriteBytes(scratch.Path("out"), kOldOutput);
+  WriteFile(scratch.file("in"), input);
+  WriteFile(scratch.file("out"), kOldOutput);
 
   // A cap on the size of written files makes the write fail half way.
-  ProgramRun run = RunProgram(ProgramPath(), {scratch.Path("in"), scratch.Path("out")},
+  ProgramRun run = RunProgram(ProgramPath(), {scratch.file("in"), scratch.file("out")},
                               {.fileSizeLimit = 4096});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.standardOutput, kWriteMessage);
   // The system's reason is told beside the message.
-  EXPECT_EQ(run.standardError, "XREFSEQ: " + scratch.Path("out") + ": File too large\n");
-  EXPECT_EQ(ReadBytes(scratch.Path("out")), kOldOutput);
-  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"in", "out"}));
+  EXPECT_EQ(run.standardError, "XREFSEQ: " + scratch.file("out") + ": File too large\n");
+  EXPECT_EQ(ReadFile(scratch.file("out")), kOldOutput);
+  EXPECT_EQ(scratch.names(), (std::vector<std::string>{"in", "out"}));
 }
 
 }  // namespace

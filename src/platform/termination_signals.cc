@@ -1,9 +1,9 @@
-#include "launcher/termination_signals.h"
+#include "platform/termination_signals.h"
 
 #include <signal.h>
 #include <unistd.h>
 
-namespace launcher {
+namespace platform {
 
 namespace {
 
@@ -38,4 +38,4 @@ TerminationSignals::~TerminationSignals() {
 
 int TerminationSignals::received() const { return g_received; }
 
-}  // namespace launcher
+}  // namespace platform

@@ -1,9 +1,9 @@
-#include "launcher/terminal_modes.h"
+#include "platform/terminal_modes.h"
 
 #include <termios.h>
 #include <unistd.h>
 
-namespace launcher {
+namespace platform {
 
 struct TerminalModes::Saved {
   termios modes{};
@@ -27,4 +27,4 @@ void TerminalModes::restoreCooked() const {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
 }
 
-}  // namespace launcher
+}  // namespace platform

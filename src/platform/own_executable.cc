@@ -1,10 +1,10 @@
-#include "launcher/own_executable.h"
+#include "platform/own_executable.h"
 
 #include <unistd.h>
 
 #include <vector>
 
-namespace launcher {
+namespace platform {
 
 std::string OwnExecutablePath() {
   // The link names the file that was executed, whatever argv[0] says.
@@ -17,4 +17,4 @@ std::string OwnExecutablePath() {
   }
 }
 
-}  // namespace launcher
+}  // namespace platform

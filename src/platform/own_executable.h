@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace launcher {
+namespace platform {
 
 // The absolute path of this process's executable; empty when the system
 // cannot tell.
 std::string OwnExecutablePath();
 
-}  // namespace launcher
+}  // namespace platform

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace config {
+namespace platform {
 
 template <std::size_t N>
 class BoundedString {
@@ -90,4 +90,4 @@ class BoundedString {
   std::array<char, N> chars_{};
 };
 
-}  // namespace config
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace launcher {
+namespace platform {
 
 class TerminalModes {
  public:
@@ -25,4 +25,4 @@ class TerminalModes {
   std::unique_ptr<Saved> saved_;
 };
 
-}  // namespace launcher
+}  // namespace platform

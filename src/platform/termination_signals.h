@@ -6,7 +6,7 @@
 // as it does when started from an interactive shell) and ends once the
 // running child has ended, without starting anything new.
 
-namespace launcher {
+namespace platform {
 
 class TerminationSignals {
  public:
@@ -20,4 +20,4 @@ class TerminationSignals {
   int received() const;
 };
 
-}  // namespace launcher
+}  // namespace platform

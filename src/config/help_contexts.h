@@ -1,0 +1,75 @@
+#pragma once
+// Help contexts: the topic a menu entry, dialog or window asks the help
+// viewer for. Every context the code uses is named here, once. Every
+// module may include this header.
+
+#include <cstdint>
+
+namespace config {
+inline namespace help_contexts {
+
+enum HelpContext : std::uint16_t {
+  hcMenuFile = 6,
+  hcOpenSource = 7,
+  hcNewFile = 8,
+  hcSave = 9,
+  hcSaveAs = 10,
+  hcChooseMain = 11,
+  hcDeleteAuxFiles = 12,
+  hcChangeDir = 13,
+  hcRunShell = 14,
+  hcQuit = 15,
+
+  hcMenuEdit = 16,
+  hcUndo = 17,
+  hcCut = 18,
+  hcCopy = 19,
+  hcPaste = 20,
+  hcClear = 21,
+  hcFindText = 22,
+  hcReplaceText = 23,
+  hcRepeatSearch = 24,
+
+  hcMenuWindow = 27,
+  hcResize = 28,
+  hcZoom = 29,
+  hcTile = 30,
+  hcCascade = 31,
+  hcNext = 32,
+  hcPrev = 33,
+  hcClose = 34,
+  hcShowClipboard = 35,
+  hcFileWindow = 36,
+  hcUserScreen = 37,
+
+  hcMenuTeX = 38,
+  hcEdit = 39,
+  hcRunTeXcad = 40,
+  hcRunTeX = 41,
+  hcRunBibTeX = 42,
+  hcRunIndexer = 43,
+  hcViewLog = 44,
+  hcRunPreviewer = 45,
+  hcPrint = 46,
+
+  hcTools = 47,  // the Tools submenu and every tool in it
+
+  hcMenuSetup = 48,
+  hcDirectories = 49,
+  hcFormats = 63,  // the TeX programs and the formats dialogs alike
+  hcPrinters = 84,
+  hcToolsDialog = 92,
+  hcEnvironments = 98,
+  hcEditorOptions = 104,
+  hcMouse = 121,
+  hcColors = 122,
+  hcLanguage = 123,
+  hcSaveConfig = 124,
+  hcLoadConfig = 125,
+
+  hcWindowList = 195,
+  hcHelpIndex = 1000,
+};
+
+}  // namespace help_contexts
+}  // namespace config

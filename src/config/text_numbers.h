@@ -1,0 +1,129 @@
+#pragma once
+// Message text numbers: text n is line n + 1 of the message file. Every
+// text the code shows is named here, once; code says kTextCannotOpen,
+// never 30. Every module may include this header.
+
+namespace config {
+inline namespace texts {
+
+// The about box's banner: built in, no message file replaces it.
+constexpr int kBannerText = -1;
+
+// Buttons of message boxes and dialogs.
+constexpr int kTextYes = 0;
+constexpr int kTextNo = 1;
+constexpr int kTextOK = 2;
+constexpr int kTextCancel = 3;
+
+// Titles of message boxes: the first one plus the title index of a box's
+// flags (information, error, the program's name, confirm); the about box
+// has title index 4.
+constexpr int kTextFirstBoxTitle = 10;
+constexpr int kTextAboutTitle = 14;
+
+constexpr int kTextCannotPrepareRun = 24;
+constexpr int kTextNoTools = 27;
+// "Cannot open the file %s": a file, a desktop file, a program or a help
+// file that is not there or cannot be read.
+constexpr int kTextCannotOpen = 30;
+// The desktop file's directory or the desktop file is not the user's alone;
+// a temporary directory's name too long to keep; a safe write that failed,
+// with the system's reason.
+constexpr int kTextTempDirRefused = 33;
+constexpr int kTextDesktopFileRefused = 34;
+constexpr int kTextTempDirTooLong = 35;
+constexpr int kTextCannotWrite = 36;
+
+// Configuration reading errors, and the frame each is shown in.
+constexpr int kTextBadHeader = 41;
+constexpr int kTextUnknownKeyword = 42;
+constexpr int kTextKeyNotAllowed = 43;
+constexpr int kTextBadMacro = 45;
+constexpr int kTextBadNumber = 46;
+constexpr int kTextLineError = 47;
+
+// What loading a message file answers when it fails.
+constexpr int kTextFileNotFound = 57;
+constexpr int kTextFileNoMemory = 280;
+
+constexpr int kTextLoadConfigTitle = 240;
+constexpr int kTextLoadConfigLabel = 241;
+constexpr int kTextUntitled = 269;
+constexpr int kTextOutOfMemory = 279;
+constexpr int kTextDesktopOlder = 351;
+
+// The menu bar: a submenu's title, then its entries.
+constexpr int kTextMenuFile = 281;
+constexpr int kTextItemOpenSource = 282;
+constexpr int kTextItemNewFile = 283;
+constexpr int kTextItemSave = 284;
+constexpr int kTextItemSaveAs = 285;
+constexpr int kTextItemChooseMain = 286;
+constexpr int kTextItemDeleteAuxFiles = 287;
+constexpr int kTextItemChangeDir = 288;
+constexpr int kTextItemRunShell = 289;
+constexpr int kTextItemQuit = 290;
+
+constexpr int kTextMenuEdit = 291;
+constexpr int kTextItemUndo = 292;
+constexpr int kTextItemCut = 293;
+constexpr int kTextItemCopy = 294;
+constexpr int kTextItemPaste = 295;
+constexpr int kTextItemClear = 296;
+constexpr int kTextItemFindText = 297;
+constexpr int kTextItemReplaceText = 298;
+constexpr int kTextItemRepeatSearch = 299;
+
+constexpr int kTextMenuTeX = 300;
+constexpr int kTextItemEdit = 301;
+constexpr int kTextItemRunTeXcad = 302;
+constexpr int kTextItemRunTeX = 303;
+constexpr int kTextItemRunBibTeX = 304;
+constexpr int kTextItemRunIndexer = 305;
+constexpr int kTextItemViewLog = 306;
+constexpr int kTextItemRunPreviewer = 307;
+constexpr int kTextItemPrint = 308;
+
+constexpr int kTextMenuSetup = 309;
+constexpr int kTextItemDirectories = 310;
+constexpr int kTextItemFormatDirs = 311;
+constexpr int kTextItemPrinters = 312;
+constexpr int kTextItemTools = 313;
+constexpr int kTextItemEnvironments = 314;
+constexpr int kTextItemEditorOptions = 315;
+constexpr int kTextItemMouse = 316;
+constexpr int kTextItemColors = 317;
+constexpr int kTextItemLanguage = 318;
+constexpr int kTextItemSaveConfig = 319;
+constexpr int kTextItemLoadConfig = 320;
+constexpr int kTextItemFormats = 349;
+
+constexpr int kTextMenuWindow = 321;
+constexpr int kTextItemResize = 322;
+constexpr int kTextItemZoom = 323;
+constexpr int kTextItemTile = 324;
+constexpr int kTextItemCascade = 325;
+constexpr int kTextItemNext = 326;
+constexpr int kTextItemPrev = 327;
+constexpr int kTextItemClose = 328;
+constexpr int kTextItemUserScreen = 329;
+constexpr int kTextItemFileWindow = 330;
+constexpr int kTextItemShowClipboard = 331;
+constexpr int kTextItemWindowList = 332;
+
+constexpr int kTextMenuTools = 333;
+
+// The status line: the hint while a window is dragged, then the visible
+// entries of every other context.
+constexpr int kTextStatusDragging = 334;
+constexpr int kTextStatusHelp = 335;
+constexpr int kTextStatusSave = 336;
+constexpr int kTextStatusOpen = 337;
+constexpr int kTextStatusEdit = 338;
+constexpr int kTextStatusTeX = 339;
+constexpr int kTextStatusLog = 340;
+constexpr int kTextStatusPreview = 341;
+constexpr int kTextStatusPrint = 342;
+
+}  // namespace texts
+}  // namespace config
