@@ -45,6 +45,17 @@ enum ShellCommand : std::uint16_t {
   cmFindEditor = 556,
   cmEditorFocused = 558,
 
+  // The file dialogs: their accepting buttons, the directory tree and the
+  // broadcasts between their views.
+  cmOpenFile = 800,
+  cmReplaceFile = 801,
+  cmClearFile = 802,
+  cmEnterDir = 803,
+  cmCurrentDir = 804,
+  bcFileFocused = 805,
+  bcDirFocused = 806,
+  bcMasksChanged = 807,
+
   cmOpenSource = 1000,
   cmChooseMain = 1001,
   cmViewLog = 1002,
@@ -67,11 +78,19 @@ enum ShellCommand : std::uint16_t {
   cmFirstFinished = 1035,   // slot 0; slots, printers and tools up to 1199
   cmShellFinished = 1043,
   cmLastFinished = 1199,
+  cmListNew = 1200,         // the actions of a list-editing dialog
+  cmListDelete = 1201,
+  cmListEdit = 1202,
+  cmListDeleteAll = 1203,
   cmFirstTool = 1204,       // tool i is 1204 + i
   cmLastTool = 1303,
 
   cmFileInfo = 1500,
+  cmResetDialog = 1502,     // a setup dialog fills its controls from its record again
   cmGotoMessage = 1600,
+  // Sent by a linked choice control straight to the view it is linked
+  // with (never queued), so it may share its number with cmGotoMessage.
+  cmChoiceChanged = 1600,
   cmHelpContext = 2000,
   cmHelpOnWord = 2001,      // help on the TeX control word at the editor's cursor
   cmHelpIndex = 2002,

@@ -16,10 +16,6 @@ namespace {
 
 using launcher::LauncherMemory;
 
-// Flags bits of a ProgramEntry that the runner reads.
-constexpr std::uint16_t kRunThroughInterpreter = 0x0002;
-constexpr std::uint16_t kDaemonProgram = 0x0008;
-
 // A program path with this extension (any letter case) is a batch file,
 // run by the command interpreter.
 constexpr std::string_view kBatchExtension = ".BAT";
@@ -38,13 +34,6 @@ struct PreparedCommand {
   std::string shownProgram;
   std::string shownTail;
 };
-
-std::string_view TrimBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
 
 bool IsBatchFile(std::string_view program) {
   return platform::UpCaseString(platform::SplitPath(program).extension) == kBatchExtension;
@@ -83,7 +72,7 @@ PreparedCommand InterpreterCommand(const std::string& program, const Placeholder
 
 PreparedCommand PrepareCommand(const config::ProgramEntry& entry, const PlaceholderExpansion& program,
                                const PlaceholderExpansion& tail) {
-  std::string path(TrimBlanks(program.text()));
+  std::string path(platform::TrimBlanks(program.text()));
   bool wrapped = (entry.Flags & kDaemonProgram) == 0 &&
                  ((entry.Flags & kRunThroughInterpreter) != 0 || IsBatchFile(path));
   return wrapped ? InterpreterCommand(path, tail) : DirectCommand(path, tail);

@@ -21,6 +21,12 @@
 
 namespace launch {
 
+// Flags bits of a ProgramEntry that the runner reads: the program and its
+// command line run as one command line of the command interpreter; the
+// entry goes to the daemon.
+constexpr std::uint16_t kRunThroughInterpreter = 0x0002;
+constexpr std::uint16_t kDaemonProgram = 0x0008;
+
 // Message texts the runner shows, each formatted with one string.
 // A program file that does not exist, with the program's name.
 constexpr int kTextProgramNotFound = 30;

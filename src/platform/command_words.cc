@@ -115,4 +115,11 @@ ShellCommand BuildShellCommand(const std::vector<CommandSegment>& segments) {
   return command;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
 }  // namespace platform

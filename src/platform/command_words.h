@@ -26,6 +26,9 @@ struct CommandSegment {
 std::vector<std::string> SplitCommandWords(const std::vector<CommandSegment>& segments);
 std::vector<std::string> SplitCommandWords(std::string_view text);
 
+// The text without the blanks (space, tab) at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
 // The value as one single-quoted word for a POSIX shell, for a command line
 // that is written out as text: every character stands for itself, and a
 // "'" is written as '\''.

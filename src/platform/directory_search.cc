@@ -1,10 +1,14 @@
 #include "platform/directory_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
 #include "platform/file_mask.h"
+#include "platform/file_status.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -15,6 +19,14 @@ constexpr std::uint8_t kSelectiveAttributes = kAttrHidden | kAttrSystem | kAttrD
 
 bool Admitted(std::uint8_t entryAttributes, std::uint8_t searchAttributes) {
   return (entryAttributes & kSelectiveAttributes & ~searchAttributes) == 0;
+}
+
+// The entry examined relative to the open directory, which spares the
+// system walking the whole path again for every entry of a large one.
+std::optional<FileInfo> EntryInfo(int directory, const char* name) {
+  struct stat status {};
+  if (fstatat(directory, name, &status, 0) != 0) return std::nullopt;
+  return FileInfoFromStatus(status, faccessat(directory, name, W_OK, 0) == 0, name);
 }
 
 }  // namespace
@@ -29,12 +41,17 @@ std::vector<DirectoryEntry> SearchDirectory(std::string_view directory, std::str
   while (const struct dirent* found = readdir(stream)) {
     std::string_view name = found->d_name;
     if (name == "." || name == ".." || !MatchesFileMask(name, mask)) continue;
-    std::optional<FileInfo> info = GetFileInfo(JoinPath(where, name));
+    std::optional<FileInfo> info = EntryInfo(dirfd(stream), found->d_name);
     if (!info || !Admitted(info->attributes, attributes)) continue;
     entries.push_back(DirectoryEntry{std::string(name), *info});
   }
   closedir(stream);
   return entries;
+}
+
+bool CanListDirectory(std::string_view path) {
+  if (!IsUsablePath(path)) return false;
+  return access(std::string(path).c_str(), R_OK | X_OK) == 0;
 }
 
 }  // namespace platform

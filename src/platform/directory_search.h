@@ -26,4 +26,8 @@ struct DirectoryEntry {
 std::vector<DirectoryEntry> SearchDirectory(std::string_view directory, std::string_view mask,
                                             std::uint8_t attributes);
 
+// True when this user may both list the directory and enter it, so that a
+// directory tree can show what lies below it.
+bool CanListDirectory(std::string_view path);
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/file_status.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -26,20 +27,24 @@ std::uint8_t KindAttribute(mode_t mode) {
 
 }  // namespace
 
-std::optional<FileInfo> GetFileInfo(std::string_view path) {
-  if (!IsUsablePath(path)) return std::nullopt;
-  std::string name(path);
-  struct stat status {};
-  if (stat(name.c_str(), &status) != 0) return std::nullopt;
+FileInfo FileInfoFromStatus(const struct stat& status, bool writable, std::string_view name) {
   FileInfo info;
   info.attributes = KindAttribute(status.st_mode);
-  if (access(name.c_str(), W_OK) != 0) info.attributes |= kAttrReadOnly;
-  if (IsHiddenName(path)) info.attributes |= kAttrHidden;
+  if (!writable) info.attributes |= kAttrReadOnly;
+  if (IsHiddenName(name)) info.attributes |= kAttrHidden;
   info.size = S_ISREG(status.st_mode) ? static_cast<std::int64_t>(status.st_size) : 0;
   info.modifiedSeconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
   info.modified = ToLocalDateTime(info.modifiedSeconds);
   info.permissions = status.st_mode & 0777;
   return info;
+}
+
+std::optional<FileInfo> GetFileInfo(std::string_view path) {
+  if (!IsUsablePath(path)) return std::nullopt;
+  std::string name(path);
+  struct stat status {};
+  if (stat(name.c_str(), &status) != 0) return std::nullopt;
+  return FileInfoFromStatus(status, access(name.c_str(), W_OK) == 0, path);
 }
 
 bool FileExists(std::string_view path) {

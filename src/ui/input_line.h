@@ -42,6 +42,8 @@ class InputLine : public View {
  protected:
   // Whether the character may be typed; a checked input line narrows this.
   virtual bool acceptChar(char32_t c) { return c >= 0x20; }
+  // Scrolls so that the cursor (curPos) is in view and places it there.
+  void adjustView();
 
  private:
   std::u32string data_;
@@ -49,7 +51,6 @@ class InputLine : public View {
   bool canInsert(std::size_t extraBytes) const;
   void deleteSelection();
   int mouseToPos(const Event& e) const;
-  void adjustView();
 };
 
 }  // namespace ui

@@ -39,6 +39,18 @@ const std::array<std::uint8_t, 128>& scanTable() {
   return table;
 }
 
+// The WordStar control keys and the cursor keys they stand for.
+struct ControlArrow {
+  KeyCode control;
+  KeyCode arrow;
+};
+
+constexpr ControlArrow kControlArrows[] = {
+    {kbCtrlS, kbLeft},     {kbCtrlD, kbRight},     {kbCtrlE, kbUp},   {kbCtrlX, kbDown},
+    {kbCtrlA, kbCtrlLeft}, {kbCtrlF, kbCtrlRight}, {kbCtrlR, kbPgUp}, {kbCtrlC, kbPgDn},
+    {kbCtrlG, kbDel},      {kbCtrlV, kbIns},       {kbCtrlH, kbBack},
+};
+
 // Alt with the top-row digits has codes of its own, 1 to 9 then 0.
 constexpr std::uint8_t kAltDigitFirst = 0x78;
 
@@ -67,6 +79,12 @@ KeyCode keyCodeOfChar(char32_t c) {
     if (scan != 0) return static_cast<KeyCode>((scan << 8) | c);
   }
   return c < 256 ? static_cast<KeyCode>(c) : 0;
+}
+
+KeyCode ctrlToArrow(KeyCode code) {
+  for (const ControlArrow& c : kControlArrows)
+    if (c.control == code) return c.arrow;
+  return code;
 }
 
 char32_t charOfKeyCode(KeyCode code) {

@@ -83,6 +83,10 @@ char charOfAltCode(KeyCode code);
 // The BIOS code of a printable ASCII character (scan code of the US layout
 // in the high byte), or just the character when it has no key.
 KeyCode keyCodeOfChar(char32_t c);
+// The cursor key that a WordStar control key stands for (Ctrl-S Left,
+// Ctrl-D Right, Ctrl-E Up, Ctrl-X Down, Ctrl-A and Ctrl-F a word left and
+// right, ...); any other code unchanged.
+KeyCode ctrlToArrow(KeyCode code);
 // The character a key event carries for this code: its character byte when
 // that is printable (0x20-0xFF except DEL), else 0.
 char32_t charOfKeyCode(KeyCode code);

@@ -1,0 +1,85 @@
+#include "launch/directories_dialog.h"
+
+#include "config/message_texts.h"
+#include "launch/data_dialog.h"
+#include "launch/entry_checks.h"
+#include "launch/list_edit_dialog.h"
+#include "launch/settings_change.h"
+#include "setup/checked_input_line.h"
+#include "setup/dialog_controls.h"
+
+namespace launch {
+
+namespace {
+
+using ui::Rect;
+
+constexpr int kTextDirectories = 77;
+constexpr int kTextDirectory = 388;
+constexpr std::uint16_t kHelpDirectories = 49;
+constexpr int kPathLength = 79;
+
+// The settings in the order the dialog lists them, with their names.
+struct DirectorySetting {
+  int text;
+  config::Path config::Settings::*setting;
+};
+
+constexpr DirectorySetting kDirectorySettings[] = {
+    {78, &config::Settings::TeXDir},       {79, &config::Settings::PathList},
+    {80, &config::Settings::TeXInputDirs}, {81, &config::Settings::GraphicDirs},
+    {82, &config::Settings::TeXFontDirs},  {83, &config::Settings::MetricDirs},
+    {84, &config::Settings::BibTeXDirs},   {85, &config::Settings::BibStyleDirs},
+    {398, &config::Settings::IndexStyleDirs}, {399, &config::Settings::TempDir},
+};
+
+// One line of the list: a setting's name and which setting it is.
+struct DirectoryItem {
+  config::BoundedString<23> Name;
+  int setting = 0;
+};
+
+constexpr ListEditLayout kDirectoriesLayout{kTextDirectories, kEditButton | kHelpButton, 25, kTextDirectories,
+                                            kHelpDirectories, 0};
+
+config::Path& SettingOf(config::Settings& s, const DirectoryItem& item) {
+  return s.*kDirectorySettings[item.setting].setting;
+}
+
+ui::Command DirectoryDialog(config::Settings& s, int mode, const DirectoryItem& item) {
+  DataDialog d(Rect(10, 8, 70, 15), EntryDialogTitle(mode, kTextDirectory));
+  d.helpCtx = kHelpDirectories;
+  auto* line = new setup::CheckedInputLine(Rect(21, 2, 58, 3), kPathLength,
+                                           [&s](std::string& text) { return CheckDirList(text, s); });
+  d.insert(line);
+  d.insert(new ui::Label(Rect(1, 2, 21, 3), item.Name.str(), line));
+  setup::InsertOKResetCancel(d, Rect(18, 4, 30, 6), Rect(32, 4, 44, 6), Rect(46, 4, 58, 6));
+  line->select();
+  config::Path& setting = SettingOf(s, item);
+  d.bindText(line, setting);
+  ui::Command result = ExecDataDialog(d);
+  if (result == ui::cmOK) s.ChangedSections |= config::kChangedDirectories;
+  return result;
+}
+
+void RunDirectoriesDialog(config::Settings& s) {
+  config::EntryList<DirectoryItem> items;
+  for (int i = 0; i < static_cast<int>(std::size(kDirectorySettings)); ++i) {
+    auto item = std::make_unique<DirectoryItem>();
+    item->Name = config::GetText(kDirectorySettings[i].text);
+    item->setting = i;
+    items.append(std::move(item));
+  }
+  ListEditDialog<DirectoryItem> d(
+      kDirectoriesLayout, items, [&s](int mode, DirectoryItem& item) { return DirectoryDialog(s, mode, item); },
+      [&s](const DirectoryItem& item) { return ValidDirList(SettingOf(s, item).view(), s); });
+  ExecDataDialog(d);
+}
+
+}  // namespace
+
+bool DirectoriesDialog(config::Settings& settings) {
+  return SettingsChangedBy(settings, [&] { RunDirectoriesDialog(settings); });
+}
+
+}  // namespace launch

@@ -1,0 +1,49 @@
+#include "launch/language_dialog.h"
+
+#include "config/message_box.h"
+#include "config/message_texts.h"
+#include "launch/data_dialog.h"
+#include "launch/entry_checks.h"
+#include "launch/program_entry_dialog.h"
+#include "launch/settings_change.h"
+#include "setup/checked_input_line.h"
+#include "setup/dialog_controls.h"
+
+namespace launch {
+
+namespace {
+
+using ui::Rect;
+
+constexpr int kTextLanguage = 272;
+constexpr int kTextMessageFile = 273;
+constexpr int kTextHelpFile = 274;
+constexpr std::uint16_t kHelpLanguage = 123;
+constexpr int kPathLength = 79;
+
+void RunLanguageDialog(config::Settings& s) {
+  DataDialog d(ui::Point{49, 11}, config::GetText(kTextLanguage));
+  d.helpCtx = kHelpLanguage;
+  auto fileCheck = [&s](std::string& text) { return CheckExistingFile(text, s); };
+  auto* textfile = new setup::CheckedInputLine(Rect(2, 3, 46, 4), kPathLength, fileCheck, BrowseProgramFile);
+  d.insert(textfile);
+  d.insert(new ui::Label(Rect(1, 2, 22, 3), config::GetText(kTextMessageFile), textfile));
+  auto* helpfile = new setup::CheckedInputLine(Rect(2, 6, 46, 7), kPathLength, fileCheck, BrowseProgramFile);
+  d.insert(helpfile);
+  d.insert(new ui::Label(Rect(1, 5, 22, 6), config::GetText(kTextHelpFile), helpfile));
+  setup::InsertOKResetCancel(d, Rect(7, 8, 19, 10), Rect(21, 8, 33, 10), Rect(35, 8, 47, 10));
+  textfile->select();
+  d.bindText(textfile, s.Textfile);
+  d.bindText(helpfile, s.Helpfile);
+  if (ExecDataDialog(d) != ui::cmOK) return;
+  s.ChangedSections |= config::kChangedLanguage;
+  if (int failure = config::LoadTextFile(s.Textfile.str())) config::ShowMessageBox(failure, {}, config::kNoticeBox);
+}
+
+}  // namespace
+
+bool LanguageDialog(config::Settings& settings) {
+  return SettingsChangedBy(settings, [&] { RunLanguageDialog(settings); });
+}
+
+}  // namespace launch

@@ -1,0 +1,248 @@
+// The directory, format, environment and language dialogs, driven by keys.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "config/message_texts.h"
+#include "launch/directories_dialog.h"
+#include "launch/environments_dialog.h"
+#include "launch/format_dirs_dialog.h"
+#include "launch/formats_dialog.h"
+#include "launch/language_dialog.h"
+#include "launch/program_entry_dialog.h"
+#include "launch/scratch_files.h"
+#include "setup/scripted_desktop.h"
+
+namespace launch {
+namespace {
+
+using setup::testing::FocusedLine;
+
+struct SetupDialogsTest : setup::testing::DialogTest {
+  testing::ScratchFiles files;
+  std::string tex = files.directory("tex");
+  config::Settings& s = config::settings();
+
+  // Expects the dialog still open with the cursor at pos in the field
+  // holding text.
+  void expectRefusedAt(const std::string& text, int pos = 0) {
+    backend.probe([this, text, pos] {
+      ui::InputLine* line = FocusedLine();
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->text(), text);
+      EXPECT_EQ(line->curPos, pos);
+    });
+  }
+  // Expects the focused field to hold text.
+  void expectFocusedField(const std::string& text) {
+    backend.probe([text] {
+      ui::InputLine* line = FocusedLine();
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->text(), text);
+    });
+  }
+};
+
+TEST(CheckScanLines, NumbersWithBlanksAround) {
+  struct Case {
+    const char* text;
+    bool valid;
+    std::size_t badPos;
+  } cases[] = {
+      {"20", true, 0},   {"-20", true, 0}, {"  20  ", true, 0}, {"", true, 0},    {"   ", true, 0},
+      {"2a", false, 1},  {"-", false, 0},  {"- 5", false, 1},   {"2 3", false, 2}, {"--2", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string text = c.text;
+    setup::CheckResult r = CheckScanLines(text);
+    EXPECT_EQ(r.valid, c.valid);
+    EXPECT_EQ(r.badPos, c.badPos);
+  }
+}
+
+TEST(TidyEnvironmentText, EmptyLinesAndTheFinalBreakGo) {
+  struct Case {
+    const char* text;
+    const char* tidy;
+  } cases[] = {
+      {"A=1\r\nB=2", "A=1\r\nB=2"},
+      {"A=1\r\n\r\n\r\nB=2\r\n", "A=1\r\nB=2"},
+      {"\r\nA=1", "A=1"},
+      {"\r\n\r\n", ""},
+      {"", ""},
+      {" \r\nA=1", " \r\nA=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TidyEnvironmentText(c.text), c.tidy);
+  }
+}
+
+TEST_F(SetupDialogsTest, DirectorySettingsMustNameExistingDirectories) {
+  s.MainFile = tex + "/book.tex";
+  backend.pushKey(ui::kbAltE);  // TeX directory, the first setting
+  backend.pushText("/nowhere/tex\r");
+  expectRefusedAt("/nowhere/tex");
+  backend.pushText("%Pp\r");
+  backend.pushKey(ui::kbEnter);
+  EXPECT_TRUE(DirectoriesDialog(s));
+  EXPECT_EQ(s.TeXDir, "%Pp");
+  EXPECT_EQ(s.ChangedSections, config::kChangedDirectories);
+}
+
+TEST_F(SetupDialogsTest, AnInvalidDirectorySettingKeepsTheListOpen) {
+  s.TempDir = "/nowhere/tmp";
+  backend.pushKey(ui::kbEnter);
+  backend.pushKey(ui::kbEsc);  // the error box; the directory's dialog follows
+  expectFocusedField("/nowhere/tmp");
+  backend.pushKey(ui::kbCtrlY);
+  backend.pushText(tex + "\r");
+  backend.pushKey(ui::kbEnter);
+  EXPECT_TRUE(DirectoriesDialog(s));
+  EXPECT_EQ(s.TempDir, tex);
+}
+
+TEST_F(SetupDialogsTest, FormatDirectoriesAreCheckedAndStoredOnlyWithOk) {
+  s.FormatDirs = tex;
+  // Tab order: four slot buttons, the box, auxiliary files, format dirs.
+  for (int i = 0; i < 6; ++i) backend.pushKey(ui::kbTab);
+  backend.pushText("/nowhere/fmt\r");
+  expectRefusedAt("/nowhere/fmt");
+  backend.pushKey(ui::kbEsc);
+  EXPECT_FALSE(FormatDirsDialog(s));
+  EXPECT_EQ(s.FormatDirs, tex);
+  for (int i = 0; i < 6; ++i) backend.pushKey(ui::kbTab);
+  backend.pushText(tex + "//\r");
+  EXPECT_TRUE(FormatDirsDialog(s));
+  EXPECT_EQ(s.FormatDirs, tex + "//");
+  EXPECT_EQ(s.ChangedSections, config::kChangedFormatDirs);
+}
+
+TEST_F(SetupDialogsTest, ChangingOnlyTheFocusedFormatMarksTheFormats) {
+  for (const char* name : {"LaTeX", "plain"}) {
+    auto f = std::make_unique<config::FormatEntry>();
+    f->Name = name;
+    f->Filename = std::string(name) + ".fmt";
+    s.FormatList.append(std::move(f));
+  }
+  backend.pushKey(ui::kbEnter);
+  EXPECT_FALSE(FormatsDialog(s));
+  EXPECT_EQ(s.ChangedSections, 0);
+  backend.pushKey(ui::kbDown);
+  backend.pushKey(ui::kbEnter);
+  EXPECT_TRUE(FormatsDialog(s));
+  EXPECT_EQ(s.CurrentFormat, 1);
+  EXPECT_EQ(s.ChangedSections, config::kChangedFormats);
+}
+
+TEST_F(SetupDialogsTest, ScanLinesAreCheckedInTheFormatsDialog) {
+  s.ScanLines = "10";
+  backend.pushKey(ui::kbAltS);
+  backend.pushText("- 5\r");
+  expectRefusedAt("- 5", 1);
+  backend.pushText("-20\r");
+  EXPECT_TRUE(FormatsDialog(s));
+  EXPECT_EQ(s.ScanLines, "-20");
+}
+
+TEST_F(SetupDialogsTest, EveryCheckedFieldOfANewFormatKeepsItsDialogOpen) {
+  backend.pushKey(ui::kbAltN);
+  backend.pushKey(ui::kbEnter);
+  expectRefusedAt("");  // the name
+  backend.pushText("LaTeX\t\r");
+  expectRefusedAt("");  // the file name
+  backend.pushText("pdflatex.fmt\t-ini\t/nowhere;" + tex + "\r");
+  expectRefusedAt("/nowhere;" + tex);  // the inputs
+  backend.pushKey(ui::kbEnd);
+  backend.pushKey(ui::kbHome);
+  for (int i = 0; i < 9; ++i) backend.pushKey(ui::kbDel);
+  backend.pushKey(ui::kbEnter);
+  backend.pushKey(ui::kbEnter);  // the formats dialog
+  EXPECT_TRUE(FormatsDialog(s));
+  ASSERT_EQ(s.FormatList.size(), 1);
+  const config::FormatEntry& f = *s.FormatList.at(0);
+  EXPECT_EQ(f.Name, "LaTeX");
+  EXPECT_EQ(f.Filename, "pdflatex.fmt");
+  EXPECT_EQ(f.Options, "-ini");
+  EXPECT_EQ(f.Input, tex);
+}
+
+TEST_F(SetupDialogsTest, AnEnvironmentNeedsAName) {
+  backend.pushKey(ui::kbAltN);
+  backend.pushText("\tA=1");
+  backend.pushKey(ui::kbAltK);
+  expectRefusedAt("");
+  backend.pushText("tex");
+  backend.pushKey(ui::kbAltK);
+  backend.pushKey(ui::kbEnter);
+  EXPECT_TRUE(RunEnvironmentsDialog(s));
+  ASSERT_EQ(s.EnvironmentList.size(), 1);
+  EXPECT_EQ(s.EnvironmentList.at(0)->Name, "tex");
+  EXPECT_EQ(s.EnvironmentList.at(0)->Text, "A=1");
+}
+
+TEST_F(SetupDialogsTest, EnvironmentTextIsStoredWithoutEmptyLines) {
+  backend.pushKey(ui::kbAltN);
+  backend.pushText("tex\t");
+  backend.pushText("A=1\r\r\rB=2\r");
+  backend.pushKey(ui::kbAltK);
+  backend.pushKey(ui::kbAltN);
+  backend.pushText("empty\t\r\r");
+  backend.pushKey(ui::kbAltK);
+  backend.pushKey(ui::kbEnter);
+  EXPECT_TRUE(RunEnvironmentsDialog(s));
+  ASSERT_EQ(s.EnvironmentList.size(), 2);
+  // The second new entry went before the focused first one.
+  EXPECT_EQ(s.EnvironmentList.at(0)->Name, "empty");
+  EXPECT_EQ(s.EnvironmentList.at(0)->Text, "");
+  EXPECT_EQ(s.EnvironmentList.at(1)->Name, "tex");
+  EXPECT_EQ(s.EnvironmentList.at(1)->Text, "A=1\r\nB=2");
+  EXPECT_EQ(s.ChangedSections, config::kChangedEnvironments);
+}
+
+TEST_F(SetupDialogsTest, DownOnTheEnvironmentFieldPicksAnEnvironment) {
+  for (const char* name : {"tex", "latex"}) {
+    auto e = std::make_unique<config::EnvironmentEntry>();
+    e->Name = name;
+    s.EnvironmentList.append(std::move(e));
+  }
+  config::ProgramEntry entry;
+  entry.Name = "Shell";
+  entry.Flags = 2;  // the command interpreter: no program needed
+  entry.Environment = "tex";
+  for (int i = 0; i < 5; ++i) backend.pushKey(ui::kbTab);
+  backend.pushKey(ui::kbDown);  // the environments dialog, focused on "tex"
+  backend.pushKey(ui::kbDown);
+  backend.pushKey(ui::kbEnter);
+  backend.probe([&] {
+    ui::InputLine* line = FocusedLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "latex");
+  });
+  backend.pushKey(ui::kbEnter);
+  EXPECT_EQ(ProgramEntryDialog(s, 1, entry, config::kChangedTools), ui::cmOK);
+  EXPECT_EQ(entry.Environment, "latex");
+}
+
+TEST_F(SetupDialogsTest, LanguageFilesMustExistAndTheMessageFileIsLoaded) {
+  std::string messages = files.file("OTHER.TXT");
+  std::ofstream(messages) << "Ja\nNein\n";
+  std::string help = files.write("OTHER.HLP");
+  s.Textfile = messages;
+  s.Helpfile = files.file("MISSING.HLP");
+  backend.pushKey(ui::kbEnter);
+  expectRefusedAt(files.file("MISSING.HLP"));
+  backend.pushKey(ui::kbCtrlY);
+  backend.pushText(help + "\r");
+  EXPECT_TRUE(LanguageDialog(s));
+  EXPECT_EQ(s.Helpfile, help);
+  EXPECT_EQ(config::GetText(0), "Ja");
+  EXPECT_EQ(s.ChangedSections, config::kChangedLanguage);
+}
+
+}  // namespace
+}  // namespace launch
