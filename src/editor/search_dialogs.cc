@@ -98,6 +98,20 @@ constexpr int kPromptButtonWidth = 8;
 
 }  // namespace
 
+std::optional<std::uint16_t> AnswerSearchRequest(int request, void* info, const ui::Group& desktop,
+                                                 const ExecDialogFunction& exec) {
+  switch (request) {
+    case kRequestFindDialog: return exec(MakeFindDialog(), info);
+    case kRequestReplaceDialog: return exec(MakeReplaceDialog(), info);
+    case kRequestLineNumber: return exec(MakeGoToLineDialog(GoToLineOrigin(desktop)), info);
+    case kRequestReplacePrompt: {
+      ui::Point cursor = info ? *static_cast<const ui::Point*>(info) : ui::Point{};
+      return exec(MakeReplacePrompt(ReplacePromptBounds(cursor, desktop.getBounds())), nullptr);
+    }
+    default: return std::nullopt;
+  }
+}
+
 ui::Dialog* MakeFindDialog() {
   ui::Dialog* dialog = CentredDialog({38, 13}, kTextFindTitle, kHelpFindDialog);
   dialog->insert(

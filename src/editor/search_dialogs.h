@@ -12,7 +12,11 @@
 //
 // Each returns a new dialog, which whoever runs it destroys. The search
 // text lines keep their histories (kHistoryFindText, kHistoryReplaceText).
+// AnswerSearchRequest does all of it for the answer function.
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "setup/checked_input_line.h"
@@ -20,6 +24,17 @@
 #include "ui/group.h"
 
 namespace editor {
+
+// Runs a dialog modally on a record (none for nullptr), destroys it and
+// answers the command that ended it: the program's ExecDialog.
+using ExecDialogFunction = std::function<std::uint16_t(ui::Dialog* dialog, void* record)>;
+
+// Answers the requests 7, 9, 10 and 12 of the editor's answer function:
+// builds their dialog, placed on desktop (whose bounds are screen
+// coordinates), and runs it on info with exec. Nothing for any other
+// request.
+std::optional<std::uint16_t> AnswerSearchRequest(int request, void* info, const ui::Group& desktop,
+                                                 const ExecDialogFunction& exec);
 
 ui::Dialog* MakeFindDialog();
 ui::Dialog* MakeReplaceDialog();

@@ -153,6 +153,7 @@ TEST_F(SearchTest, ReplaceAllAndSingleReplacements) {
        "H\nH|\n", {}},
       {"without replace all, one replacement", "a a", 0, "a", "b", soReplacing, "b| a", {}},
       {"replace all with nothing to replace says so", "abc", 0, "x", "y", all, "|abc", {kRequestNotFound}},
+      {"so does an empty search text", "abc", 0, "", "y", all, "|abc", {kRequestNotFound}},
       {"a cancelled question leaves the occurrence selected", "a", 0, "a", "b", all | soPromptOnReplace, "[a|]",
        {kRequestReplacePrompt}},
   };

@@ -17,18 +17,11 @@ std::uint16_t ExecDialog(ui::Desktop& desktop, ui::Dialog* dialog, void* record)
 SearchDialogHandler::SearchDialogHandler(ui::Desktop& desktop) {
   editor::SetEditorDialog([this, &desktop](int request, void* info) -> std::uint16_t {
     requests.push_back(request);
-    switch (request) {
-      case editor::kRequestFindDialog: return ExecDialog(desktop, editor::MakeFindDialog(), info);
-      case editor::kRequestReplaceDialog: return ExecDialog(desktop, editor::MakeReplaceDialog(), info);
-      case editor::kRequestLineNumber:
-        return ExecDialog(desktop, editor::MakeGoToLineDialog(editor::GoToLineOrigin(desktop)), info);
-      case editor::kRequestReplacePrompt: {
-        ui::Rect bounds = editor::ReplacePromptBounds(*static_cast<ui::Point*>(info), desktop.getBounds());
-        promptBounds.push_back(bounds);
-        return ExecDialog(desktop, editor::MakeReplacePrompt(bounds), nullptr);
-      }
-      default: return ui::cmOK;
-    }
+    auto exec = [&](ui::Dialog* dialog, void* record) {
+      if (request == editor::kRequestReplacePrompt) promptBounds.push_back(dialog->getBounds());
+      return ExecDialog(desktop, dialog, record);
+    };
+    return editor::AnswerSearchRequest(request, info, desktop, exec).value_or(ui::cmOK);
   });
 }
 

@@ -16,9 +16,9 @@ namespace editor_test {
 std::uint16_t ExecDialog(ui::Desktop& desktop, ui::Dialog* dialog, void* record);
 
 // Installs itself as the editor's answer function for its lifetime. The
-// find, replace and go-to-line dialogs and the replace question are built
-// and run on the desktop; every request is recorded, and the others are
-// answered with OK.
+// search requests are answered as the program answers them, with their
+// dialogs run on the desktop by ExecDialog; every request is recorded,
+// and the others are answered with OK.
 class SearchDialogHandler {
  public:
   explicit SearchDialogHandler(ui::Desktop& desktop);
