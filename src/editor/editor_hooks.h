@@ -26,6 +26,7 @@ enum EditorRequest : int {
   kRequestReplacePrompt = 10,  // ui::Point*: screen position of the cursor; replace here?
   kRequestLineNumber = 12,     // LineNumberRecord: ask for a line to go to
   kRequestBlockFileName = 13,  // BlockFileRecord: ask for a block file's name
+  kRequestBadPattern = 14,     // nullptr: the search text is not a valid regular expression
 };
 
 // The answer "all" of the replace prompt; besides it the editor tells only
