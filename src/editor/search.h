@@ -18,7 +18,7 @@
 #include <optional>
 #include <string_view>
 
-#include "config/bounded_string.h"
+#include "platform/bounded_string.h"
 #include "editor/gap_buffer.h"
 
 namespace editor {
@@ -55,8 +55,8 @@ struct ReplaceRecord {
 // The search text and the replacement, kept for the whole run; the
 // options are the SearchFlags setting.
 struct SearchState {
-  config::BoundedString<kSearchTextLength> findText;
-  config::BoundedString<kSearchTextLength> replaceText;
+  platform::BoundedString<kSearchTextLength> findText;
+  platform::BoundedString<kSearchTextLength> replaceText;
 };
 SearchState& searchState();
 
