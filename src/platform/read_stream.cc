@@ -151,4 +151,13 @@ Outcome ReadWholeFile(std::string_view path, std::string& content) {
   return Outcome::Success();
 }
 
+std::size_t ReadStandardInput(std::span<std::uint8_t> into) {
+  if (into.empty()) return 0;
+  ssize_t count;
+  do {
+    count = ::read(STDIN_FILENO, into.data(), into.size());
+  } while (count < 0 && errno == EINTR);
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
 }  // namespace platform

@@ -87,4 +87,8 @@ bool ReadStreamLine(ReadStream& stream, std::string& line);
 // The whole content of a regular file.
 Outcome ReadWholeFile(std::string_view path, std::string& content);
 
+// Up to into.size() bytes of the process's standard input, waiting for
+// them as a read does; 0 at its end or when it cannot be read.
+std::size_t ReadStandardInput(std::span<std::uint8_t> into);
+
 }  // namespace platform

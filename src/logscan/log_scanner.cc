@@ -1,0 +1,601 @@
+#include "logscan/log_scanner.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <optional>
+
+#include "platform/paths.h"
+#include "platform/read_stream.h"
+
+namespace logscan {
+
+namespace {
+
+// How far ahead of an error line the scanner looks for the "l." line that
+// names the error's source line (or for a sign that none will come). A
+// TeX error's message, its help block and the levels of its context fit
+// well within this.
+constexpr std::size_t kErrorLookahead = 100;
+// The text TeX shows after "Runaway argument?" is cut to fit one line; a
+// few lines allow for the line breaks.
+constexpr int kMaxRunawayLines = 3;
+// A file name may go on over this many lines after the one it starts in.
+constexpr std::size_t kMaxNameLines = 64;
+// Blanks and parentheses are tried as part of a name this many times.
+constexpr std::size_t kMaxNameStops = 16;
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// Letters, and the bytes of UTF-8 sequences, make words.
+bool IsWordByte(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
+
+// The position of word in text (or its plural with "s"), where it is not
+// part of a longer word; npos when there is none. "outline.sty" holds no
+// "line", "lines 12--15" does.
+std::size_t FindWord(std::string_view text, std::string_view word) {
+  std::size_t at = text.find(word);
+  while (at != std::string_view::npos) {
+    std::size_t after = at + word.size();
+    if (after < text.size() && text[after] == 's') ++after;
+    bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
+    bool endsWord = after >= text.size() || !IsWordByte(text[after]);
+    if (startsWord && endsWord) return at;
+    at = text.find(word, at + 1);
+  }
+  return std::string_view::npos;
+}
+
+// Decimal digits from position at on, each worth the low four bits of its
+// character, up to the first character outside the accepted set; the
+// value stops growing where an int would overflow.
+int DigitValue(std::string_view text, std::size_t at, bool anyCharacter) {
+  long value = 0;
+  for (; at < text.size(); ++at) {
+    char c = text[at];
+    if (anyCharacter ? c == ' ' : (c < '0' || c > '9')) break;
+    value = std::min<long>(value * 10 + (c & 0x0F), INT_MAX);
+  }
+  return static_cast<int>(value);
+}
+
+// The source line a normal line names: the number after the word "line"
+// ("line 12", "lines 12--15", "on input line 12."), 0 when the word has
+// no number after it, -1 when there is no such word.
+int SourceLineIn(std::string_view text) {
+  std::size_t at = FindWord(text, "line");
+  if (at == std::string_view::npos) return kNoSourceLine;
+  at += 5;  // the word and the blank (or "s") after it
+  while (at < text.size() && text[at] == ' ') ++at;
+  return DigitValue(text, at, false);
+}
+
+// The source line of an "l.12 \foo" line: every character up to a blank.
+int ErrorSourceLine(std::string_view text) { return DigitValue(text, 2, true); }
+
+// The column where the text of a LaTeX message starts: after "Warning:"
+// or "Info:" and the blanks that follow; 0 when the line has neither.
+std::size_t HeaderColumn(std::string_view text, std::string_view keyword) {
+  std::size_t at = text.find(keyword);
+  if (at == std::string_view::npos) return 0;
+  at += keyword.size();
+  while (at < text.size() && text[at] == ' ') ++at;
+  return at;
+}
+
+// LaTeX continues a message on further lines that start with blanks or
+// with the package name in parentheses, padded to the message's column:
+//   Package hyperref Warning: Token not allowed in a PDF string (Unicode):
+//   (hyperref)                removing `math shift' on input line 4.
+bool IsAlignedContinuation(std::string_view text, std::size_t column) {
+  if (column == 0 || text.size() < column) return false;
+  std::size_t blanksFrom = 0;
+  if (text[0] == '(') {
+    std::size_t close = text.find(')');
+    if (close == std::string_view::npos || close + 1 > column) return false;
+    if (text.substr(1, close - 1).find(' ') != std::string_view::npos) return false;
+    blanksFrom = close + 1;
+  }
+  for (std::size_t i = blanksFrom; i < column; ++i)
+    if (text[i] != ' ') return false;
+  return blanksFrom < column || text[0] == '(';
+}
+
+// The diagnostics TeX writes about a box before it shows the box's
+// contents, which go on until an empty line.
+constexpr std::string_view kBoxWarnings[] = {
+    "Overfull \\hbox", "Overfull \\vbox", "Underfull \\hbox", "Underfull \\vbox",
+    "Tight \\hbox",    "Tight \\vbox",    "Loose \\hbox",     "Loose \\vbox",
+};
+
+bool IsBoxWarning(std::string_view text) {
+  for (std::string_view prefix : kBoxWarnings)
+    if (StartsWith(text, prefix)) return true;
+  return false;
+}
+
+// TeX's lines before the text of a runaway argument or definition.
+constexpr std::string_view kRunawayLines[] = {
+    "Runaway argument?", "Runaway definition?", "Runaway preamble?", "Runaway text?",
+};
+
+bool IsRunaway(std::string_view text) {
+  for (std::string_view line : kRunawayLines)
+    if (StartsWith(text, line)) return true;
+  return false;
+}
+
+// The first line of a level of TeX's context display ("<argument> \foo",
+// "<to be read again>", "l.12 \bar", "..." for levels left out).
+bool IsContextTop(std::string_view text) {
+  if (StartsWith(text, "<") || StartsWith(text, "...")) return true;
+  return text.size() > 2 && StartsWith(text, "l.") && text[2] >= '0' && text[2] <= '9';
+}
+
+// Lines after which an error will show no "l." line: the context reached
+// the terminal ("<*>"), LaTeX asks for the name of a missing file, or
+// pdfTeX gave up.
+bool IsTerminalContext(std::string_view text) { return StartsWith(text, "<*>"); }
+bool IsFilePrompt(std::string_view text) { return StartsWith(text, "Enter file name:"); }
+bool IsFatalEnd(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return StartsWith(text, "==> Fatal error occurred");
+}
+
+// A candidate worth longer and shorter tries looks like a path.
+bool LooksLikePath(std::string_view name) { return name.find_first_of("/.") != std::string_view::npos; }
+
+std::string TrimmedRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+LogScanner::LogScanner(LogState& state, std::string_view searchPath, const ScanOptions& options)
+    : state_(state), search_(searchPath, options.fileExists), options_(options) {}
+
+bool LogScanner::isWrapped(const LogLine& line) const {
+  return std::find(options_.wrapWidths.begin(), options_.wrapWidths.end(), line.length) !=
+         options_.wrapWidths.end();
+}
+
+void LogScanner::scan(LogLines& lines) {
+  lines_ = &lines;
+  for (int skipped = 0; skipped < 2; ++skipped)
+    if (!lines.next()) return;
+  while (!state_.EditRequested) {
+    if (!again_) {
+      if (!lines.next()) break;
+      if (lines.current().consumed) continue;
+    }
+    again_ = false;
+    step(lines.current().rest());
+  }
+  if (warningPending_) addPendingWarning();
+  if (current_ == State::kAfterFilePrompt) addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+}
+
+void LogScanner::step(std::string_view text) {
+  switch (current_) {
+    case State::kBetween:
+      if (text.empty()) {  // an empty line ends an Info and its continuations
+        infoColumn_ = 0;
+        infoWrapped_ = false;
+        return;
+      }
+      current_ = State::kNormal;
+      again_ = true;
+      return;
+    case State::kNormal:
+      normalLine(text);
+      return;
+    case State::kAfterError:
+      afterErrorLine(text);
+      return;
+    case State::kInContext:
+      inContextLine(text);
+      return;
+    case State::kBoxContents:
+      if (text.empty()) current_ = State::kBetween;
+      return;
+    case State::kWarningContext:
+      warningContextLine(text);
+      return;
+    case State::kWarningLastLine:
+      examineParentheses();
+      addPendingWarning();
+      current_ = State::kBetween;
+      return;
+    case State::kRunawayText:
+      if (StartsWith(text, "!") || ++runawayLines_ > kMaxRunawayLines) {
+        current_ = State::kNormal;
+        again_ = true;
+      }
+      return;
+    case State::kAfterFilePrompt:
+      afterFilePromptLine(text);
+      return;
+  }
+}
+
+void LogScanner::normalLine(std::string_view text) {
+  current_ = State::kBetween;
+  if (continuesInfo(text)) {
+    noteInfo(text);
+    examineParentheses();
+    return;
+  }
+  infoColumn_ = 0;
+  infoWrapped_ = false;
+  if (StartsWith(text, "!")) return startError(text);
+  if (IsBoxWarning(text)) return boxWarning(text);
+  if (StartsWith(text, "pdfTeX warning")) return pdfWarning(text);
+  if (IsRunaway(text)) {
+    current_ = State::kRunawayText;
+    runawayLines_ = 0;
+    return;
+  }
+  bool isWarning = FindWord(text, "Warning") != std::string_view::npos;
+  bool isInfo = text.find(" Info:") != std::string_view::npos;
+  if (!isInfo && (isWarning || SourceLineIn(text) != kNoSourceLine)) return messageLine(text, isWarning);
+  if (isInfo) noteInfo(text);
+  examineParentheses();
+}
+
+// An Info goes on in lines aligned to its text, and in the line after a
+// line that TeX broke; those lines give no message of their own.
+bool LogScanner::continuesInfo(std::string_view text) const {
+  return infoWrapped_ || IsAlignedContinuation(text, infoColumn_);
+}
+
+void LogScanner::noteInfo(std::string_view text) {
+  if (infoColumn_ == 0) infoColumn_ = HeaderColumn(text, "Info:");
+  infoWrapped_ = isWrapped(lines_->current());
+}
+
+// The text of a line with the lines that TeX's line breaks moved its end
+// to, which are taken; ahead ends at the last line taken.
+std::string LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead) {
+  std::string text(first);
+  const LogLine* line = ahead == 0 ? &lines_->current() : lines_->peek(ahead);
+  while (line && isWrapped(*line) && text.size() < kMaxKeptLineLength) {
+    LogLine* next = lines_->peek(ahead + 1);
+    if (!next) break;
+    ++ahead;
+    text += next->rest();
+    next->consumed = true;
+    line = next;
+  }
+  return text;
+}
+
+// A warning, or a line that names a source line: one message, whose text
+// may go on in further lines. The source line comes from the first line;
+// when that names none, from the lines that continue it.
+void LogScanner::messageLine(std::string_view text, bool isWarning) {
+  std::size_t ahead = 0;
+  std::string first = takeWrappedLines(text, ahead);
+  int sourceLine = SourceLineIn(first);
+  std::size_t column = isWarning ? HeaderColumn(first, "Warning:") : 0;
+  while (column > 0) {
+    LogLine* next = lines_->peek(ahead + 1);
+    if (!next || !IsAlignedContinuation(next->rest(), column)) break;
+    ++ahead;
+    next->consumed = true;
+    std::string more = takeWrappedLines(next->rest(), ahead);
+    if (sourceLine == kNoSourceLine) sourceLine = SourceLineIn(more);
+  }
+  addMessage(lines_->current().number, sourceLine, isWarning ? MessageKind::kWarning : MessageKind::kOther, first);
+}
+
+// Overfull and underfull boxes are warnings, with or without a line; the
+// box's contents that follow are typeset material, whose parentheses and
+// exclamation marks mean nothing to the scanner.
+void LogScanner::boxWarning(std::string_view text) {
+  addMessage(lines_->current().number, SourceLineIn(text), MessageKind::kWarning, text);
+  current_ = State::kBoxContents;
+}
+
+// "pdfTeX warning (ext4): destination with the same identifier ..." and
+// its like: a warning whose text may go on over broken lines, followed
+// now and then by TeX's context, whose "l." line names the source line.
+void LogScanner::pdfWarning(std::string_view text) {
+  std::size_t ahead = 0;
+  pendingText_ = takeWrappedLines(text, ahead);
+  pendingWarning_ = LogMessage{lines_->current().number, depth_ == 0 ? 0 : stack_[depth_].fileIndex, kNoSourceLine};
+  pendingHasFile_ = depth_ > 0 || options_.keepMessagesOutsideFiles;
+  warningPending_ = true;
+  const LogLine* next = lines_->peek(ahead + 1);
+  if (next && IsContextTop(next->rest())) {
+    current_ = State::kWarningContext;
+    return;
+  }
+  addPendingWarning();
+}
+
+// The levels of the context are passed by, up to its last pair of lines
+// (the source line, or the terminal), whose second line may also hold what
+// TeX wrote next, such as page numbers and files.
+void LogScanner::warningContextLine(std::string_view text) {
+  if ((StartsWith(text, "l.") && IsContextTop(text)) || IsTerminalContext(text)) {
+    if (StartsWith(text, "l.")) pendingWarning_.SourceLine = ErrorSourceLine(text);
+    examineParentheses();
+    current_ = State::kWarningLastLine;
+    return;
+  }
+  if (IsContextTop(text) || StartsWith(text, " ")) return;
+  addPendingWarning();
+  current_ = State::kNormal;
+  again_ = true;
+}
+
+void LogScanner::addPendingWarning() {
+  warningPending_ = false;
+  if (!pendingHasFile_) return;
+  state_.MessageList.push_back(pendingWarning_);
+  if (options_.messageFound) options_.messageFound(pendingWarning_, MessageDetail{MessageKind::kWarning, TrimmedRight(pendingText_)});
+}
+
+// An error starts. Its message comes when its "l." line names the source
+// line; an error that will show none (its context ends at the terminal, or
+// nothing like a context follows) must not hold up the rest of the log.
+void LogScanner::startError(std::string_view text) {
+  errorLine_ = lines_->current().number;
+  std::string_view message = text.substr(1);
+  if (StartsWith(message, " ")) message.remove_prefix(1);
+  errorText_ = message;
+  if (isWrapped(lines_->current())) {
+    const LogLine* next = lines_->peek(1);
+    if (next) errorText_ += next->rest();
+  }
+  if (errorHasEnd()) {
+    current_ = State::kAfterError;
+    return;
+  }
+  addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+  current_ = State::kBetween;
+}
+
+bool LogScanner::errorHasEnd() {
+  for (std::size_t ahead = 1; ahead <= kErrorLookahead; ++ahead) {
+    const LogLine* line = lines_->peek(ahead);
+    if (!line) return false;
+    std::string_view text = line->rest();
+    if (StartsWith(text, "l.") || IsTerminalContext(text) || IsFilePrompt(text) || IsFatalEnd(text)) return true;
+  }
+  return false;
+}
+
+void LogScanner::afterErrorLine(std::string_view text) {
+  if (StartsWith(text, "l.")) {
+    addMessage(errorLine_, ErrorSourceLine(text), MessageKind::kError, errorText_);
+    current_ = State::kInContext;
+    return;
+  }
+  if (IsTerminalContext(text)) {
+    addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+    current_ = State::kInContext;
+    return;
+  }
+  if (IsFilePrompt(text)) {
+    current_ = State::kAfterFilePrompt;
+    return;
+  }
+  if (IsFatalEnd(text)) {
+    addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+    current_ = State::kBetween;
+  }
+}
+
+// LaTeX's question for another name of a missing file ends its message.
+// Without a terminal TeX stops right there with an error of its own,
+// whose "l." line also serves the missing file; after an answer TeX goes
+// on, and the message names no line.
+void LogScanner::afterFilePromptLine(std::string_view text) {
+  if (text.empty()) return;
+  if (StartsWith(text, "!")) {
+    current_ = State::kAfterError;
+    return;
+  }
+  addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+  current_ = State::kNormal;
+  again_ = true;
+}
+
+void LogScanner::inContextLine(std::string_view text) {
+  if (text.empty() || StartsWith(text, "Please")) {
+    current_ = State::kBetween;
+    return;
+  }
+  if (StartsWith(text, "?")) {
+    char answer = text.size() > 2 ? text[2] : '\0';
+    if (answer == 'E' || answer == 'e') {
+      state_.EditRequested = true;
+      current_ = State::kBetween;
+    } else if (answer != 'H' && answer != 'h') {
+      current_ = State::kBetween;
+    }
+    return;
+  }
+  if (StartsWith(text, "!")) {
+    current_ = State::kNormal;
+    again_ = true;
+  }
+}
+
+void LogScanner::addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text) {
+  if (depth_ == 0 && (!options_.keepMessagesOutsideFiles || kind == MessageKind::kOther)) return;
+  LogMessage message{logLine, depth_ == 0 ? 0 : stack_[depth_].fileIndex, sourceLine};
+  state_.MessageList.push_back(message);
+  if (options_.messageFound) options_.messageFound(message, MessageDetail{kind, TrimmedRight(std::string(text))});
+}
+
+// The parentheses of the current line, from left to right: "(" and a name
+// that makes an existing file opens that file; any other "(" counts as a
+// plain parenthesis of the innermost file, and ")" closes a plain
+// parenthesis while that file has one open, otherwise the file itself.
+void LogScanner::examineParentheses() {
+  const LogLine& line = lines_->current();
+  const std::string& text = line.text;
+  std::size_t at = std::min(line.taken, text.size());
+  std::size_t nextOpen = text.find('(', at);
+  std::size_t nextClose = text.find(')', at);
+  while (nextOpen != std::string::npos || nextClose != std::string::npos) {
+    if (nextClose < nextOpen) {
+      closeParenthesis();
+      nextClose = text.find(')', nextClose + 1);
+      continue;
+    }
+    NamePlace end;
+    if (!openNamedFile(nextOpen + 1, end)) {
+      int& count = stack_[depth_].plainParentheses;
+      if (count < INT_MAX) ++count;
+      nextOpen = text.find('(', nextOpen + 1);
+      continue;
+    }
+    if (end.ahead > 0) return take(end);
+    nextOpen = text.find('(', end.offset);
+    if (nextClose < end.offset) nextClose = text.find(')', end.offset);
+  }
+}
+
+bool LogScanner::tryName(std::string_view name) {
+  if (name.empty()) return false;
+  std::optional<std::string> found = search_.find(name);
+  if (!found) return false;
+  foundPath_ = std::move(*found);
+  return true;
+}
+
+// The name after a "(" runs up to a blank, a ")" or the end of the line.
+// TeX breaks its output lines after a fixed number of bytes, also inside
+// a name (even inside a UTF-8 character, or just before ".tex"): at the
+// end of such a line the name goes on in the next one. Names may hold
+// blanks and parentheses: while the name makes no existing file, the next
+// blank or ")" is taken into it. A name that still makes none is tried
+// without a page number or image glued to it ("[", "{", "<").
+bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
+  NameText name;
+  name.segments.push_back({0, 0, nameStart});
+  const LogLine* line = &lines_->current();
+  std::size_t at = nameStart;
+  std::optional<std::size_t> firstStop;   // the name's length at its first blank or ")"
+  std::optional<std::size_t> firstBreak;  // ... at the end of its first line, when it goes on
+  for (std::size_t stops = 0; stops < kMaxNameStops; ++stops) {
+    bool atEnd = false;
+    for (;;) {  // up to the next blank or ")", over broken lines
+      std::string_view text = line->text;
+      std::size_t stop = at < text.size() ? text.find_first_of(" )", at) : std::string_view::npos;
+      if (stop != std::string_view::npos) {
+        name.text.append(text.substr(at, stop - at));
+        at = stop;
+        break;
+      }
+      if (at < text.size()) name.text.append(text.substr(at));
+      std::size_t ahead = name.segments.back().ahead;
+      bool goesOn = isWrapped(*line) && ahead < kMaxNameLines && name.text.size() <= kMaxSearchedName;
+      LogLine* next = goesOn ? lines_->peek(ahead + 1) : nullptr;
+      if (!next) {
+        at = text.size();
+        atEnd = true;
+        break;
+      }
+      if (!firstStop && !firstBreak) firstBreak = name.text.size();
+      name.segments.push_back({name.text.size(), ahead + 1, 0});
+      line = next;
+      at = 0;
+    }
+    if (!firstStop) {
+      firstStop = name.text.size();
+      if (tryName(name.text)) return openAt(name.placeAt(name.text.size()), end);
+      if (firstBreak && tryName(name.text.substr(0, *firstBreak))) return openAt(name.placeAt(*firstBreak), end);
+      if (!LooksLikePath(name.text)) return false;
+    } else if (tryName(name.text)) {
+      return openAt(name.placeAt(name.text.size()), end);
+    }
+    if (atEnd || name.text.size() > kMaxSearchedName) break;
+    name.text += line->text[at];  // the blank or ")" becomes part of the name
+    ++at;
+  }
+  std::size_t glue = name.text.find_first_of("[{<");
+  if (glue != std::string::npos && glue > 0 && glue < *firstStop && tryName(name.text.substr(0, glue)))
+    return openAt(name.placeAt(glue), end);
+  return false;
+}
+
+LogScanner::NamePlace LogScanner::NameText::placeAt(std::size_t length) const {
+  const Segment* segment = &segments.front();
+  for (const Segment& s : segments)
+    if (s.nameStart < length) segment = &s;
+  return NamePlace{segment->ahead, segment->offset + (length - segment->nameStart)};
+}
+
+bool LogScanner::openAt(const NamePlace& place, NamePlace& end) {
+  openFile(foundPath_);
+  end = place;
+  return true;
+}
+
+void LogScanner::openFile(const std::string& fullPath) {
+  int index = state_.SourceFiles.InsertOrReplace(fullPath);
+  if (options_.fileOpened) options_.fileOpened(fullPath);
+  if (depth_ == kMaxOpenFiles) {
+    stack_[depth_].fileIndex = index;
+    return;
+  }
+  stack_[++depth_] = OpenFile{index, 0};
+}
+
+void LogScanner::closeParenthesis() {
+  OpenFile& innermost = stack_[depth_];
+  if (innermost.plainParentheses > 0) {
+    --innermost.plainParentheses;
+    return;
+  }
+  if (depth_ > 0) --depth_;
+}
+
+// The name ended in a following line: the lines in between belong to it,
+// and the line where it ends is examined from the name's end on.
+void LogScanner::take(const NamePlace& end) {
+  for (std::size_t k = 1; k < end.ahead; ++k) lines_->peek(k)->consumed = true;
+  LogLine* last = lines_->peek(end.ahead);
+  last->taken = end.offset;
+  if (end.offset >= last->text.size()) last->consumed = true;
+}
+
+void StartScanResults(LogState& state, const std::string& logName, bool logOpened) {
+  ClearMessages(state);
+  state.LogScanned = true;
+  int index = state.SourceFiles.InsertOrReplace(logName);
+  state.LogFileIndex = logOpened ? index : -1;
+}
+
+void ScanLogBytes(LogBytes& bytes, const std::string& logName, std::string_view searchDirs,
+                  LogState& state, const ScanOptions& options) {
+  StartScanResults(state, logName, true);
+  std::string searchPath = platform::SplitPath(logName).directory;
+  searchPath += ';';
+  searchPath += searchDirs;
+  LogScanner scanner(state, searchPath, options);
+  LogLines lines(bytes);
+  scanner.scan(lines);
+}
+
+bool ScanLogFile(const std::string& logName, std::string_view searchDirs, LogState& state,
+                 const ScanOptions& options) {
+  platform::ReadStream stream;
+  if (!stream.open(logName)) {
+    StartScanResults(state, logName, false);
+    return false;
+  }
+  StreamLogBytes bytes(stream);
+  ScanLogBytes(bytes, logName, searchDirs, state, options);
+  return true;
+}
+
+}  // namespace logscan
