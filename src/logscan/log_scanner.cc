@@ -12,11 +12,9 @@ namespace logscan {
 
 namespace {
 
-// How far ahead of an error line the scanner looks for the "l." line that
-// names the error's source line (or for a sign that none will come). A
-// TeX error's message, its help block and the levels of its context fit
-// well within this.
-constexpr std::size_t kErrorLookahead = 100;
+// How far ahead of a LaTeX error line the scanner looks for the error's
+// context: the lines of the message and its help pointer fit well within.
+constexpr std::size_t kErrorLookahead = 30;
 // The text TeX shows after "Runaway argument?" is cut to fit one line; a
 // few lines allow for the line breaks.
 constexpr int kMaxRunawayLines = 3;
@@ -128,22 +126,31 @@ bool IsRunaway(std::string_view text) {
   return false;
 }
 
-// The first line of a level of TeX's context display ("<argument> \foo",
-// "<to be read again>", "l.12 \bar", "..." for levels left out).
+// The first line of a level of TeX's context display: "<argument> \foo",
+// "<to be read again>", "\foo #1->\bar", "l.12 \bar", or "..." (or
+// " ...") for levels left out.
 bool IsContextTop(std::string_view text) {
-  if (StartsWith(text, "<") || StartsWith(text, "...")) return true;
+  if (StartsWith(text, "<") || StartsWith(text, "\\") || StartsWith(text, "...") || StartsWith(text, " ..."))
+    return true;
   return text.size() > 2 && StartsWith(text, "l.") && text[2] >= '0' && text[2] <= '9';
 }
 
 // Lines after which an error will show no "l." line: the context reached
 // the terminal ("<*>"), LaTeX asks for the name of a missing file, or
-// pdfTeX gave up.
+// pdfTeX gave up (also written as "!  ==> Fatal error occurred", after an
+// emergency stop).
 bool IsTerminalContext(std::string_view text) { return StartsWith(text, "<*>"); }
 bool IsFilePrompt(std::string_view text) { return StartsWith(text, "Enter file name:"); }
 bool IsFatalEnd(std::string_view text) {
+  if (StartsWith(text, "!")) text.remove_prefix(1);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   return StartsWith(text, "==> Fatal error occurred");
 }
+
+// Errors of LaTeX and its packages ("! LaTeX Error: ...", "! Package foo
+// Error: ...") may take several lines, a help pointer and an empty line
+// before their context; TeX's own show theirs at once.
+bool IsLaTeXError(std::string_view text) { return text.find(" Error: ") != std::string_view::npos; }
 
 // A candidate worth longer and shorter tries looks like a path.
 bool LooksLikePath(std::string_view name) { return name.find_first_of("/.") != std::string_view::npos; }
@@ -232,6 +239,11 @@ void LogScanner::normalLine(std::string_view text) {
   infoColumn_ = 0;
   infoWrapped_ = false;
   if (StartsWith(text, "!")) return startError(text);
+  plainLine(text);
+}
+
+// The rules for a line that starts no error.
+void LogScanner::plainLine(std::string_view text) {
   if (IsBoxWarning(text)) return boxWarning(text);
   if (StartsWith(text, "pdfTeX warning")) return pdfWarning(text);
   if (IsRunaway(text)) {
@@ -257,9 +269,7 @@ void LogScanner::noteInfo(std::string_view text) {
   infoWrapped_ = isWrapped(lines_->current());
 }
 
-// The text of a line with the lines that TeX's line breaks moved its end
-// to, which are taken; ahead ends at the last line taken.
-std::string LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead) {
+std::string LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead, bool take) {
   std::string text(first);
   const LogLine* line = ahead == 0 ? &lines_->current() : lines_->peek(ahead);
   while (line && isWrapped(*line) && text.size() < kMaxKeptLineLength) {
@@ -267,7 +277,7 @@ std::string LogScanner::takeWrappedLines(std::string_view first, std::size_t& ah
     if (!next) break;
     ++ahead;
     text += next->rest();
-    next->consumed = true;
+    if (take) next->consumed = true;
     line = next;
   }
   return text;
@@ -341,36 +351,54 @@ void LogScanner::addPendingWarning() {
 }
 
 // An error starts. Its message comes when its "l." line names the source
-// line; an error that will show none (its context ends at the terminal, or
-// nothing like a context follows) must not hold up the rest of the log.
+// line. An error that will show none (its context ends at the terminal,
+// or nothing like a context follows) must not hold up the rest of the
+// log, and a line that merely begins with "!" (a \typeout, or TeX's last
+// words after a fatal error) is no error at all.
 void LogScanner::startError(std::string_view text) {
-  errorLine_ = lines_->current().number;
-  std::string_view message = text.substr(1);
-  if (StartsWith(message, " ")) message.remove_prefix(1);
-  errorText_ = message;
-  if (isWrapped(lines_->current())) {
-    const LogLine* next = lines_->peek(1);
-    if (next) errorText_ += next->rest();
+  if (IsFatalEnd(text)) return;
+  std::size_t ahead = 0;
+  std::string message = takeWrappedLines(text.substr(1), ahead, false);
+  std::size_t blanks = message.find_first_not_of(' ');
+  message.erase(0, blanks == std::string::npos ? message.size() : blanks);
+  switch (errorShape(text, ahead)) {
+    case ErrorShape::kWithContext:
+      errorLine_ = lines_->current().number;
+      errorText_ = std::move(message);
+      current_ = State::kAfterError;
+      return;
+    case ErrorShape::kWithoutContext:
+      addMessage(lines_->current().number, kNoSourceLine, MessageKind::kError, message);
+      return;
+    case ErrorShape::kNoError:
+      return plainLine(text);
   }
-  if (errorHasEnd()) {
-    current_ = State::kAfterError;
-    return;
-  }
-  addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
-  current_ = State::kBetween;
 }
 
-bool LogScanner::errorHasEnd() {
-  for (std::size_t ahead = 1; ahead <= kErrorLookahead; ++ahead) {
-    const LogLine* line = lines_->peek(ahead);
-    if (!line) return false;
-    std::string_view text = line->rest();
-    if (StartsWith(text, "l.") || IsTerminalContext(text) || IsFilePrompt(text) || IsFatalEnd(text)) return true;
+LogScanner::ErrorShape LogScanner::errorShape(std::string_view text, std::size_t ahead) {
+  bool latex = IsLaTeXError(text);
+  std::size_t limit = latex ? kErrorLookahead : 1;
+  for (std::size_t k = 1; k <= limit; ++k) {
+    const LogLine* line = lines_->peek(ahead + k);
+    if (!line) break;
+    std::string_view next = line->rest();
+    if (IsContextTop(next) || IsFilePrompt(next) || IsFatalEnd(next)) return ErrorShape::kWithContext;
   }
-  return false;
+  return latex ? ErrorShape::kWithoutContext : ErrorShape::kNoError;
 }
 
 void LogScanner::afterErrorLine(std::string_view text) {
+  if (IsFatalEnd(text)) {
+    addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+    current_ = State::kBetween;
+    return;
+  }
+  // Another error before this one showed its source line: this one will
+  // show none.
+  if (StartsWith(text, "!")) {
+    addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+    return startError(text);
+  }
   if (StartsWith(text, "l.")) {
     addMessage(errorLine_, ErrorSourceLine(text), MessageKind::kError, errorText_);
     current_ = State::kInContext;
@@ -381,14 +409,7 @@ void LogScanner::afterErrorLine(std::string_view text) {
     current_ = State::kInContext;
     return;
   }
-  if (IsFilePrompt(text)) {
-    current_ = State::kAfterFilePrompt;
-    return;
-  }
-  if (IsFatalEnd(text)) {
-    addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
-    current_ = State::kBetween;
-  }
+  if (IsFilePrompt(text)) current_ = State::kAfterFilePrompt;
 }
 
 // LaTeX's question for another name of a missing file ends its message.

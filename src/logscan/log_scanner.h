@@ -112,8 +112,15 @@ class LogScanner {
   void warningContextLine(std::string_view text);
   void afterFilePromptLine(std::string_view text);
 
+  enum class ErrorShape {
+    kWithContext,     // TeX's context follows: wait for its "l." line
+    kWithoutContext,  // an error that shows no context
+    kNoError,         // a line that just begins with "!"
+  };
+
+  void plainLine(std::string_view text);
   void startError(std::string_view text);
-  bool errorHasEnd();
+  ErrorShape errorShape(std::string_view text, std::size_t ahead);
   void messageLine(std::string_view text, bool isWarning);
   void boxWarning(std::string_view text);
   void pdfWarning(std::string_view text);
@@ -129,7 +136,10 @@ class LogScanner {
   void take(const NamePlace& end);
 
   bool isWrapped(const LogLine& line) const;
-  std::string takeWrappedLines(std::string_view first, std::size_t& ahead);
+  // The text of a line together with the lines that TeX's line breaks
+  // moved its end to; ahead ends at the last of them. With take, those
+  // lines belong to this one and are not examined again.
+  std::string takeWrappedLines(std::string_view first, std::size_t& ahead, bool take = true);
   void addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text);
   void addPendingWarning();
 
