@@ -177,10 +177,14 @@ void LogScanner::scan(LogLines& lines) {
   while (!state_.EditRequested) {
     if (!again_) {
       if (!lines.next()) break;
-      if (lines.current().consumed) continue;
+      if (lines.current().consumed) {
+        previousWrapped_ = isWrapped(lines.current());
+        continue;
+      }
     }
     again_ = false;
     step(lines.current().rest());
+    if (!again_) previousWrapped_ = isWrapped(lines.current());
   }
   if (warningPending_) addPendingWarning();
   if (current_ == State::kAfterFilePrompt) addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
@@ -207,7 +211,7 @@ void LogScanner::step(std::string_view text) {
       inContextLine(text);
       return;
     case State::kBoxContents:
-      if (text.empty()) current_ = State::kBetween;
+      boxContentsLine(text);
       return;
     case State::kWarningContext:
       warningContextLine(text);
@@ -308,6 +312,20 @@ void LogScanner::messageLine(std::string_view text, bool isWarning) {
 void LogScanner::boxWarning(std::string_view text) {
   addMessage(lines_->current().number, SourceLineIn(text), MessageKind::kWarning, text);
   current_ = State::kBoxContents;
+}
+
+// TeX shows a box's contents in lines that start with a box ("[]"), a font
+// ("\OT1/cmr/m/n/10"), math, glue or a rule, or with the dots of nested
+// boxes, broken where they reach the line width, and ends them with an
+// empty line. A line that is none of these ends the contents early.
+void LogScanner::boxContentsLine(std::string_view text) {
+  if (text.empty()) {
+    current_ = State::kBetween;
+    return;
+  }
+  if (previousWrapped_ || text.find_first_of("[\\$ |.") == 0) return;
+  current_ = State::kNormal;
+  again_ = true;
 }
 
 // "pdfTeX warning (ext4): destination with the same identifier ..." and

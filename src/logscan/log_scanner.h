@@ -123,6 +123,7 @@ class LogScanner {
   ErrorShape errorShape(std::string_view text, std::size_t ahead);
   void messageLine(std::string_view text, bool isWarning);
   void boxWarning(std::string_view text);
+  void boxContentsLine(std::string_view text);
   void pdfWarning(std::string_view text);
   bool continuesInfo(std::string_view text) const;
   void noteInfo(std::string_view text);
@@ -167,6 +168,8 @@ class LogScanner {
   std::size_t infoColumn_ = 0;
   bool infoWrapped_ = false;
   int runawayLines_ = 0;
+  // The line before the current one went on in it.
+  bool previousWrapped_ = false;
 };
 
 // Begins the results of a scan of logName: clears state, marks it scanned
