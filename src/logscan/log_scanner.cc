@@ -186,8 +186,11 @@ void LogScanner::scan(LogLines& lines) {
     step(lines.current().rest());
     if (!again_) previousWrapped_ = isWrapped(lines.current());
   }
+  // A log that ends in the middle of a message (TeX stopped, or is still
+  // writing) still shows that message.
   if (warningPending_) addPendingWarning();
-  if (current_ == State::kAfterFilePrompt) addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+  if (current_ == State::kAfterError || current_ == State::kAfterFilePrompt)
+    addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
 }
 
 void LogScanner::step(std::string_view text) {
