@@ -1,14 +1,18 @@
 #include "logscan/log_lines.h"
 
-#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace logscan {
 
 namespace {
 
-// Large reads: the log is read in big pieces and split in memory.
-constexpr std::size_t kReadSize = 64 * 1024;
+// The first buffer; it grows when a window of lines needs more.
+constexpr std::size_t kInitialCapacity = 256 * 1024;
+// The least room a fill reads into.
+constexpr std::size_t kMinRead = 64 * 1024;
+constexpr std::size_t kRingMask = kMaxLookahead;  // the ring's size is a power of two
+static_assert((kMaxLookahead & (kMaxLookahead + 1)) == 0);
 
 }  // namespace
 
@@ -27,86 +31,124 @@ std::size_t TextLogBytes::read(std::span<char> into) {
   return count;
 }
 
-LogLines::LogLines(LogBytes& bytes) : bytes_(bytes), buffer_(kReadSize) {}
+LogLines::LogLines(LogBytes& bytes) : bytes_(bytes) {}
 
-bool LogLines::fill() {
+// Reads more bytes after end_. A full buffer is first replaced by one that
+// holds the lines still needed (the current one on, and the line being
+// read, which starts at lineStart) at its start, with room to read into;
+// views of the old one stay good until next().
+bool LogLines::fill(std::size_t& lineStart) {
   if (ended_) return false;
-  bufferStart_ = 0;
-  bufferEnd_ = bytes_.read(std::span(buffer_.data(), buffer_.size()));
-  if (bufferEnd_ == 0) ended_ = true;
-  return bufferEnd_ > 0;
-}
-
-namespace {
-
-// Appends bytes to a line, dropping CRs and keeping at most
-// kMaxKeptLineLength of them.
-void AppendToLine(LogLine& line, const char* bytes, std::size_t count) {
-  const char* end = bytes + count;
-  while (bytes < end) {
-    const char* cr = static_cast<const char*>(std::memchr(bytes, '\r', static_cast<std::size_t>(end - bytes)));
-    const char* stop = cr ? cr : end;
-    std::size_t piece = static_cast<std::size_t>(stop - bytes);
-    line.length += piece;
-    std::size_t room = kMaxKeptLineLength - std::min(kMaxKeptLineLength, line.text.size());
-    line.text.append(bytes, std::min(piece, room));
-    bytes = cr ? cr + 1 : end;
+  if (buffer_.capacity - end_ < kMinRead) {
+    char* old = buffer_.bytes.get();
+    std::size_t from = lineStart;
+    if (count_ > 0) from = std::min(from, static_cast<std::size_t>(ring_[first_].text.data() - old));
+    std::size_t kept = end_ - from;
+    Buffer fresh;
+    std::size_t wanted = std::max({buffer_.capacity, kInitialCapacity, 2 * kept + kMinRead});
+    if (spare_.capacity >= wanted) fresh = std::exchange(spare_, Buffer{});
+    else fresh = Buffer{std::make_unique<char[]>(wanted), wanted};
+    if (kept > 0) std::memcpy(fresh.bytes.get(), old + from, kept);
+    for (std::size_t i = 0; i < count_; ++i) {
+      LogLine& line = ring_[(first_ + i) & kRingMask];
+      std::size_t offset = static_cast<std::size_t>(line.text.data() - old) - from;
+      line.text = std::string_view(fresh.bytes.get() + offset, line.text.size());
+    }
+    if (buffer_.bytes) retired_.push_back(std::exchange(buffer_, Buffer{}));
+    buffer_ = std::move(fresh);
+    lineStart -= from;
+    scan_ -= from;
+    end_ = kept;
   }
+  char* into = buffer_.bytes.get() + end_;
+  std::size_t count = bytes_.read(std::span(into, buffer_.capacity - end_));
+  if (count == 0) {
+    ended_ = true;
+    return false;
+  }
+  if (std::memchr(into, '\r', count)) seenCarriageReturn_ = true;
+  end_ += count;
+  return true;
 }
-
-}  // namespace
 
 bool LogLines::readLine(LogLine& line) {
-  line.text.clear();
   line.length = 0;
   line.taken = 0;
   line.consumed = false;
+  std::size_t start = scan_;
+  std::size_t kept = 0;
   bool anyByte = false;
   for (;;) {
-    if (bufferStart_ == bufferEnd_ && !fill()) break;
+    if (scan_ == end_) {
+      if (!fill(start)) break;
+      continue;
+    }
     anyByte = true;
-    const char* start = buffer_.data() + bufferStart_;
-    std::size_t available = bufferEnd_ - bufferStart_;
-    const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+    const char* base = buffer_.bytes.get();
+    const char* lf = static_cast<const char*>(std::memchr(base + scan_, '\n', end_ - scan_));
+    std::size_t stop = lf ? static_cast<std::size_t>(lf - base) : end_;
+    std::size_t piece = stop - scan_;
+    line.length += piece;
+    if (kept + piece <= kMaxKeptLineLength) {
+      kept += piece;
+    } else if (!lf) {  // an over-long line: what is beyond the kept part is dropped
+      kept = kMaxKeptLineLength;
+      end_ = start + kept;
+      scan_ = end_;
+      continue;
+    } else {
+      kept = kMaxKeptLineLength;
+    }
+    scan_ = stop;
     if (lf) {
-      AppendToLine(line, start, static_cast<std::size_t>(lf - start));
-      bufferStart_ += static_cast<std::size_t>(lf - start) + 1;
+      ++scan_;
       break;
     }
-    AppendToLine(line, start, available);
-    bufferStart_ = bufferEnd_;
   }
   if (!anyByte) return false;
+  line.text = std::string_view(buffer_.bytes.get() + start, kept);
+  if (seenCarriageReturn_) dropCarriageReturns(line, start);
   line.number = nextNumber_++;
   return true;
 }
 
-LogLine* LogLines::peek(std::size_t ahead) {
-  while (window_.size() <= ahead) {
-    std::unique_ptr<LogLine> line;
-    if (!spare_.empty()) {
-      line = std::move(spare_.back());
-      spare_.pop_back();
-    } else {
-      line = std::make_unique<LogLine>();
+// CRs are dropped where they stand; the line is not yet in anyone's hands,
+// so its bytes are moved in place.
+void LogLines::dropCarriageReturns(LogLine& line, std::size_t start) {
+  char* bytes = buffer_.bytes.get() + start;
+  char* out = bytes;
+  std::size_t dropped = 0;
+  for (std::size_t i = 0; i < line.text.size(); ++i) {
+    if (bytes[i] == '\r') {
+      ++dropped;
+      continue;
     }
-    if (!readLine(*line)) {
-      spare_.push_back(std::move(line));
-      return nullptr;
-    }
-    window_.push_back(std::move(line));
+    *out++ = bytes[i];
   }
-  return window_[ahead].get();
+  line.text = std::string_view(bytes, line.text.size() - dropped);
+  line.length -= std::min(line.length, dropped);
+}
+
+LogLine* LogLines::peek(std::size_t ahead) {
+  if (ahead > kMaxLookahead) return nullptr;
+  while (count_ <= ahead) {
+    if (count_ > kMaxLookahead) return nullptr;
+    if (!readLine(ring_[(first_ + count_) & kRingMask])) return nullptr;
+    ++count_;
+  }
+  return &ring_[(first_ + ahead) & kRingMask];
 }
 
 bool LogLines::next() {
-  if (started_ && !window_.empty()) {
-    spare_.push_back(std::move(window_.front()));
-    window_.pop_front();
+  if (started_ && count_ > 0) {
+    first_ = (first_ + 1) & kRingMask;
+    --count_;
   }
   started_ = true;
-  if (window_.empty() && !peek(0)) return false;
-  return !window_.empty();
+  for (Buffer& old : retired_)
+    if (old.capacity > spare_.capacity) spare_ = std::exchange(old, Buffer{});
+  retired_.clear();
+  return peek(0) != nullptr;
 }
 
 }  // namespace logscan

@@ -3,10 +3,13 @@
 // returns dropped, with a look at the lines that follow (TeX breaks long
 // output lines, so a file name or a message may go on in the next line),
 // and with the part of a line that an earlier line took for its own.
+//
+// Logs are large and most of their lines say nothing to the scanner, so the
+// lines are not copied: they are views into a large buffer.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -55,8 +58,9 @@ class TextLogBytes : public LogBytes {
 struct LogLine {
   // The line's position in the file counted from 0 (the first line is 0).
   int number = 0;
-  // The line's bytes without CR and LF, cut at kMaxKeptLineLength.
-  std::string text;
+  // The line's bytes without CR and LF, cut at kMaxKeptLineLength. The view
+  // stays good until LogLines::next() is called again.
+  std::string_view text;
   // How many bytes the line had in the file (CRs left out, nothing cut):
   // TeX breaks its output lines at a fixed number of bytes, so this tells
   // whether the line goes on in the next one.
@@ -69,12 +73,14 @@ struct LogLine {
   bool consumed = false;
 
   // What is left of the line to examine.
-  std::string_view rest() const { return std::string_view(text).substr(std::min(taken, text.size())); }
+  std::string_view rest() const { return text.substr(std::min(taken, text.size())); }
 };
 
 // The longest part of a line that is kept; the rest of a longer line is
 // skipped (its length still counts).
 inline constexpr std::size_t kMaxKeptLineLength = 64 * 1024;
+// How many lines ahead of the current one can be looked at.
+inline constexpr std::size_t kMaxLookahead = 1023;
 
 // Reads a log line by line with a look ahead.
 class LogLines {
@@ -84,25 +90,38 @@ class LogLines {
   // Makes the next line the current one; false at the end of the log.
   bool next();
   // The current line (valid after next() returned true).
-  const LogLine& current() const { return *window_.front(); }
+  const LogLine& current() const { return ring_[first_]; }
   // The line `ahead` lines after the current one (1: the next), read now
-  // when it has not been; nullptr beyond the end of the log.
+  // when it has not been; nullptr beyond the end of the log or beyond
+  // kMaxLookahead. The line stays where it is until it has been current.
   LogLine* peek(std::size_t ahead);
 
  private:
+  struct Buffer {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+  };
+
   bool readLine(LogLine& line);
-  bool fill();
+  bool fill(std::size_t& lineStart);
+  void dropCarriageReturns(LogLine& line, std::size_t start);
 
   LogBytes& bytes_;
-  std::vector<char> buffer_;
-  std::size_t bufferStart_ = 0;
-  std::size_t bufferEnd_ = 0;
+  // The buffer holds the window's lines from its start up to end_; a full
+  // buffer is replaced by a fresh one, and the old one is kept until the
+  // next call of next(), so that views taken from it stay good.
+  Buffer buffer_;
+  std::size_t end_ = 0;
+  std::size_t scan_ = 0;  // where the next line starts
+  std::vector<Buffer> retired_;
+  Buffer spare_;  // a retired buffer kept for the next replacement
   bool ended_ = false;
+  bool seenCarriageReturn_ = false;
   int nextNumber_ = 0;
-  // The current line first, then the lines read ahead.
-  std::deque<std::unique_ptr<LogLine>> window_;
-  // Lines no longer needed, kept so that their storage is used again.
-  std::vector<std::unique_ptr<LogLine>> spare_;
+  // The current line and the lines read ahead: count_ lines from first_ on.
+  std::array<LogLine, kMaxLookahead + 1> ring_{};
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
   bool started_ = false;
 };
 

@@ -1,9 +1,14 @@
 #include "logscan/log_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/paths.h"
 #include "platform/read_stream.h"
@@ -22,8 +27,17 @@ constexpr int kMaxRunawayLines = 3;
 constexpr std::size_t kMaxNameLines = 64;
 // Blanks and parentheses are tried as part of a name this many times.
 constexpr std::size_t kMaxNameStops = 16;
+// Bounds the memory of the names remembered for a log full of odd names;
+// names longer than kMaxKnownNameLength are rare and looked up each time.
+constexpr std::size_t kMaxKnownNames = 16384;
+constexpr std::size_t kMaxKnownNameLength = 512;
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+// Every line is held against several prefixes; most differ at once.
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  if (!prefix.empty() && text.front() != prefix.front()) return false;
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 // Letters, and the bytes of UTF-8 sequences, make words.
 bool IsWordByte(char c) {
@@ -31,20 +45,127 @@ bool IsWordByte(char c) {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
 }
 
+// A word looked for in every line of the log. Horspool's search skips
+// ahead by the letter under the word's end, which is several times faster
+// on log text than looking at each occurrence of the word's first letter.
+class Keyword {
+ public:
+  constexpr explicit Keyword(std::string_view word) : word_(word) {
+    skip_.fill(static_cast<std::uint8_t>(word.size()));
+    for (std::size_t i = 0; i + 1 < word.size(); ++i)
+      skip_[static_cast<unsigned char>(word[i])] = static_cast<std::uint8_t>(word.size() - 1 - i);
+  }
+
+  std::size_t size() const { return word_.size(); }
+
+  bool matchesAt(std::string_view text, std::size_t at) const {
+    for (std::size_t i = 0; i < word_.size(); ++i)
+      if (text[at + i] != word_[i]) return false;
+    return true;
+  }
+
+  // The first position at or after from where the word stands in text.
+  std::size_t findIn(std::string_view text, std::size_t from = 0) const {
+    const std::size_t last = word_.size() - 1;
+    for (std::size_t at = from; at + last < text.size();) {
+      char end = text[at + last];
+      if (end == word_[last] && matchesAt(text, at)) return at;
+      at += skip_[static_cast<unsigned char>(end)];
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  std::string_view word_;
+  std::array<std::uint8_t, 256> skip_{};
+};
+
+constexpr Keyword kLineWord("line");
+constexpr Keyword kWarningWord("Warning");
+
 // The position of word in text (or its plural with "s"), where it is not
 // part of a longer word; npos when there is none. "outline.sty" holds no
 // "line", "lines 12--15" does.
-std::size_t FindWord(std::string_view text, std::string_view word) {
-  std::size_t at = text.find(word);
+std::size_t FindWord(std::string_view text, const Keyword& word) {
+  std::size_t at = word.findIn(text);
   while (at != std::string_view::npos) {
     std::size_t after = at + word.size();
     if (after < text.size() && text[after] == 's') ++after;
     bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
     bool endsWord = after >= text.size() || !IsWordByte(text[after]);
     if (startsWord && endsWord) return at;
-    at = text.find(word, at + 1);
+    at = word.findIn(text, at + 1);
   }
   return std::string_view::npos;
+}
+
+// What a line holds that the rules for normal lines look at, found in one
+// pass over it: most lines hold none of it and need no closer look.
+struct LineTraits {
+  bool parentheses = false;  // "(" or ")"
+  bool lineWord = false;     // "line", perhaps inside a longer word
+  bool warningWord = false;  // "Warning", perhaps inside a longer word
+  bool info = false;         // " Info:"
+};
+
+enum TraitByte : std::uint8_t { kOtherByte, kParenthesisByte, kLetterL, kLetterW, kLetterI };
+
+constexpr std::array<std::uint8_t, 256> kTraitBytes = [] {
+  std::array<std::uint8_t, 256> bytes{};
+  bytes['('] = bytes[')'] = kParenthesisByte;
+  bytes['l'] = kLetterL;
+  bytes['W'] = kLetterW;
+  bytes['I'] = kLetterI;
+  return bytes;
+}();
+
+bool HasAt(std::string_view text, std::size_t at, std::string_view word) {
+  return text.size() - at >= word.size() && std::memcmp(text.data() + at, word.data(), word.size()) == 0;
+}
+
+void NoteTrait(std::string_view text, std::size_t at, LineTraits& traits) {
+  switch (kTraitBytes[static_cast<unsigned char>(text[at])]) {
+    case kOtherByte:
+      break;
+    case kParenthesisByte:
+      traits.parentheses = true;
+      break;
+    case kLetterL:
+      traits.lineWord = traits.lineWord || HasAt(text, at, "line");
+      break;
+    case kLetterW:
+      traits.warningWord = traits.warningWord || HasAt(text, at, "Warning");
+      break;
+    case kLetterI:
+      traits.info = traits.info || (at > 0 && text[at - 1] == ' ' && HasAt(text, at, "Info:"));
+      break;
+  }
+}
+
+// Every line of the log passes here, so where the processor compares 16
+// bytes at once, it does.
+LineTraits TraitsOf(std::string_view text) {
+  LineTraits traits;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i opening = _mm_set1_epi8('(');
+  const __m128i closing = _mm_set1_epi8(')');
+  const __m128i letterL = _mm_set1_epi8('l');
+  const __m128i letterW = _mm_set1_epi8('W');
+  const __m128i letterI = _mm_set1_epi8('I');
+  for (; at + 16 <= text.size(); at += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    __m128i parentheses = _mm_or_si128(_mm_cmpeq_epi8(bytes, opening), _mm_cmpeq_epi8(bytes, closing));
+    __m128i letters = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, letterL), _mm_cmpeq_epi8(bytes, letterW)),
+                                   _mm_cmpeq_epi8(bytes, letterI));
+    for (unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(parentheses, letters))); hits != 0;
+         hits &= hits - 1)
+      NoteTrait(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), traits);
+  }
+#endif
+  for (; at < text.size(); ++at)
+    if (kTraitBytes[static_cast<unsigned char>(text[at])] != kOtherByte) NoteTrait(text, at, traits);
+  return traits;
 }
 
 // Decimal digits from position at on, each worth the low four bits of its
@@ -64,7 +185,7 @@ int DigitValue(std::string_view text, std::size_t at, bool anyCharacter) {
 // ("line 12", "lines 12--15", "on input line 12."), 0 when the word has
 // no number after it, -1 when there is no such word.
 int SourceLineIn(std::string_view text) {
-  std::size_t at = FindWord(text, "line");
+  std::size_t at = FindWord(text, kLineWord);
   if (at == std::string_view::npos) return kNoSourceLine;
   at += 5;  // the word and the blank (or "s") after it
   while (at < text.size() && text[at] == ' ') ++at;
@@ -153,7 +274,23 @@ bool IsFatalEnd(std::string_view text) {
 bool IsLaTeXError(std::string_view text) { return text.find(" Error: ") != std::string_view::npos; }
 
 // A candidate worth longer and shorter tries looks like a path.
-bool LooksLikePath(std::string_view name) { return name.find_first_of("/.") != std::string_view::npos; }
+bool LooksLikePath(std::string_view name) {
+  return name.find('/') != std::string_view::npos || name.find('.') != std::string_view::npos;
+}
+
+// Where a name ends in text: the first blank or ")" from at on.
+std::size_t FindNameEnd(std::string_view text, std::size_t at) {
+  for (; at < text.size(); ++at)
+    if (text[at] == ' ' || text[at] == ')') return at;
+  return std::string_view::npos;
+}
+
+// Where a page number or an image glued to a name starts, or npos.
+std::size_t FindGlue(std::string_view name) {
+  for (std::size_t at = 0; at < name.size(); ++at)
+    if (name[at] == '[' || name[at] == '{' || name[at] == '<') return at;
+  return std::string_view::npos;
+}
 
 std::string TrimmedRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -163,9 +300,12 @@ std::string TrimmedRight(std::string text) {
 }  // namespace
 
 LogScanner::LogScanner(LogState& state, std::string_view searchPath, const ScanOptions& options)
-    : state_(state), search_(searchPath, options.fileExists), options_(options) {}
+    : state_(state), search_(searchPath, options.fileExists), options_(options) {
+  for (std::size_t width : options.wrapWidths) narrowestWrap_ = std::min(narrowestWrap_, width);
+}
 
 bool LogScanner::isWrapped(const LogLine& line) const {
+  if (line.length < narrowestWrap_) return false;
   return std::find(options_.wrapWidths.begin(), options_.wrapWidths.end(), line.length) !=
          options_.wrapWidths.end();
 }
@@ -251,18 +391,33 @@ void LogScanner::normalLine(std::string_view text) {
 
 // The rules for a line that starts no error.
 void LogScanner::plainLine(std::string_view text) {
-  if (IsBoxWarning(text)) return boxWarning(text);
-  if (StartsWith(text, "pdfTeX warning")) return pdfWarning(text);
-  if (IsRunaway(text)) {
-    current_ = State::kRunawayText;
-    runawayLines_ = 0;
-    return;
+  switch (text.empty() ? '\0' : text.front()) {  // most lines start with none of these letters
+    case 'O':
+    case 'U':
+    case 'T':
+    case 'L':
+      if (IsBoxWarning(text)) return boxWarning(text);
+      break;
+    case 'p':
+      if (StartsWith(text, "pdfTeX warning")) return pdfWarning(text);
+      break;
+    case 'R':
+      if (IsRunaway(text)) {
+        current_ = State::kRunawayText;
+        runawayLines_ = 0;
+        return;
+      }
+      break;
   }
-  bool isWarning = FindWord(text, "Warning") != std::string_view::npos;
-  bool isInfo = text.find(" Info:") != std::string_view::npos;
-  if (!isInfo && (isWarning || SourceLineIn(text) != kNoSourceLine)) return messageLine(text, isWarning);
-  if (isInfo) noteInfo(text);
-  examineParentheses();
+  LineTraits traits = TraitsOf(text);
+  if (!traits.info) {
+    bool isWarning = traits.warningWord && FindWord(text, kWarningWord) != std::string_view::npos;
+    bool namesLine = traits.lineWord && SourceLineIn(text) != kNoSourceLine;
+    if (isWarning || namesLine) return messageLine(text, isWarning);
+  } else {
+    noteInfo(text);
+  }
+  if (traits.parentheses) examineParentheses();
 }
 
 // An Info goes on in lines aligned to its text, and in the line after a
@@ -326,7 +481,7 @@ void LogScanner::boxContentsLine(std::string_view text) {
     current_ = State::kBetween;
     return;
   }
-  if (previousWrapped_ || text.find_first_of("[\\$ |.") == 0) return;
+  if (previousWrapped_ || std::string_view("[\\$ |.").find(text.front()) != std::string_view::npos) return;
   current_ = State::kNormal;
   again_ = true;
 }
@@ -482,11 +637,11 @@ void LogScanner::addMessage(int logLine, int sourceLine, MessageKind kind, std::
 // parenthesis while that file has one open, otherwise the file itself.
 void LogScanner::examineParentheses() {
   const LogLine& line = lines_->current();
-  const std::string& text = line.text;
+  std::string_view text = line.text;
   std::size_t at = std::min(line.taken, text.size());
   std::size_t nextOpen = text.find('(', at);
   std::size_t nextClose = text.find(')', at);
-  while (nextOpen != std::string::npos || nextClose != std::string::npos) {
+  while (nextOpen != std::string_view::npos || nextClose != std::string_view::npos) {
     if (nextClose < nextOpen) {
       closeParenthesis();
       nextClose = text.find(')', nextClose + 1);
@@ -507,10 +662,19 @@ void LogScanner::examineParentheses() {
 
 bool LogScanner::tryName(std::string_view name) {
   if (name.empty()) return false;
-  std::optional<std::string> found = search_.find(name);
-  if (!found) return false;
-  foundPath_ = std::move(*found);
-  return true;
+  auto known = knownNames_.find(name);
+  if (known == knownNames_.end()) {
+    std::optional<std::string> found = search_.find(name);
+    int index = found ? state_.SourceFiles.InsertOrReplace(*found) : -1;
+    if (name.size() > kMaxKnownNameLength) {
+      foundIndex_ = index;
+      return index >= 0;
+    }
+    if (knownNames_.size() >= kMaxKnownNames) knownNames_.clear();
+    known = knownNames_.emplace(std::string(name), index).first;
+  }
+  foundIndex_ = known->second;
+  return foundIndex_ >= 0;
 }
 
 // The name after a "(" runs up to a blank, a ")" or the end of the line.
@@ -531,7 +695,7 @@ bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
     bool atEnd = false;
     for (;;) {  // up to the next blank or ")", over broken lines
       std::string_view text = line->text;
-      std::size_t stop = at < text.size() ? text.find_first_of(" )", at) : std::string_view::npos;
+      std::size_t stop = FindNameEnd(text, at);
       if (stop != std::string_view::npos) {
         name.text.append(text.substr(at, stop - at));
         at = stop;
@@ -563,7 +727,7 @@ bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
     name.text += line->text[at];  // the blank or ")" becomes part of the name
     ++at;
   }
-  std::size_t glue = name.text.find_first_of("[{<");
+  std::size_t glue = FindGlue(name.text);
   if (glue != std::string::npos && glue > 0 && glue < *firstStop && tryName(name.text.substr(0, glue)))
     return openAt(name.placeAt(glue), end);
   return false;
@@ -577,14 +741,13 @@ LogScanner::NamePlace LogScanner::NameText::placeAt(std::size_t length) const {
 }
 
 bool LogScanner::openAt(const NamePlace& place, NamePlace& end) {
-  openFile(foundPath_);
+  openFile(foundIndex_);
   end = place;
   return true;
 }
 
-void LogScanner::openFile(const std::string& fullPath) {
-  int index = state_.SourceFiles.InsertOrReplace(fullPath);
-  if (options_.fileOpened) options_.fileOpened(fullPath);
+void LogScanner::openFile(int index) {
+  if (options_.fileOpened) options_.fileOpened(state_.SourceFiles.at(index));
   if (depth_ == kMaxOpenFiles) {
     stack_[depth_].fileIndex = index;
     return;

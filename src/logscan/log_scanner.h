@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "logscan/log_lines.h"
@@ -132,7 +133,7 @@ class LogScanner {
   bool openNamedFile(std::size_t nameStart, NamePlace& end);
   bool tryName(std::string_view name);
   bool openAt(const NamePlace& place, NamePlace& end);
-  void openFile(const std::string& fullPath);
+  void openFile(int fileIndex);
   void closeParenthesis();
   void take(const NamePlace& end);
 
@@ -148,12 +149,23 @@ class LogScanner {
   SourceSearch search_;
   const ScanOptions& options_;
   LogLines* lines_ = nullptr;
+  // The narrowest of options_.wrapWidths: shorter lines never go on.
+  std::size_t narrowestWrap_ = static_cast<std::size_t>(-1);
   State current_ = State::kBetween;
   bool again_ = false;
 
   std::array<OpenFile, kMaxOpenFiles + 1> stack_{};  // stack_[0] is the base
   int depth_ = 0;
-  std::string foundPath_;
+  // What the names tried so far stand for: an index into SourceFiles, or
+  // -1 for no file. A log names the same files again and again; each name
+  // is looked up once, so a file that appears or vanishes while the log is
+  // read keeps its first answer.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> knownNames_;
+  int foundIndex_ = -1;
 
   int errorLine_ = 0;
   std::string errorText_;

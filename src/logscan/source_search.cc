@@ -7,15 +7,6 @@
 
 namespace logscan {
 
-namespace {
-
-// Bounds the memory of the answers kept for a log full of odd names.
-constexpr std::size_t kMaxKnownNames = 16384;
-// Names longer than this are rare and looked up each time.
-constexpr std::size_t kMaxKnownNameLength = 512;
-
-}  // namespace
-
 SourceSearch::SourceSearch(std::string_view searchPath, FileProbe probe) : probe_(std::move(probe)) {
   while (!searchPath.empty()) {
     std::size_t semicolon = searchPath.find(';');
@@ -35,8 +26,9 @@ bool SourceSearch::exists(const std::string& path) const {
 // rule the directory of the log; the current directory of the reader may be
 // another one, holding another file of the same name. So a relative name is
 // looked for beside the log first, then as given, then along the search path.
-std::optional<std::string> SourceSearch::lookUp(const std::string& name) const {
-  if (name.empty() || name.size() > kMaxSearchedName) return std::nullopt;
+std::optional<std::string> SourceSearch::find(std::string_view wanted) const {
+  if (wanted.empty() || wanted.size() > kMaxSearchedName) return std::nullopt;
+  std::string name(wanted);
   if (name.front() == '/') {
     if (exists(name)) return platform::FullPath(name);
     return std::nullopt;
@@ -51,16 +43,6 @@ std::optional<std::string> SourceSearch::lookUp(const std::string& name) const {
     if (exists(candidate)) return platform::FullPath(candidate);
   }
   return std::nullopt;
-}
-
-std::optional<std::string> SourceSearch::find(std::string_view name) {
-  std::string key(name);
-  if (key.size() > kMaxKnownNameLength) return lookUp(key);
-  auto known = known_.find(key);
-  if (known != known_.end()) return known->second;
-  if (known_.size() >= kMaxKnownNames) known_.clear();
-  std::optional<std::string> found = lookUp(key);
-  return known_.emplace(std::move(key), std::move(found)).first->second;
 }
 
 }  // namespace logscan

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace logscan {
@@ -23,18 +22,14 @@ class SourceSearch {
   // An empty probe asks the file system.
   SourceSearch(std::string_view searchPath, FileProbe probe);
 
-  // The full path of the file name stands for, or nothing. A scan asks for
-  // the same names again and again; each name is looked up once, so a file
-  // that appears or vanishes while the log is read keeps its first answer.
-  std::optional<std::string> find(std::string_view name);
+  // The full path of the file name stands for, or nothing.
+  std::optional<std::string> find(std::string_view name) const;
 
  private:
-  std::optional<std::string> lookUp(const std::string& name) const;
   bool exists(const std::string& path) const;
 
   std::vector<std::string> directories_;
   FileProbe probe_;
-  std::unordered_map<std::string, std::optional<std::string>> known_;
 };
 
 // Longest name that is looked up; the system's limit on a path.

@@ -91,9 +91,37 @@ bool ReadStream::refill() {
   return true;
 }
 
+// Reads straight into the caller's memory, past the buffer: for large
+// reads the buffer would only cost a copy and many small system calls.
+bool ReadStream::readDirect(std::span<std::uint8_t> into, std::size_t& done) {
+  bufferStart_ += static_cast<std::int64_t>(bufferLength_);
+  bufferLength_ = 0;
+  bufferIndex_ = 0;
+  ssize_t count;
+  do {
+    count = ::read(descriptor_, into.data() + done, into.size() - done);
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) {
+    state_ = StreamState::readError;
+    errorText_ = ErrorText(errno);
+    return false;
+  }
+  if (count == 0) {
+    state_ = StreamState::endOfStream;
+    return false;
+  }
+  bufferStart_ += count;
+  done += static_cast<std::size_t>(count);
+  return true;
+}
+
 std::size_t ReadStream::read(std::span<std::uint8_t> into) {
   std::size_t done = 0;
   while (done < into.size() && ok()) {
+    if (bufferIndex_ == bufferLength_ && into.size() - done >= kBufferSize) {
+      if (!readDirect(into, done)) break;
+      continue;
+    }
     if (bufferIndex_ == bufferLength_ && !refill()) break;
     std::size_t count = std::min(into.size() - done, bufferLength_ - bufferIndex_);
     std::memcpy(into.data() + done, buffer_.data() + bufferIndex_, count);

@@ -42,7 +42,8 @@ class ReadStream {
 
   // Reads up to into.size() bytes and returns how many were read. Fewer
   // than asked means the stream ended (state endOfStream) or failed;
-  // reading exactly up to the end leaves the state ok.
+  // reading exactly up to the end leaves the state ok. Large reads go
+  // past the buffer.
   std::size_t read(std::span<std::uint8_t> into);
   // One byte; false (and the state set) when there is none.
   bool readByte(char& byte);
@@ -60,6 +61,7 @@ class ReadStream {
 
  private:
   bool refill();
+  bool readDirect(std::span<std::uint8_t> into, std::size_t& done);
 
   int descriptor_ = -1;
   StreamState state_ = StreamState::notOpen;
