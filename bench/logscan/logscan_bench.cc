@@ -8,6 +8,7 @@
 // The log and its source files live in a temporary directory that is
 // removed afterwards.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,11 +68,28 @@ void AppendBlock(std::string& log, int i) {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+double CpuSeconds(const rusage& usage) {
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double OwnCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return CpuSeconds(usage);
+}
+
+// Wall and processor time of one measured run.
+struct Timing {
+  double wall = 0;
+  double cpu = 0;
+};
+
 // grep's output goes to a pipe that is read to the end: with its output on
 // /dev/null, GNU grep would stop at the first match.
-double TimeGrep(const std::string& log, long& count) {
+Timing TimeGrep(const std::string& log, long& count) {
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return 0;
+  if (pipe(pipeEnds) != 0) return {};
   auto start = Clock::now();
   pid_t child = fork();
   if (child == 0) {
@@ -87,10 +105,11 @@ double TimeGrep(const std::string& log, long& count) {
   for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<std::size_t>(n));
   close(pipeEnds[0]);
   int status = 0;
-  waitpid(child, &status, 0);
-  double seconds = Seconds(Clock::now() - start);
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  Timing timing{Seconds(Clock::now() - start), CpuSeconds(usage)};
   count = std::atol(output.c_str());
-  return seconds;
+  return timing;
 }
 
 }  // namespace
@@ -113,25 +132,33 @@ int main(int argc, char** argv) {
   std::ofstream(logName, std::ios::binary) << log;
   std::ofstream(dir / "main.tex") << "text\n";
 
-  double bestScan = 1e9;
-  double bestGrep = 1e9;
+  Timing bestScan{1e9, 1e9};
+  Timing bestGrep{1e9, 1e9};
   std::size_t messages = 0;
   std::size_t files = 0;
   long grepCount = 0;
   for (int run = 0; run < runs; ++run) {
     logscan::LogState state;
     auto start = Clock::now();
+    double cpuStart = OwnCpuSeconds();
     logscan::ScanLogFile(logName, "", state, {});
-    bestScan = std::min(bestScan, Seconds(Clock::now() - start));
+    bestScan.wall = std::min(bestScan.wall, Seconds(Clock::now() - start));
+    bestScan.cpu = std::min(bestScan.cpu, OwnCpuSeconds() - cpuStart);
     messages = state.MessageList.size();
     files = static_cast<std::size_t>(state.SourceFiles.size());
-    bestGrep = std::min(bestGrep, TimeGrep(logName, grepCount));
+    Timing grep = TimeGrep(logName, grepCount);
+    bestGrep.wall = std::min(bestGrep.wall, grep.wall);
+    bestGrep.cpu = std::min(bestGrep.cpu, grep.cpu);
   }
   double size = static_cast<double>(log.size()) / (1024 * 1024);
   std::printf("log: %.1f MB, %zu messages, %zu files (best of %d runs)\n", size, messages, files, runs);
-  std::printf("scanner:  %7.1f ms  %7.1f MB/s\n", bestScan * 1000, size / bestScan);
-  std::printf("grep -c .: %7.1f ms  %7.1f MB/s  (%ld non-empty lines)\n", bestGrep * 1000, size / bestGrep, grepCount);
-  std::printf("scanner speed / grep speed: %.2f\n", bestGrep / bestScan);
+  std::printf("            wall time          processor time\n");
+  std::printf("scanner:   %7.1f ms %7.1f MB/s  %7.1f ms %7.1f MB/s\n", bestScan.wall * 1000, size / bestScan.wall,
+              bestScan.cpu * 1000, size / bestScan.cpu);
+  std::printf("grep -c .: %7.1f ms %7.1f MB/s  %7.1f ms %7.1f MB/s  (%ld non-empty lines)\n", bestGrep.wall * 1000,
+              size / bestGrep.wall, bestGrep.cpu * 1000, size / bestGrep.cpu, grepCount);
+  std::printf("scanner speed / grep speed: %.2f (wall), %.2f (processor)\n", bestGrep.wall / bestScan.wall,
+              bestGrep.cpu / bestScan.cpu);
   if (!std::getenv("LOGSCAN_BENCH_KEEP")) fs::remove_all(dir);
   else std::printf("kept %s\n", logName.c_str());
   return 0;

@@ -47,7 +47,7 @@ bool LogLines::fill(std::size_t& lineStart) {
     Buffer fresh;
     std::size_t wanted = std::max({buffer_.capacity, kInitialCapacity, 2 * kept + kMinRead});
     if (spare_.capacity >= wanted) fresh = std::exchange(spare_, Buffer{});
-    else fresh = Buffer{std::make_unique<char[]>(wanted), wanted};
+    else fresh = Buffer{std::make_unique<char[]>(wanted + kLinePadding), wanted};
     if (kept > 0) std::memcpy(fresh.bytes.get(), old + from, kept);
     for (std::size_t i = 0; i < count_; ++i) {
       LogLine& line = ring_[(first_ + i) & kRingMask];

@@ -81,6 +81,10 @@ struct LogLine {
 inline constexpr std::size_t kMaxKeptLineLength = 64 * 1024;
 // How many lines ahead of the current one can be looked at.
 inline constexpr std::size_t kMaxLookahead = 1023;
+// Every line's text is followed by at least this many readable bytes (of
+// no meaning), so that a line may be read in blocks of 16 bytes and a
+// little beyond.
+inline constexpr std::size_t kLinePadding = 32;
 
 // Reads a log line by line with a look ahead.
 class LogLines {

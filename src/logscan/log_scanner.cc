@@ -35,7 +35,8 @@ constexpr std::size_t kMaxKnownNameLength = 512;
 // Every line is held against several prefixes; most differ at once.
 bool StartsWith(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
-  if (!prefix.empty() && text.front() != prefix.front()) return false;
+  if (!prefix.empty() && text[0] != prefix[0]) return false;
+  if (prefix.size() > 1 && text[1] != prefix[1]) return false;
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
@@ -108,6 +109,7 @@ struct LineTraits {
   bool info = false;         // " Info:"
 };
 
+#if !defined(__SSE2__)
 enum TraitByte : std::uint8_t { kOtherByte, kParenthesisByte, kLetterL, kLetterW, kLetterI };
 
 constexpr std::array<std::uint8_t, 256> kTraitBytes = [] {
@@ -118,53 +120,71 @@ constexpr std::array<std::uint8_t, 256> kTraitBytes = [] {
   bytes['I'] = kLetterI;
   return bytes;
 }();
+#endif
 
-bool HasAt(std::string_view text, std::size_t at, std::string_view word) {
-  return text.size() - at >= word.size() && std::memcmp(text.data() + at, word.data(), word.size()) == 0;
+// Whether text holds word at position at; the word's length is known
+// when this is compiled, so the comparison needs no call.
+template <std::size_t N>
+bool HasAt(std::string_view text, std::size_t at, const char (&word)[N]) {
+  return text.size() - at >= N - 1 && std::memcmp(text.data() + at, word, N - 1) == 0;
 }
 
-void NoteTrait(std::string_view text, std::size_t at, LineTraits& traits) {
-  switch (kTraitBytes[static_cast<unsigned char>(text[at])]) {
-    case kOtherByte:
-      break;
-    case kParenthesisByte:
-      traits.parentheses = true;
-      break;
-    case kLetterL:
-      traits.lineWord = traits.lineWord || HasAt(text, at, "line");
-      break;
-    case kLetterW:
-      traits.warningWord = traits.warningWord || HasAt(text, at, "Warning");
-      break;
-    case kLetterI:
-      traits.info = traits.info || (at > 0 && text[at - 1] == ' ' && HasAt(text, at, "Info:"));
-      break;
+
+#if defined(__SSE2__)
+// The places in 16 bytes where word (of four letters) starts, as bits.
+unsigned WordStarts(const char* bytes, const char (&word)[5]) {
+  __m128i found = _mm_set1_epi8(-1);
+  for (int i = 0; i < 4; ++i) {
+    __m128i shifted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    found = _mm_and_si128(found, _mm_cmpeq_epi8(shifted, _mm_set1_epi8(word[i])));
   }
+  return static_cast<unsigned>(_mm_movemask_epi8(found));
 }
+#endif
 
 // Every line of the log passes here, so where the processor compares 16
-// bytes at once, it does.
-LineTraits TraitsOf(std::string_view text) {
+// bytes at once, it does. The line must be one of LogLines', which may be
+// read past its end (kLinePadding); the bytes there are not looked at.
+LineTraits TraitsOfLine(std::string_view text) {
   LineTraits traits;
-  std::size_t at = 0;
 #if defined(__SSE2__)
+  static_assert(kLinePadding >= 16 + 3);
   const __m128i opening = _mm_set1_epi8('(');
   const __m128i closing = _mm_set1_epi8(')');
-  const __m128i letterL = _mm_set1_epi8('l');
-  const __m128i letterW = _mm_set1_epi8('W');
-  const __m128i letterI = _mm_set1_epi8('I');
-  for (; at + 16 <= text.size(); at += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    __m128i parentheses = _mm_or_si128(_mm_cmpeq_epi8(bytes, opening), _mm_cmpeq_epi8(bytes, closing));
-    __m128i letters = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, letterL), _mm_cmpeq_epi8(bytes, letterW)),
-                                   _mm_cmpeq_epi8(bytes, letterI));
-    for (unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(parentheses, letters))); hits != 0;
-         hits &= hits - 1)
-      NoteTrait(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), traits);
+  for (std::size_t at = 0; at < text.size(); at += 16) {
+    const char* bytes = text.data() + at;
+    unsigned valid = text.size() - at < 16 ? (1u << (text.size() - at)) - 1 : 0xFFFFu;
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    __m128i parentheses = _mm_or_si128(_mm_cmpeq_epi8(block, opening), _mm_cmpeq_epi8(block, closing));
+    if (static_cast<unsigned>(_mm_movemask_epi8(parentheses)) & valid) traits.parentheses = true;
+    if (WordStarts(bytes, "line") & valid) traits.lineWord = true;
+    for (unsigned hits = WordStarts(bytes, "Warn") & valid; hits != 0 && !traits.warningWord; hits &= hits - 1)
+      traits.warningWord = HasAt(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), "Warning");
+    for (unsigned hits = WordStarts(bytes, "Info") & valid; hits != 0 && !traits.info; hits &= hits - 1) {
+      std::size_t where = at + static_cast<std::size_t>(__builtin_ctz(hits));
+      traits.info = where > 0 && text[where - 1] == ' ' && HasAt(text, where, "Info:");
+    }
+  }
+#else
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    switch (kTraitBytes[static_cast<unsigned char>(text[at])]) {
+      case kOtherByte:
+        break;
+      case kParenthesisByte:
+        traits.parentheses = true;
+        break;
+      case kLetterL:
+        traits.lineWord = traits.lineWord || HasAt(text, at, "line");
+        break;
+      case kLetterW:
+        traits.warningWord = traits.warningWord || HasAt(text, at, "Warning");
+        break;
+      case kLetterI:
+        traits.info = traits.info || (at > 0 && text[at - 1] == ' ' && HasAt(text, at, "Info:"));
+        break;
+    }
   }
 #endif
-  for (; at < text.size(); ++at)
-    if (kTraitBytes[static_cast<unsigned char>(text[at])] != kOtherByte) NoteTrait(text, at, traits);
   return traits;
 }
 
@@ -211,28 +231,29 @@ std::size_t HeaderColumn(std::string_view text, std::string_view keyword) {
 //   (hyperref)                removing `math shift' on input line 4.
 bool IsAlignedContinuation(std::string_view text, std::size_t column) {
   if (column == 0 || text.size() < column) return false;
-  std::size_t blanksFrom = 0;
-  if (text[0] == '(') {
-    std::size_t close = text.find(')');
-    if (close == std::string_view::npos || close + 1 > column) return false;
-    if (text.substr(1, close - 1).find(' ') != std::string_view::npos) return false;
-    blanksFrom = close + 1;
+  std::size_t at = 0;
+  if (text[0] == '(') {  // "(name)": no blank inside, ending before the column
+    for (at = 1; at < column && text[at] != ')'; ++at)
+      if (text[at] == ' ') return false;
+    if (at == column) return false;
+    ++at;
   }
-  for (std::size_t i = blanksFrom; i < column; ++i)
+  for (std::size_t i = at; i < column; ++i)
     if (text[i] != ' ') return false;
-  return blanksFrom < column || text[0] == '(';
+  return at < column || text[0] == '(';
 }
 
 // The diagnostics TeX writes about a box before it shows the box's
-// contents, which go on until an empty line.
-constexpr std::string_view kBoxWarnings[] = {
-    "Overfull \\hbox", "Overfull \\vbox", "Underfull \\hbox", "Underfull \\vbox",
-    "Tight \\hbox",    "Tight \\vbox",    "Loose \\hbox",     "Loose \\vbox",
-};
+// contents, which go on until an empty line: "Overfull \\hbox", "Underfull
+// \\vbox", "Tight \\hbox", "Loose \\vbox".
+constexpr std::string_view kBoxBadness[] = {"Overfull \\", "Underfull \\", "Tight \\", "Loose \\"};
 
 bool IsBoxWarning(std::string_view text) {
-  for (std::string_view prefix : kBoxWarnings)
-    if (StartsWith(text, prefix)) return true;
+  for (std::string_view badness : kBoxBadness) {
+    if (!StartsWith(text, badness)) continue;
+    std::string_view box = text.substr(badness.size());
+    return StartsWith(box, "hbox") || StartsWith(box, "vbox");
+  }
   return false;
 }
 
@@ -341,9 +362,8 @@ void LogScanner::step(std::string_view text) {
         infoWrapped_ = false;
         return;
       }
-      current_ = State::kNormal;
-      again_ = true;
-      return;
+      // The same line is examined again in kNormal, at once.
+      [[fallthrough]];
     case State::kNormal:
       normalLine(text);
       return;
@@ -380,7 +400,9 @@ void LogScanner::normalLine(std::string_view text) {
   current_ = State::kBetween;
   if (continuesInfo(text)) {
     noteInfo(text);
-    examineParentheses();
+    // The package's name in parentheses before the text is no file.
+    std::size_t prefix = text.starts_with('(') && !infoWrapped_ ? text.find(')') + 1 : 0;
+    examineParentheses(prefix);
     return;
   }
   infoColumn_ = 0;
@@ -389,7 +411,8 @@ void LogScanner::normalLine(std::string_view text) {
   plainLine(text);
 }
 
-// The rules for a line that starts no error.
+// The rules for a line that starts no error; text is the rest of the
+// current line.
 void LogScanner::plainLine(std::string_view text) {
   switch (text.empty() ? '\0' : text.front()) {  // most lines start with none of these letters
     case 'O':
@@ -409,7 +432,7 @@ void LogScanner::plainLine(std::string_view text) {
       }
       break;
   }
-  LineTraits traits = TraitsOf(text);
+  LineTraits traits = TraitsOfLine(text);
   if (!traits.info) {
     bool isWarning = traits.warningWord && FindWord(text, kWarningWord) != std::string_view::npos;
     bool namesLine = traits.lineWord && SourceLineIn(text) != kNoSourceLine;
@@ -431,8 +454,8 @@ void LogScanner::noteInfo(std::string_view text) {
   infoWrapped_ = isWrapped(lines_->current());
 }
 
-std::string LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead, bool take) {
-  std::string text(first);
+void LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take) {
+  text.assign(first);
   const LogLine* line = ahead == 0 ? &lines_->current() : lines_->peek(ahead);
   while (line && isWrapped(*line) && text.size() < kMaxKeptLineLength) {
     LogLine* next = lines_->peek(ahead + 1);
@@ -442,7 +465,6 @@ std::string LogScanner::takeWrappedLines(std::string_view first, std::size_t& ah
     if (take) next->consumed = true;
     line = next;
   }
-  return text;
 }
 
 // A warning, or a line that names a source line: one message, whose text
@@ -450,7 +472,8 @@ std::string LogScanner::takeWrappedLines(std::string_view first, std::size_t& ah
 // when that names none, from the lines that continue it.
 void LogScanner::messageLine(std::string_view text, bool isWarning) {
   std::size_t ahead = 0;
-  std::string first = takeWrappedLines(text, ahead);
+  std::string& first = messageText_;
+  takeWrappedLines(text, ahead, first);
   int sourceLine = SourceLineIn(first);
   std::size_t column = isWarning ? HeaderColumn(first, "Warning:") : 0;
   while (column > 0) {
@@ -458,7 +481,8 @@ void LogScanner::messageLine(std::string_view text, bool isWarning) {
     if (!next || !IsAlignedContinuation(next->rest(), column)) break;
     ++ahead;
     next->consumed = true;
-    std::string more = takeWrappedLines(next->rest(), ahead);
+    std::string& more = continuationText_;
+    takeWrappedLines(next->rest(), ahead, more);
     if (sourceLine == kNoSourceLine) sourceLine = SourceLineIn(more);
   }
   addMessage(lines_->current().number, sourceLine, isWarning ? MessageKind::kWarning : MessageKind::kOther, first);
@@ -491,7 +515,7 @@ void LogScanner::boxContentsLine(std::string_view text) {
 // now and then by TeX's context, whose "l." line names the source line.
 void LogScanner::pdfWarning(std::string_view text) {
   std::size_t ahead = 0;
-  pendingText_ = takeWrappedLines(text, ahead);
+  takeWrappedLines(text, ahead, pendingText_);
   pendingWarning_ = LogMessage{lines_->current().number, depth_ == 0 ? 0 : stack_[depth_].fileIndex, kNoSourceLine};
   pendingHasFile_ = depth_ > 0 || options_.keepMessagesOutsideFiles;
   warningPending_ = true;
@@ -534,7 +558,8 @@ void LogScanner::addPendingWarning() {
 void LogScanner::startError(std::string_view text) {
   if (IsFatalEnd(text)) return;
   std::size_t ahead = 0;
-  std::string message = takeWrappedLines(text.substr(1), ahead, false);
+  std::string message;
+  takeWrappedLines(text.substr(1), ahead, message, false);
   std::size_t blanks = message.find_first_not_of(' ');
   message.erase(0, blanks == std::string::npos ? message.size() : blanks);
   switch (errorShape(text, ahead)) {
@@ -635,10 +660,10 @@ void LogScanner::addMessage(int logLine, int sourceLine, MessageKind kind, std::
 // that makes an existing file opens that file; any other "(" counts as a
 // plain parenthesis of the innermost file, and ")" closes a plain
 // parenthesis while that file has one open, otherwise the file itself.
-void LogScanner::examineParentheses() {
+void LogScanner::examineParentheses(std::size_t skip) {
   const LogLine& line = lines_->current();
   std::string_view text = line.text;
-  std::size_t at = std::min(line.taken, text.size());
+  std::size_t at = std::min(line.taken + skip, text.size());
   std::size_t nextOpen = text.find('(', at);
   std::size_t nextClose = text.find(')', at);
   while (nextOpen != std::string_view::npos || nextClose != std::string_view::npos) {
@@ -685,7 +710,9 @@ bool LogScanner::tryName(std::string_view name) {
 // blank or ")" is taken into it. A name that still makes none is tried
 // without a page number or image glued to it ("[", "{", "<").
 bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
-  NameText name;
+  NameText& name = nameText_;
+  name.text.clear();
+  name.segments.clear();
   name.segments.push_back({0, 0, nameStart});
   const LogLine* line = &lines_->current();
   std::size_t at = nameStart;

@@ -129,7 +129,8 @@ class LogScanner {
   bool continuesInfo(std::string_view text) const;
   void noteInfo(std::string_view text);
 
-  void examineParentheses();
+  // From `skip` bytes after what the line before took.
+  void examineParentheses(std::size_t skip = 0);
   bool openNamedFile(std::size_t nameStart, NamePlace& end);
   bool tryName(std::string_view name);
   bool openAt(const NamePlace& place, NamePlace& end);
@@ -141,7 +142,7 @@ class LogScanner {
   // The text of a line together with the lines that TeX's line breaks
   // moved its end to; ahead ends at the last of them. With take, those
   // lines belong to this one and are not examined again.
-  std::string takeWrappedLines(std::string_view first, std::size_t& ahead, bool take = true);
+  void takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take = true);
   void addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text);
   void addPendingWarning();
 
@@ -166,6 +167,11 @@ class LogScanner {
   };
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> knownNames_;
   int foundIndex_ = -1;
+
+  // Storage used again and again, so that a busy log costs no allocations.
+  NameText nameText_;
+  std::string messageText_;
+  std::string continuationText_;
 
   int errorLine_ = 0;
   std::string errorText_;
