@@ -70,25 +70,28 @@ void ReadStream::close() {
   bufferIndex_ = 0;
 }
 
-bool ReadStream::refill() {
-  bufferStart_ += static_cast<std::int64_t>(bufferLength_);
-  bufferLength_ = 0;
-  bufferIndex_ = 0;
+// One read of the system into memory: the number of bytes read, or 0 with
+// the state telling the end of the stream or the error.
+std::size_t ReadStream::readSome(std::uint8_t* into, std::size_t size) {
   ssize_t count;
   do {
-    count = ::read(descriptor_, buffer_.data(), buffer_.size());
+    count = ::read(descriptor_, into, size);
   } while (count < 0 && errno == EINTR);
   if (count < 0) {
     state_ = StreamState::readError;
     errorText_ = ErrorText(errno);
-    return false;
+    return 0;
   }
-  if (count == 0) {
-    state_ = StreamState::endOfStream;
-    return false;
-  }
-  bufferLength_ = static_cast<std::size_t>(count);
-  return true;
+  if (count == 0) state_ = StreamState::endOfStream;
+  return static_cast<std::size_t>(count);
+}
+
+bool ReadStream::refill() {
+  bufferStart_ += static_cast<std::int64_t>(bufferLength_);
+  bufferLength_ = 0;
+  bufferIndex_ = 0;
+  bufferLength_ = readSome(buffer_.data(), buffer_.size());
+  return bufferLength_ > 0;
 }
 
 // Reads straight into the caller's memory, past the buffer: for large
@@ -97,22 +100,10 @@ bool ReadStream::readDirect(std::span<std::uint8_t> into, std::size_t& done) {
   bufferStart_ += static_cast<std::int64_t>(bufferLength_);
   bufferLength_ = 0;
   bufferIndex_ = 0;
-  ssize_t count;
-  do {
-    count = ::read(descriptor_, into.data() + done, into.size() - done);
-  } while (count < 0 && errno == EINTR);
-  if (count < 0) {
-    state_ = StreamState::readError;
-    errorText_ = ErrorText(errno);
-    return false;
-  }
-  if (count == 0) {
-    state_ = StreamState::endOfStream;
-    return false;
-  }
-  bufferStart_ += count;
-  done += static_cast<std::size_t>(count);
-  return true;
+  std::size_t count = readSome(into.data() + done, into.size() - done);
+  bufferStart_ += static_cast<std::int64_t>(count);
+  done += count;
+  return count > 0;
 }
 
 std::size_t ReadStream::read(std::span<std::uint8_t> into) {

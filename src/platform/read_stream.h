@@ -60,6 +60,7 @@ class ReadStream {
   const std::string& errorText() const { return errorText_; }
 
  private:
+  std::size_t readSome(std::uint8_t* into, std::size_t size);
   bool refill();
   bool readDirect(std::span<std::uint8_t> into, std::size_t& done);
 
