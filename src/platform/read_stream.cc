@@ -70,30 +70,49 @@ void ReadStream::close() {
   bufferIndex_ = 0;
 }
 
-bool ReadStream::refill() {
-  bufferStart_ += static_cast<std::int64_t>(bufferLength_);
-  bufferLength_ = 0;
-  bufferIndex_ = 0;
+// One read of the system into memory: the number of bytes read, or 0 with
+// the state telling the end of the stream or the error.
+std::size_t ReadStream::readSome(std::uint8_t* into, std::size_t size) {
   ssize_t count;
   do {
-    count = ::read(descriptor_, buffer_.data(), buffer_.size());
+    count = ::read(descriptor_, into, size);
   } while (count < 0 && errno == EINTR);
   if (count < 0) {
     state_ = StreamState::kReadError;
     errorText_ = ErrorText(errno);
-    return false;
+    return 0;
   }
-  if (count == 0) {
-    state_ = StreamState::kEndOfStream;
-    return false;
-  }
-  bufferLength_ = static_cast<std::size_t>(count);
-  return true;
+  if (count == 0) state_ = StreamState::kEndOfStream;
+  return static_cast<std::size_t>(count);
+}
+
+bool ReadStream::refill() {
+  bufferStart_ += static_cast<std::int64_t>(bufferLength_);
+  bufferLength_ = 0;
+  bufferIndex_ = 0;
+  bufferLength_ = readSome(buffer_.data(), buffer_.size());
+  return bufferLength_ > 0;
+}
+
+// Reads straight into the caller's memory, past the buffer: for large
+// reads the buffer would only cost a copy and many small system calls.
+bool ReadStream::readDirect(std::span<std::uint8_t> into, std::size_t& done) {
+  bufferStart_ += static_cast<std::int64_t>(bufferLength_);
+  bufferLength_ = 0;
+  bufferIndex_ = 0;
+  std::size_t count = readSome(into.data() + done, into.size() - done);
+  bufferStart_ += static_cast<std::int64_t>(count);
+  done += count;
+  return count > 0;
 }
 
 std::size_t ReadStream::read(std::span<std::uint8_t> into) {
   std::size_t done = 0;
   while (done < into.size() && ok()) {
+    if (bufferIndex_ == bufferLength_ && into.size() - done >= kBufferSize) {
+      if (!readDirect(into, done)) break;
+      continue;
+    }
     if (bufferIndex_ == bufferLength_ && !refill()) break;
     std::size_t count = std::min(into.size() - done, bufferLength_ - bufferIndex_);
     std::memcpy(into.data() + done, buffer_.data() + bufferIndex_, count);
@@ -149,6 +168,15 @@ Outcome ReadWholeFile(std::string_view path, std::string& content) {
   if (stream.state() == StreamState::kReadError)
     return Outcome::failure("cannot read " + std::string(path) + ": " + stream.errorText());
   return Outcome::success();
+}
+
+std::size_t ReadStandardInput(std::span<std::uint8_t> into) {
+  if (into.empty()) return 0;
+  ssize_t count;
+  do {
+    count = ::read(STDIN_FILENO, into.data(), into.size());
+  } while (count < 0 && errno == EINTR);
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
 }  // namespace platform

@@ -42,7 +42,8 @@ class ReadStream {
 
   // Reads up to into.size() bytes and returns how many were read. Fewer
   // than asked means the stream ended (state endOfStream) or failed;
-  // reading exactly up to the end leaves the state ok.
+  // reading exactly up to the end leaves the state ok. Large reads go
+  // past the buffer.
   std::size_t read(std::span<std::uint8_t> into);
   // One byte; false (and the state set) when there is none.
   bool readByte(char& byte);
@@ -59,7 +60,9 @@ class ReadStream {
   const std::string& errorText() const { return errorText_; }
 
  private:
+  std::size_t readSome(std::uint8_t* into, std::size_t size);
   bool refill();
+  bool readDirect(std::span<std::uint8_t> into, std::size_t& done);
 
   int descriptor_ = -1;
   StreamState state_ = StreamState::kNotOpen;
@@ -86,5 +89,9 @@ bool ReadStreamLine(ReadStream& stream, std::string& line);
 
 // The whole content of a regular file.
 Outcome ReadWholeFile(std::string_view path, std::string& content);
+
+// Up to into.size() bytes of the process's standard input, waiting for
+// them as a read does; 0 at its end or when it cannot be read.
+std::size_t ReadStandardInput(std::span<std::uint8_t> into);
 
 }  // namespace platform

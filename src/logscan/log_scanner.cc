@@ -1,0 +1,833 @@
+#include "logscan/log_scanner.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/paths.h"
+#include "platform/read_stream.h"
+
+namespace logscan {
+
+namespace {
+
+// How far ahead of a LaTeX error line the scanner looks for the error's
+// context: the lines of the message and its help pointer fit well within.
+constexpr std::size_t kErrorLookahead = 30;
+// The text TeX shows after "Runaway argument?" is cut to fit one line; a
+// few lines allow for the line breaks.
+constexpr int kMaxRunawayLines = 3;
+// A file name may go on over this many lines after the one it starts in.
+constexpr std::size_t kMaxNameLines = 64;
+// Blanks and parentheses are tried as part of a name this many times.
+constexpr std::size_t kMaxNameStops = 16;
+// Bounds the memory of the names remembered for a log full of odd names;
+// names longer than kMaxKnownNameLength are rare and looked up each time.
+constexpr std::size_t kMaxKnownNames = 16384;
+constexpr std::size_t kMaxKnownNameLength = 512;
+
+// Every line is held against several prefixes; most differ at once.
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  if (!prefix.empty() && text[0] != prefix[0]) return false;
+  if (prefix.size() > 1 && text[1] != prefix[1]) return false;
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Letters, and the bytes of UTF-8 sequences, make words.
+bool IsWordByte(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
+
+// A word looked for in every line of the log. Horspool's search skips
+// ahead by the letter under the word's end, which is several times faster
+// on log text than looking at each occurrence of the word's first letter.
+class Keyword {
+ public:
+  constexpr explicit Keyword(std::string_view word) : word_(word) {
+    skip_.fill(static_cast<std::uint8_t>(word.size()));
+    for (std::size_t i = 0; i + 1 < word.size(); ++i)
+      skip_[static_cast<unsigned char>(word[i])] = static_cast<std::uint8_t>(word.size() - 1 - i);
+  }
+
+  std::size_t size() const { return word_.size(); }
+
+  bool matchesAt(std::string_view text, std::size_t at) const {
+    for (std::size_t i = 0; i < word_.size(); ++i)
+      if (text[at + i] != word_[i]) return false;
+    return true;
+  }
+
+  // The first position at or after from where the word stands in text.
+  std::size_t findIn(std::string_view text, std::size_t from = 0) const {
+    const std::size_t last = word_.size() - 1;
+    for (std::size_t at = from; at + last < text.size();) {
+      char end = text[at + last];
+      if (end == word_[last] && matchesAt(text, at)) return at;
+      at += skip_[static_cast<unsigned char>(end)];
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  std::string_view word_;
+  std::array<std::uint8_t, 256> skip_{};
+};
+
+constexpr Keyword kLineWord("line");
+constexpr Keyword kWarningWord("Warning");
+
+// The position of word in text (or its plural with "s"), where it is not
+// part of a longer word; npos when there is none. "outline.sty" holds no
+// "line", "lines 12--15" does.
+std::size_t FindWord(std::string_view text, const Keyword& word) {
+  std::size_t at = word.findIn(text);
+  while (at != std::string_view::npos) {
+    std::size_t after = at + word.size();
+    if (after < text.size() && text[after] == 's') ++after;
+    bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
+    bool endsWord = after >= text.size() || !IsWordByte(text[after]);
+    if (startsWord && endsWord) return at;
+    at = word.findIn(text, at + 1);
+  }
+  return std::string_view::npos;
+}
+
+// What a line holds that the rules for normal lines look at, found in one
+// pass over it: most lines hold none of it and need no closer look.
+struct LineTraits {
+  bool parentheses = false;  // "(" or ")"
+  bool lineWord = false;     // "line", perhaps inside a longer word
+  bool warningWord = false;  // "Warning", perhaps inside a longer word
+  bool info = false;         // " Info:"
+};
+
+#if !defined(__SSE2__)
+enum TraitByte : std::uint8_t { kOtherByte, kParenthesisByte, kLetterL, kLetterW, kLetterI };
+
+constexpr std::array<std::uint8_t, 256> kTraitBytes = [] {
+  std::array<std::uint8_t, 256> bytes{};
+  bytes['('] = bytes[')'] = kParenthesisByte;
+  bytes['l'] = kLetterL;
+  bytes['W'] = kLetterW;
+  bytes['I'] = kLetterI;
+  return bytes;
+}();
+#endif
+
+// Whether text holds word at position at; the word's length is known
+// when this is compiled, so the comparison needs no call.
+template <std::size_t N>
+bool HasAt(std::string_view text, std::size_t at, const char (&word)[N]) {
+  return text.size() - at >= N - 1 && std::memcmp(text.data() + at, word, N - 1) == 0;
+}
+
+
+#if defined(__SSE2__)
+// The places in 16 bytes where word (of four letters) starts, as bits.
+unsigned WordStarts(const char* bytes, const char (&word)[5]) {
+  __m128i found = _mm_set1_epi8(-1);
+  for (int i = 0; i < 4; ++i) {
+    __m128i shifted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    found = _mm_and_si128(found, _mm_cmpeq_epi8(shifted, _mm_set1_epi8(word[i])));
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(found));
+}
+#endif
+
+// Every line of the log passes here, so where the processor compares 16
+// bytes at once, it does. The line must be one of LogLines', which may be
+// read past its end (kLinePadding); the bytes there are not looked at.
+LineTraits TraitsOfLine(std::string_view text) {
+  LineTraits traits;
+#if defined(__SSE2__)
+  static_assert(kLinePadding >= 16 + 3);
+  const __m128i opening = _mm_set1_epi8('(');
+  const __m128i closing = _mm_set1_epi8(')');
+  for (std::size_t at = 0; at < text.size(); at += 16) {
+    const char* bytes = text.data() + at;
+    unsigned valid = text.size() - at < 16 ? (1u << (text.size() - at)) - 1 : 0xFFFFu;
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    __m128i parentheses = _mm_or_si128(_mm_cmpeq_epi8(block, opening), _mm_cmpeq_epi8(block, closing));
+    if (static_cast<unsigned>(_mm_movemask_epi8(parentheses)) & valid) traits.parentheses = true;
+    if (WordStarts(bytes, "line") & valid) traits.lineWord = true;
+    for (unsigned hits = WordStarts(bytes, "Warn") & valid; hits != 0 && !traits.warningWord; hits &= hits - 1)
+      traits.warningWord = HasAt(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), "Warning");
+    for (unsigned hits = WordStarts(bytes, "Info") & valid; hits != 0 && !traits.info; hits &= hits - 1) {
+      std::size_t where = at + static_cast<std::size_t>(__builtin_ctz(hits));
+      traits.info = where > 0 && text[where - 1] == ' ' && HasAt(text, where, "Info:");
+    }
+  }
+#else
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    switch (kTraitBytes[static_cast<unsigned char>(text[at])]) {
+      case kOtherByte:
+        break;
+      case kParenthesisByte:
+        traits.parentheses = true;
+        break;
+      case kLetterL:
+        traits.lineWord = traits.lineWord || HasAt(text, at, "line");
+        break;
+      case kLetterW:
+        traits.warningWord = traits.warningWord || HasAt(text, at, "Warning");
+        break;
+      case kLetterI:
+        traits.info = traits.info || (at > 0 && text[at - 1] == ' ' && HasAt(text, at, "Info:"));
+        break;
+    }
+  }
+#endif
+  return traits;
+}
+
+// Decimal digits from position at on, each worth the low four bits of its
+// character, up to the first character outside the accepted set; the
+// value stops growing where an int would overflow.
+int DigitValue(std::string_view text, std::size_t at, bool anyCharacter) {
+  long value = 0;
+  for (; at < text.size(); ++at) {
+    char c = text[at];
+    if (anyCharacter ? c == ' ' : (c < '0' || c > '9')) break;
+    value = std::min<long>(value * 10 + (c & 0x0F), INT_MAX);
+  }
+  return static_cast<int>(value);
+}
+
+// The source line a normal line names: the number after the word "line"
+// ("line 12", "lines 12--15", "on input line 12."), 0 when the word has
+// no number after it, -1 when there is no such word.
+int SourceLineIn(std::string_view text) {
+  std::size_t at = FindWord(text, kLineWord);
+  if (at == std::string_view::npos) return kNoSourceLine;
+  at += 5;  // the word and the blank (or "s") after it
+  while (at < text.size() && text[at] == ' ') ++at;
+  return DigitValue(text, at, false);
+}
+
+// The source line of an "l.12 \foo" line: every character up to a blank.
+int ErrorSourceLine(std::string_view text) { return DigitValue(text, 2, true); }
+
+// The column where the text of a LaTeX message starts: after "Warning:"
+// or "Info:" and the blanks that follow; 0 when the line has neither.
+std::size_t HeaderColumn(std::string_view text, std::string_view keyword) {
+  std::size_t at = text.find(keyword);
+  if (at == std::string_view::npos) return 0;
+  at += keyword.size();
+  while (at < text.size() && text[at] == ' ') ++at;
+  return at;
+}
+
+// LaTeX continues a message on further lines that start with blanks or
+// with the package name in parentheses, padded to the message's column:
+//   Package hyperref Warning: Token not allowed in a PDF string (Unicode):
+//   (hyperref)                removing `math shift' on input line 4.
+bool IsAlignedContinuation(std::string_view text, std::size_t column) {
+  if (column == 0 || text.size() < column) return false;
+  std::size_t at = 0;
+  if (text[0] == '(') {  // "(name)": no blank inside, ending before the column
+    for (at = 1; at < column && text[at] != ')'; ++at)
+      if (text[at] == ' ') return false;
+    if (at == column) return false;
+    ++at;
+  }
+  for (std::size_t i = at; i < column; ++i)
+    if (text[i] != ' ') return false;
+  return at < column || text[0] == '(';
+}
+
+// The diagnostics TeX writes about a box before it shows the box's
+// contents, which go on until an empty line: "Overfull \\hbox", "Underfull
+// \\vbox", "Tight \\hbox", "Loose \\vbox".
+constexpr std::string_view kBoxBadness[] = {"Overfull \\", "Underfull \\", "Tight \\", "Loose \\"};
+
+bool IsBoxWarning(std::string_view text) {
+  for (std::string_view badness : kBoxBadness) {
+    if (!StartsWith(text, badness)) continue;
+    std::string_view box = text.substr(badness.size());
+    return StartsWith(box, "hbox") || StartsWith(box, "vbox");
+  }
+  return false;
+}
+
+// TeX's lines before the text of a runaway argument or definition.
+constexpr std::string_view kRunawayLines[] = {
+    "Runaway argument?", "Runaway definition?", "Runaway preamble?", "Runaway text?",
+};
+
+bool IsRunaway(std::string_view text) {
+  for (std::string_view line : kRunawayLines)
+    if (StartsWith(text, line)) return true;
+  return false;
+}
+
+// The first line of a level of TeX's context display: "<argument> \foo",
+// "<to be read again>", "\foo #1->\bar", "l.12 \bar", or "..." (or
+// " ...") for levels left out.
+bool IsContextTop(std::string_view text) {
+  if (StartsWith(text, "<") || StartsWith(text, "\\") || StartsWith(text, "...") || StartsWith(text, " ..."))
+    return true;
+  return text.size() > 2 && StartsWith(text, "l.") && text[2] >= '0' && text[2] <= '9';
+}
+
+// Lines after which an error will show no "l." line: the context reached
+// the terminal ("<*>"), LaTeX asks for the name of a missing file, or
+// pdfTeX gave up (also written as "!  ==> Fatal error occurred", after an
+// emergency stop).
+bool IsTerminalContext(std::string_view text) { return StartsWith(text, "<*>"); }
+bool IsFilePrompt(std::string_view text) { return StartsWith(text, "Enter file name:"); }
+bool IsFatalEnd(std::string_view text) {
+  if (StartsWith(text, "!")) text.remove_prefix(1);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return StartsWith(text, "==> Fatal error occurred");
+}
+
+// Errors of LaTeX and its packages ("! LaTeX Error: ...", "! Package foo
+// Error: ...") may take several lines, a help pointer and an empty line
+// before their context; TeX's own show theirs at once.
+bool IsLaTeXError(std::string_view text) { return text.find(" Error: ") != std::string_view::npos; }
+
+// A candidate worth longer and shorter tries looks like a path.
+bool LooksLikePath(std::string_view name) {
+  return name.find('/') != std::string_view::npos || name.find('.') != std::string_view::npos;
+}
+
+// Where a name ends in text: the first blank or ")" from at on.
+std::size_t FindNameEnd(std::string_view text, std::size_t at) {
+  for (; at < text.size(); ++at)
+    if (text[at] == ' ' || text[at] == ')') return at;
+  return std::string_view::npos;
+}
+
+// Where a page number or an image glued to a name starts, or npos.
+std::size_t FindGlue(std::string_view name) {
+  for (std::size_t at = 0; at < name.size(); ++at)
+    if (name[at] == '[' || name[at] == '{' || name[at] == '<') return at;
+  return std::string_view::npos;
+}
+
+std::string TrimmedRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+LogScanner::LogScanner(LogState& state, std::string_view searchPath, const ScanOptions& options)
+    : state_(state), search_(searchPath, options.fileExists), options_(options) {
+  for (std::size_t width : options.wrapWidths) narrowestWrap_ = std::min(narrowestWrap_, width);
+}
+
+bool LogScanner::isWrapped(const LogLine& line) const {
+  if (line.length < narrowestWrap_) return false;
+  return std::find(options_.wrapWidths.begin(), options_.wrapWidths.end(), line.length) !=
+         options_.wrapWidths.end();
+}
+
+void LogScanner::scan(LogLines& lines) {
+  lines_ = &lines;
+  for (int skipped = 0; skipped < 2; ++skipped)
+    if (!lines.next()) return;
+  while (!state_.EditRequested) {
+    if (!again_) {
+      if (!lines.next()) break;
+      if (lines.current().consumed) {
+        previousWrapped_ = isWrapped(lines.current());
+        continue;
+      }
+    }
+    again_ = false;
+    step(lines.current().rest());
+    if (!again_) previousWrapped_ = isWrapped(lines.current());
+  }
+  // A log that ends in the middle of a message (TeX stopped, or is still
+  // writing) still shows that message.
+  if (warningPending_) addPendingWarning();
+  if (current_ == State::kAfterError || current_ == State::kAfterFilePrompt)
+    addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+}
+
+void LogScanner::step(std::string_view text) {
+  switch (current_) {
+    case State::kBetween:
+      if (text.empty()) {  // an empty line ends an Info and its continuations
+        infoColumn_ = 0;
+        infoWrapped_ = false;
+        return;
+      }
+      // The same line is examined again in kNormal, at once.
+      [[fallthrough]];
+    case State::kNormal:
+      normalLine(text);
+      return;
+    case State::kAfterError:
+      afterErrorLine(text);
+      return;
+    case State::kInContext:
+      inContextLine(text);
+      return;
+    case State::kBoxContents:
+      boxContentsLine(text);
+      return;
+    case State::kWarningContext:
+      warningContextLine(text);
+      return;
+    case State::kWarningLastLine:
+      examineParentheses();
+      addPendingWarning();
+      current_ = State::kBetween;
+      return;
+    case State::kRunawayText:
+      if (StartsWith(text, "!") || ++runawayLines_ > kMaxRunawayLines) {
+        current_ = State::kNormal;
+        again_ = true;
+      }
+      return;
+    case State::kAfterFilePrompt:
+      afterFilePromptLine(text);
+      return;
+  }
+}
+
+void LogScanner::normalLine(std::string_view text) {
+  current_ = State::kBetween;
+  if (continuesInfo(text)) {
+    noteInfo(text);
+    // The package's name in parentheses before the text is no file.
+    std::size_t prefix = text.starts_with('(') && !infoWrapped_ ? text.find(')') + 1 : 0;
+    examineParentheses(prefix);
+    return;
+  }
+  infoColumn_ = 0;
+  infoWrapped_ = false;
+  if (StartsWith(text, "!")) return startError(text);
+  plainLine(text);
+}
+
+// The rules for a line that starts no error; text is the rest of the
+// current line.
+void LogScanner::plainLine(std::string_view text) {
+  switch (text.empty() ? '\0' : text.front()) {  // most lines start with none of these letters
+    case 'O':
+    case 'U':
+    case 'T':
+    case 'L':
+      if (IsBoxWarning(text)) return boxWarning(text);
+      break;
+    case 'p':
+      if (StartsWith(text, "pdfTeX warning")) return pdfWarning(text);
+      break;
+    case 'R':
+      if (IsRunaway(text)) {
+        current_ = State::kRunawayText;
+        runawayLines_ = 0;
+        return;
+      }
+      break;
+  }
+  LineTraits traits = TraitsOfLine(text);
+  if (!traits.info) {
+    bool isWarning = traits.warningWord && FindWord(text, kWarningWord) != std::string_view::npos;
+    bool namesLine = traits.lineWord && SourceLineIn(text) != kNoSourceLine;
+    if (isWarning || namesLine) return messageLine(text, isWarning);
+  } else {
+    noteInfo(text);
+  }
+  if (traits.parentheses) examineParentheses();
+}
+
+// An Info goes on in lines aligned to its text, and in the line after a
+// line that TeX broke; those lines give no message of their own.
+bool LogScanner::continuesInfo(std::string_view text) const {
+  return infoWrapped_ || IsAlignedContinuation(text, infoColumn_);
+}
+
+void LogScanner::noteInfo(std::string_view text) {
+  if (infoColumn_ == 0) infoColumn_ = HeaderColumn(text, "Info:");
+  infoWrapped_ = isWrapped(lines_->current());
+}
+
+void LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take) {
+  text.assign(first);
+  const LogLine* line = ahead == 0 ? &lines_->current() : lines_->peek(ahead);
+  while (line && isWrapped(*line) && text.size() < kMaxKeptLineLength) {
+    LogLine* next = lines_->peek(ahead + 1);
+    if (!next) break;
+    ++ahead;
+    text += next->rest();
+    if (take) next->consumed = true;
+    line = next;
+  }
+}
+
+// A warning, or a line that names a source line: one message, whose text
+// may go on in further lines. The source line comes from the first line;
+// when that names none, from the lines that continue it.
+void LogScanner::messageLine(std::string_view text, bool isWarning) {
+  std::size_t ahead = 0;
+  std::string& first = messageText_;
+  takeWrappedLines(text, ahead, first);
+  int sourceLine = SourceLineIn(first);
+  std::size_t column = isWarning ? HeaderColumn(first, "Warning:") : 0;
+  while (column > 0) {
+    LogLine* next = lines_->peek(ahead + 1);
+    if (!next || !IsAlignedContinuation(next->rest(), column)) break;
+    ++ahead;
+    next->consumed = true;
+    std::string& more = continuationText_;
+    takeWrappedLines(next->rest(), ahead, more);
+    if (sourceLine == kNoSourceLine) sourceLine = SourceLineIn(more);
+  }
+  addMessage(lines_->current().number, sourceLine, isWarning ? MessageKind::kWarning : MessageKind::kOther, first);
+}
+
+// Overfull and underfull boxes are warnings, with or without a line; the
+// box's contents that follow are typeset material, whose parentheses and
+// exclamation marks mean nothing to the scanner.
+void LogScanner::boxWarning(std::string_view text) {
+  addMessage(lines_->current().number, SourceLineIn(text), MessageKind::kWarning, text);
+  current_ = State::kBoxContents;
+}
+
+// TeX shows a box's contents in lines that start with a box ("[]"), a font
+// ("\OT1/cmr/m/n/10"), math, glue or a rule, or with the dots of nested
+// boxes, broken where they reach the line width, and ends them with an
+// empty line. A line that is none of these ends the contents early.
+void LogScanner::boxContentsLine(std::string_view text) {
+  if (text.empty()) {
+    current_ = State::kBetween;
+    return;
+  }
+  if (previousWrapped_ || std::string_view("[\\$ |.").find(text.front()) != std::string_view::npos) return;
+  current_ = State::kNormal;
+  again_ = true;
+}
+
+// "pdfTeX warning (ext4): destination with the same identifier ..." and
+// its like: a warning whose text may go on over broken lines, followed
+// now and then by TeX's context, whose "l." line names the source line.
+void LogScanner::pdfWarning(std::string_view text) {
+  std::size_t ahead = 0;
+  takeWrappedLines(text, ahead, pendingText_);
+  pendingWarning_ = LogMessage{lines_->current().number, depth_ == 0 ? 0 : stack_[depth_].fileIndex, kNoSourceLine};
+  pendingHasFile_ = depth_ > 0 || options_.keepMessagesOutsideFiles;
+  warningPending_ = true;
+  const LogLine* next = lines_->peek(ahead + 1);
+  if (next && IsContextTop(next->rest())) {
+    current_ = State::kWarningContext;
+    return;
+  }
+  addPendingWarning();
+}
+
+// The levels of the context are passed by, up to its last pair of lines
+// (the source line, or the terminal), whose second line may also hold what
+// TeX wrote next, such as page numbers and files.
+void LogScanner::warningContextLine(std::string_view text) {
+  if ((StartsWith(text, "l.") && IsContextTop(text)) || IsTerminalContext(text)) {
+    if (StartsWith(text, "l.")) pendingWarning_.SourceLine = ErrorSourceLine(text);
+    examineParentheses();
+    current_ = State::kWarningLastLine;
+    return;
+  }
+  if (IsContextTop(text) || StartsWith(text, " ")) return;
+  addPendingWarning();
+  current_ = State::kNormal;
+  again_ = true;
+}
+
+void LogScanner::addPendingWarning() {
+  warningPending_ = false;
+  if (!pendingHasFile_) return;
+  state_.MessageList.push_back(pendingWarning_);
+  if (options_.messageFound) options_.messageFound(pendingWarning_, MessageDetail{MessageKind::kWarning, TrimmedRight(pendingText_)});
+}
+
+// An error starts. Its message comes when its "l." line names the source
+// line. An error that will show none (its context ends at the terminal,
+// or nothing like a context follows) must not hold up the rest of the
+// log, and a line that merely begins with "!" (a \typeout, or TeX's last
+// words after a fatal error) is no error at all.
+void LogScanner::startError(std::string_view text) {
+  if (IsFatalEnd(text)) return;
+  std::size_t ahead = 0;
+  std::string message;
+  takeWrappedLines(text.substr(1), ahead, message, false);
+  std::size_t blanks = message.find_first_not_of(' ');
+  message.erase(0, blanks == std::string::npos ? message.size() : blanks);
+  switch (errorShape(text, ahead)) {
+    case ErrorShape::kWithContext:
+      errorLine_ = lines_->current().number;
+      errorText_ = std::move(message);
+      current_ = State::kAfterError;
+      return;
+    case ErrorShape::kWithoutContext:
+      addMessage(lines_->current().number, kNoSourceLine, MessageKind::kError, message);
+      return;
+    case ErrorShape::kNoError:
+      return plainLine(text);
+  }
+}
+
+LogScanner::ErrorShape LogScanner::errorShape(std::string_view text, std::size_t ahead) {
+  bool latex = IsLaTeXError(text);
+  std::size_t limit = latex ? kErrorLookahead : 1;
+  for (std::size_t k = 1; k <= limit; ++k) {
+    const LogLine* line = lines_->peek(ahead + k);
+    if (!line) break;
+    std::string_view next = line->rest();
+    if (IsContextTop(next) || IsFilePrompt(next) || IsFatalEnd(next)) return ErrorShape::kWithContext;
+  }
+  return latex ? ErrorShape::kWithoutContext : ErrorShape::kNoError;
+}
+
+void LogScanner::afterErrorLine(std::string_view text) {
+  if (IsFatalEnd(text)) {
+    addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+    current_ = State::kBetween;
+    return;
+  }
+  // Another error before this one showed its source line: this one will
+  // show none.
+  if (StartsWith(text, "!")) {
+    addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+    return startError(text);
+  }
+  if (StartsWith(text, "l.")) {
+    addMessage(errorLine_, ErrorSourceLine(text), MessageKind::kError, errorText_);
+    current_ = State::kInContext;
+    return;
+  }
+  if (IsTerminalContext(text)) {
+    addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+    current_ = State::kInContext;
+    return;
+  }
+  if (IsFilePrompt(text)) current_ = State::kAfterFilePrompt;
+}
+
+// LaTeX's question for another name of a missing file ends its message.
+// Without a terminal TeX stops right there with an error of its own,
+// whose "l." line also serves the missing file; after an answer TeX goes
+// on, and the message names no line.
+void LogScanner::afterFilePromptLine(std::string_view text) {
+  if (text.empty()) return;
+  if (StartsWith(text, "!")) {
+    current_ = State::kAfterError;
+    return;
+  }
+  addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+  current_ = State::kNormal;
+  again_ = true;
+}
+
+void LogScanner::inContextLine(std::string_view text) {
+  if (text.empty() || StartsWith(text, "Please")) {
+    current_ = State::kBetween;
+    return;
+  }
+  if (StartsWith(text, "?")) {
+    char answer = text.size() > 2 ? text[2] : '\0';
+    if (answer == 'E' || answer == 'e') {
+      state_.EditRequested = true;
+      current_ = State::kBetween;
+    } else if (answer != 'H' && answer != 'h') {
+      current_ = State::kBetween;
+    }
+    return;
+  }
+  if (StartsWith(text, "!")) {
+    current_ = State::kNormal;
+    again_ = true;
+  }
+}
+
+void LogScanner::addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text) {
+  if (depth_ == 0 && (!options_.keepMessagesOutsideFiles || kind == MessageKind::kOther)) return;
+  LogMessage message{logLine, depth_ == 0 ? 0 : stack_[depth_].fileIndex, sourceLine};
+  state_.MessageList.push_back(message);
+  if (options_.messageFound) options_.messageFound(message, MessageDetail{kind, TrimmedRight(std::string(text))});
+}
+
+// The parentheses of the current line, from left to right: "(" and a name
+// that makes an existing file opens that file; any other "(" counts as a
+// plain parenthesis of the innermost file, and ")" closes a plain
+// parenthesis while that file has one open, otherwise the file itself.
+void LogScanner::examineParentheses(std::size_t skip) {
+  const LogLine& line = lines_->current();
+  std::string_view text = line.text;
+  std::size_t at = std::min(line.taken + skip, text.size());
+  std::size_t nextOpen = text.find('(', at);
+  std::size_t nextClose = text.find(')', at);
+  while (nextOpen != std::string_view::npos || nextClose != std::string_view::npos) {
+    if (nextClose < nextOpen) {
+      closeParenthesis();
+      nextClose = text.find(')', nextClose + 1);
+      continue;
+    }
+    NamePlace end;
+    if (!openNamedFile(nextOpen + 1, end)) {
+      int& count = stack_[depth_].plainParentheses;
+      if (count < INT_MAX) ++count;
+      nextOpen = text.find('(', nextOpen + 1);
+      continue;
+    }
+    if (end.ahead > 0) return take(end);
+    nextOpen = text.find('(', end.offset);
+    if (nextClose < end.offset) nextClose = text.find(')', end.offset);
+  }
+}
+
+bool LogScanner::tryName(std::string_view name) {
+  if (name.empty()) return false;
+  auto known = knownNames_.find(name);
+  if (known == knownNames_.end()) {
+    std::optional<std::string> found = search_.find(name);
+    int index = found ? state_.SourceFiles.InsertOrReplace(*found) : -1;
+    if (name.size() > kMaxKnownNameLength) {
+      foundIndex_ = index;
+      return index >= 0;
+    }
+    if (knownNames_.size() >= kMaxKnownNames) knownNames_.clear();
+    known = knownNames_.emplace(std::string(name), index).first;
+  }
+  foundIndex_ = known->second;
+  return foundIndex_ >= 0;
+}
+
+// The name after a "(" runs up to a blank, a ")" or the end of the line.
+// TeX breaks its output lines after a fixed number of bytes, also inside
+// a name (even inside a UTF-8 character, or just before ".tex"): at the
+// end of such a line the name goes on in the next one. Names may hold
+// blanks and parentheses: while the name makes no existing file, the next
+// blank or ")" is taken into it. A name that still makes none is tried
+// without a page number or image glued to it ("[", "{", "<").
+bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
+  NameText& name = nameText_;
+  name.text.clear();
+  name.segments.clear();
+  name.segments.push_back({0, 0, nameStart});
+  const LogLine* line = &lines_->current();
+  std::size_t at = nameStart;
+  std::optional<std::size_t> firstStop;   // the name's length at its first blank or ")"
+  std::optional<std::size_t> firstBreak;  // ... at the end of its first line, when it goes on
+  for (std::size_t stops = 0; stops < kMaxNameStops; ++stops) {
+    bool atEnd = false;
+    for (;;) {  // up to the next blank or ")", over broken lines
+      std::string_view text = line->text;
+      std::size_t stop = FindNameEnd(text, at);
+      if (stop != std::string_view::npos) {
+        name.text.append(text.substr(at, stop - at));
+        at = stop;
+        break;
+      }
+      if (at < text.size()) name.text.append(text.substr(at));
+      std::size_t ahead = name.segments.back().ahead;
+      bool goesOn = isWrapped(*line) && ahead < kMaxNameLines && name.text.size() <= kMaxSearchedName;
+      LogLine* next = goesOn ? lines_->peek(ahead + 1) : nullptr;
+      if (!next) {
+        at = text.size();
+        atEnd = true;
+        break;
+      }
+      if (!firstStop && !firstBreak) firstBreak = name.text.size();
+      name.segments.push_back({name.text.size(), ahead + 1, 0});
+      line = next;
+      at = 0;
+    }
+    if (!firstStop) {
+      firstStop = name.text.size();
+      if (tryName(name.text)) return openAt(name.placeAt(name.text.size()), end);
+      if (firstBreak && tryName(name.text.substr(0, *firstBreak))) return openAt(name.placeAt(*firstBreak), end);
+      if (!LooksLikePath(name.text)) return false;
+    } else if (tryName(name.text)) {
+      return openAt(name.placeAt(name.text.size()), end);
+    }
+    if (atEnd || name.text.size() > kMaxSearchedName) break;
+    name.text += line->text[at];  // the blank or ")" becomes part of the name
+    ++at;
+  }
+  std::size_t glue = FindGlue(name.text);
+  if (glue != std::string::npos && glue > 0 && glue < *firstStop && tryName(name.text.substr(0, glue)))
+    return openAt(name.placeAt(glue), end);
+  return false;
+}
+
+LogScanner::NamePlace LogScanner::NameText::placeAt(std::size_t length) const {
+  const Segment* segment = &segments.front();
+  for (const Segment& s : segments)
+    if (s.nameStart < length) segment = &s;
+  return NamePlace{segment->ahead, segment->offset + (length - segment->nameStart)};
+}
+
+bool LogScanner::openAt(const NamePlace& place, NamePlace& end) {
+  openFile(foundIndex_);
+  end = place;
+  return true;
+}
+
+void LogScanner::openFile(int index) {
+  if (options_.fileOpened) options_.fileOpened(state_.SourceFiles.at(index));
+  if (depth_ == kMaxOpenFiles) {
+    stack_[depth_].fileIndex = index;
+    return;
+  }
+  stack_[++depth_] = OpenFile{index, 0};
+}
+
+void LogScanner::closeParenthesis() {
+  OpenFile& innermost = stack_[depth_];
+  if (innermost.plainParentheses > 0) {
+    --innermost.plainParentheses;
+    return;
+  }
+  if (depth_ > 0) --depth_;
+}
+
+// The name ended in a following line: the lines in between belong to it,
+// and the line where it ends is examined from the name's end on.
+void LogScanner::take(const NamePlace& end) {
+  for (std::size_t k = 1; k < end.ahead; ++k) lines_->peek(k)->consumed = true;
+  LogLine* last = lines_->peek(end.ahead);
+  last->taken = end.offset;
+  if (end.offset >= last->text.size()) last->consumed = true;
+}
+
+void StartScanResults(LogState& state, const std::string& logName, bool logOpened) {
+  ClearMessages(state);
+  state.LogScanned = true;
+  int index = state.SourceFiles.InsertOrReplace(logName);
+  state.LogFileIndex = logOpened ? index : -1;
+}
+
+void ScanLogBytes(LogBytes& bytes, const std::string& logName, std::string_view searchDirs,
+                  LogState& state, const ScanOptions& options) {
+  StartScanResults(state, logName, true);
+  std::string searchPath = platform::SplitPath(logName).directory;
+  searchPath += ';';
+  searchPath += searchDirs;
+  LogScanner scanner(state, searchPath, options);
+  LogLines lines(bytes);
+  scanner.scan(lines);
+}
+
+bool ScanLogFile(const std::string& logName, std::string_view searchDirs, LogState& state,
+                 const ScanOptions& options) {
+  platform::ReadStream stream;
+  if (!stream.open(logName)) {
+    StartScanResults(state, logName, false);
+    return false;
+  }
+  StreamLogBytes bytes(stream);
+  ScanLogBytes(bytes, logName, searchDirs, state, options);
+  return true;
+}
+
+}  // namespace logscan

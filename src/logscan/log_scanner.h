@@ -1,0 +1,209 @@
+#pragma once
+// The TeX log scanner: reads a log line by line, follows the files TeX
+// opens and closes by their parentheses, and turns every error and
+// warning into a LogMessage tied to the open source file and the line the
+// message names. It stops at the user's E answer to an error prompt.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "logscan/log_lines.h"
+#include "logscan/log_messages.h"
+#include "logscan/source_search.h"
+
+namespace logscan {
+
+// What kind of line a message comes from.
+enum class MessageKind {
+  kError,    // "! ..." and its like
+  kWarning,  // a warning of TeX, LaTeX, a package or pdfTeX, or a box diagnostic
+  kOther,    // any other line that names a source line
+};
+
+// What the scanner knows of a message beyond its LogMessage.
+struct MessageDetail {
+  MessageKind kind = MessageKind::kOther;
+  // The message's first line with TeX's line breaks undone; without the
+  // "! " of an error.
+  std::string text;
+};
+
+// How a scan treats the log, and whom it tells what it finds.
+struct ScanOptions {
+  // The widths at which TeX breaks its output lines (max_print_line: 79 in
+  // TeX Live, 250 when TeX runs through Quillbox's wrapper). A line of
+  // exactly one of these byte lengths goes on in the next line.
+  std::vector<std::size_t> wrapWidths{79, 250};
+  // Empty: the file system.
+  FileProbe fileExists;
+  // Messages found while no source file is open are dropped (the editor
+  // has nothing to show for them); with this set errors and warnings are
+  // kept with the log itself (index 0 of SourceFiles) as their file.
+  bool keepMessagesOutsideFiles = false;
+  // Told the full path of each file the log opens.
+  std::function<void(const std::string& fullPath)> fileOpened;
+  // Told each message as it is added to the list.
+  std::function<void(const LogMessage&, const MessageDetail&)> messageFound;
+};
+
+// Most files that are open at once; a deeper file takes the place of the
+// innermost one.
+inline constexpr int kMaxOpenFiles = 21;
+
+// Reads the lines of one log into a LogState whose SourceFiles holds the
+// log itself at index 0.
+class LogScanner {
+ public:
+  // searchPath: the directories to look for source files in, separated by
+  // ';', the log's own directory first.
+  LogScanner(LogState& state, std::string_view searchPath, const ScanOptions& options);
+
+  // Skips the log's first two lines and scans the rest, until the end of
+  // the log or the E answer.
+  void scan(LogLines& lines);
+
+ private:
+  enum class State {
+    kBetween,        // between messages: empty lines are passed by
+    kNormal,         // a line to be examined by the rules for normal lines
+    kAfterError,     // after "!": waiting for the "l." line of the error
+    kInContext,      // after "l.": the error's context, help and prompt
+    kBoxContents,    // the contents of an overfull or underfull box
+    kWarningContext, // the context lines shown with a pdfTeX warning
+    kWarningLastLine,  // the second line of the context's last pair
+    kRunawayText,    // the text shown after "Runaway argument?"
+    kAfterFilePrompt,  // after LaTeX asked for the name of a missing file
+  };
+
+  struct OpenFile {
+    int fileIndex = 0;
+    int plainParentheses = 0;
+  };
+
+  // A place just after a file name: in the current line (ahead 0) or in a
+  // following line that TeX's line break moved the name's end to.
+  struct NamePlace {
+    std::size_t ahead = 0;
+    std::size_t offset = 0;
+  };
+
+  // The text after a "(", gathered over the lines it runs through, and
+  // where each of its pieces came from.
+  struct NameText {
+    struct Segment {
+      std::size_t nameStart = 0;  // where the piece starts in text
+      std::size_t ahead = 0;      // the line it came from
+      std::size_t offset = 0;     // where it starts in that line
+    };
+    std::string text;
+    std::vector<Segment> segments;
+    // The place in the log just after the first `length` bytes of text.
+    NamePlace placeAt(std::size_t length) const;
+  };
+
+  void step(std::string_view text);
+  void normalLine(std::string_view text);
+  void afterErrorLine(std::string_view text);
+  void inContextLine(std::string_view text);
+  void warningContextLine(std::string_view text);
+  void afterFilePromptLine(std::string_view text);
+
+  enum class ErrorShape {
+    kWithContext,     // TeX's context follows: wait for its "l." line
+    kWithoutContext,  // an error that shows no context
+    kNoError,         // a line that just begins with "!"
+  };
+
+  void plainLine(std::string_view text);
+  void startError(std::string_view text);
+  ErrorShape errorShape(std::string_view text, std::size_t ahead);
+  void messageLine(std::string_view text, bool isWarning);
+  void boxWarning(std::string_view text);
+  void boxContentsLine(std::string_view text);
+  void pdfWarning(std::string_view text);
+  bool continuesInfo(std::string_view text) const;
+  void noteInfo(std::string_view text);
+
+  // From `skip` bytes after what the line before took.
+  void examineParentheses(std::size_t skip = 0);
+  bool openNamedFile(std::size_t nameStart, NamePlace& end);
+  bool tryName(std::string_view name);
+  bool openAt(const NamePlace& place, NamePlace& end);
+  void openFile(int fileIndex);
+  void closeParenthesis();
+  void take(const NamePlace& end);
+
+  bool isWrapped(const LogLine& line) const;
+  // The text of a line together with the lines that TeX's line breaks
+  // moved its end to; ahead ends at the last of them. With take, those
+  // lines belong to this one and are not examined again.
+  void takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take = true);
+  void addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text);
+  void addPendingWarning();
+
+  LogState& state_;
+  SourceSearch search_;
+  const ScanOptions& options_;
+  LogLines* lines_ = nullptr;
+  // The narrowest of options_.wrapWidths: shorter lines never go on.
+  std::size_t narrowestWrap_ = static_cast<std::size_t>(-1);
+  State current_ = State::kBetween;
+  bool again_ = false;
+
+  std::array<OpenFile, kMaxOpenFiles + 1> stack_{};  // stack_[0] is the base
+  int depth_ = 0;
+  // What the names tried so far stand for: an index into SourceFiles, or
+  // -1 for no file. A log names the same files again and again; each name
+  // is looked up once, so a file that appears or vanishes while the log is
+  // read keeps its first answer.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> knownNames_;
+  int foundIndex_ = -1;
+
+  // Storage used again and again, so that a busy log costs no allocations.
+  NameText nameText_;
+  std::string messageText_;
+  std::string continuationText_;
+
+  int errorLine_ = 0;
+  std::string errorText_;
+
+  bool warningPending_ = false;
+  LogMessage pendingWarning_;
+  bool pendingHasFile_ = false;
+  std::string pendingText_;
+
+  // The column where continuation lines of the last Info start, and
+  // whether that line went on in the next one; 0 and false after other lines.
+  std::size_t infoColumn_ = 0;
+  bool infoWrapped_ = false;
+  int runawayLines_ = 0;
+  // The line before the current one went on in it.
+  bool previousWrapped_ = false;
+};
+
+// Begins the results of a scan of logName: clears state, marks it scanned
+// and puts the log into SourceFiles; LogFileIndex is its index when the log
+// could be opened, else -1.
+void StartScanResults(LogState& state, const std::string& logName, bool logOpened);
+
+// Scans the log named logName (a full path) into state: clears it, adds
+// the log to SourceFiles and searches source files in the log's directory
+// and in searchDirs (directories separated by ';'). False, with
+// LogFileIndex -1, when the log cannot be opened.
+bool ScanLogFile(const std::string& logName, std::string_view searchDirs, LogState& state,
+                 const ScanOptions& options);
+
+// The same for a log given as bytes; logName names it in SourceFiles.
+void ScanLogBytes(LogBytes& bytes, const std::string& logName, std::string_view searchDirs,
+                  LogState& state, const ScanOptions& options);
+
+}  // namespace logscan

@@ -1,0 +1,71 @@
+#include "logscan/scan_log.h"
+
+#include <charconv>
+
+#include "config/message_texts.h"
+#include "config/settings.h"
+#include "logscan/log_messages.h"
+#include "logscan/log_scanner.h"
+#include "platform/environment.h"
+#include "platform/paths.h"
+
+namespace logscan {
+
+namespace {
+
+// TeX accepts no max_print_line below 60; a huge one is of no use to us.
+constexpr std::size_t kMinPrintLine = 60;
+constexpr std::size_t kMaxPrintLine = 1 << 20;
+
+std::string Expanded(std::string_view templateText) {
+  const ScanHooks& hooks = scanHooks();
+  return hooks.expandTemplate ? hooks.expandTemplate(templateText) : std::string(templateText);
+}
+
+}  // namespace
+
+ScanHooks& scanHooks() {
+  static ScanHooks hooks;
+  return hooks;
+}
+
+std::string TeXLogTemplate() { return config::settings().UseBigTeX == 0 ? "%ntl" : "%ngl"; }
+
+std::vector<std::size_t> DefaultWrapWidths() {
+  std::vector<std::size_t> widths{79, 250};
+  std::optional<std::string> value = platform::EnvironmentVariable("max_print_line");
+  if (!value) return widths;
+  std::size_t width = 0;
+  auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), width);
+  if (error != std::errc() || end != value->data() + value->size()) return widths;
+  if (width < kMinPrintLine || width > kMaxPrintLine) return widths;
+  if (width != 79 && width != 250) widths.push_back(width);
+  return widths;
+}
+
+void ScanLog(std::string_view logTemplate, std::string_view searchDirs) {
+  std::string logName = platform::FullPath(Expanded(logTemplate));
+  ScanOptions options;
+  options.wrapWidths = DefaultWrapWidths();
+  options.fileOpened = scanHooks().fileOpened;
+  const ScanHooks& hooks = scanHooks();
+  bool waiting = false;
+  // The wait window is shown only once the log is open: a missing log
+  // shows nothing.
+  platform::ReadStream stream;
+  LogState& state = logState();
+  if (!stream.open(logName)) {
+    StartScanResults(state, logName, false);
+    return;
+  }
+  if (hooks.showWaitWindow) {
+    std::string text = config::GetText(kTextReadingTeXLog) + "\r\n\x03" + logName;
+    hooks.showWaitWindow(text, config::GetText(kTextPleaseWait));
+    waiting = true;
+  }
+  StreamLogBytes bytes(stream);
+  ScanLogBytes(bytes, logName, Expanded(searchDirs), state, options);
+  if (waiting && hooks.closeWaitWindow) hooks.closeWaitWindow();
+}
+
+}  // namespace logscan

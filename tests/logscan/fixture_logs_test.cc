@@ -1,0 +1,173 @@
+// The scanner on logs that TeX Live wrote for small documents (see
+// fixtures/make_logs.sh), each at TeX Live's line width of 79 and at the
+// 250 of Quillbox's TeX wrapper: every message must land on the file and
+// line it belongs to.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "logscan_test_support.h"
+
+namespace {
+
+using logscan_test::Found;
+using logscan_test::ScanFixture;
+
+constexpr int kNone = logscan::kNoSourceLine;
+
+// The long names of the wrapped_names fixture.
+const std::string kSection = "chapters/a-rather-long-directory-name/and-another-long-subdirectory/section-01.tex";
+const std::string kBeforeTex = "chapters/a-rather-long-directory-name/and-another-long-subdirectory/bxxxxxxx.tex";
+const std::string kUmlaut =
+    "kapitel/überlänge/straße-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaäöü-größe.tex";
+
+std::string Levels(const char* format, int count) {
+  std::string path;
+  for (int i = 0; i < count; ++i) {
+    char level[64];
+    std::snprintf(level, sizeof level, format, i);
+    path += level;
+    path += '/';
+  }
+  return path;
+}
+const std::string kDeep = Levels("level-%02d-directory-with-a-long-name", 8) + "deep.tex";
+const std::string kLongUmlaut = Levels("lange-verzeichnisse-%02d-mit-namen", 7) + "größe-bbbbbbbö-ende.tex";
+const std::string kLongBeforeTex = Levels("lange-verzeichnisse-%02d-mit-namen", 7) + "tyyyyyyyyyyyyyyy.tex";
+
+const std::string kPageX = "chap/a-chapter-whose-name-runs-up-to-the-margin-of-the-log-xxxxxxxxxxxxx.tex";
+const std::string kPageY = "chap/a-chapter-whose-name-runs-up-to-the-margin-of-the-log-yyyyyyyyyyyy.tex";
+
+struct FixtureCase {
+  const char* what;
+  const char* fixture;
+  const char* log;
+  std::vector<Found> messages;  // log line counted from 0, file, source line
+  bool editRequested = false;
+};
+
+TEST(FixtureLogsTest, MessagesLandOnTheirFileAndLine) {
+  const FixtureCase cases[] = {
+      {"file names broken at 79 bytes: in a name, before .tex, inside a UTF-8 letter, over four lines",
+       "wrapped_names", "main.79.log",
+       {{51, kSection, 2}, {53, kSection, 3}, {65, kBeforeTex, 2}, {77, kUmlaut, 3}, {91, kDeep, 2},
+        {105, kLongUmlaut, 2}, {119, kLongBeforeTex, 2}, {129, "main.tex", 9}, {142, "main.tex", kNone}}},
+      {"file names broken at 250 bytes: inside a UTF-8 letter, before .tex", "wrapped_names", "main.250.log",
+       {{46, kSection, 2}, {48, kSection, 3}, {58, kBeforeTex, 2}, {68, kUmlaut, 3}, {80, kDeep, 2},
+        {92, kLongUmlaut, 2}, {104, kLongBeforeTex, 2}, {114, "main.tex", 9}, {127, "main.tex", kNone}}},
+      {"names with blanks and parentheses, 79", "blank_names", "main.79.log",
+       {{48, "my chapter.tex", 2}, {58, "drafts (2024)/notes_(v2).tex", 1}, {73, "my dir/part one.tex", 2},
+        {85, "main.tex", 6}}},
+      {"names with blanks and parentheses, 250", "blank_names", "main.250.log",
+       {{45, "my chapter.tex", 2}, {55, "drafts (2024)/notes_(v2).tex", 1}, {70, "my dir/part one.tex", 2},
+        {82, "main.tex", 6}}},
+      // Read right by the plain rules as well: the mends change nothing here.
+      {"page marks and images after names, one glued to a name at the margin", "page_marks", "main.79.log",
+       {{111, kPageX, 7}, {135, kPageY, 7}, {147, "chap/short.tex", 5}, {162, "main.tex", 9}}},
+      {"page marks and images after names, 250", "page_marks", "main.250.log",
+       {{99, kPageX, 7}, {121, kPageY, 7}, {133, "chap/short.tex", 5}, {148, "main.tex", 9}}},
+      {"warnings over several lines, line numbers broken by the margin, Info continuations, 79",
+       "multiline_warnings", "main.79.log",
+       {{249, "main.tex", 6}, {253, "main.tex", 6}, {257, "main.tex", 6}, {261, "main.tex", 7},
+        {265, "main.tex", 8}, {269, "main.tex", kNone}, {273, "main.tex", 10}, {279, "main.tex", 12},
+        {283, "main.tex", 13}, {289, "main.tex", 14}, {293, "main.tex", 15}, {297, "main.tex", 16},
+        {304, "main.tex", kNone}, {307, "main.tex", kNone}}},
+      {"warnings over several lines, a line number broken at 250", "multiline_warnings", "main.250.log",
+       {{216, "main.tex", 6}, {220, "main.tex", 6}, {224, "main.tex", 6}, {228, "main.tex", 7},
+        {232, "main.tex", 8}, {236, "main.tex", kNone}, {240, "main.tex", 10}, {246, "main.tex", 12},
+        {249, "main.tex", 13}, {253, "main.tex", 14}, {257, "main.tex", 15}, {261, "main.tex", 16},
+        {267, "main.tex", kNone}, {270, "main.tex", kNone}}},
+      {"box contents and pdfTeX warnings with (, ) and ! at line starts, 79", "box_dumps", "main.79.log",
+       {{201, "chap/dump.tex", 2}, {205, "chap/dump.tex", 3}, {215, "main.tex", 6}, {220, "main.tex", 7},
+        {225, "main.tex", 8}, {231, "main.tex", 9}, {237, "main.tex", 10}, {243, "main.tex", 11},
+        {249, "main.tex", 14}, {255, "main.tex", 14}, {261, "main.tex", 15}, {267, "main.tex", 16}}},
+      {"box contents and pdfTeX warnings, 250", "box_dumps", "main.250.log",
+       {{175, "chap/dump.tex", 2}, {179, "chap/dump.tex", 3}, {189, "main.tex", 6}, {194, "main.tex", 7},
+        {199, "main.tex", 8}, {204, "main.tex", 9}, {209, "main.tex", 10}, {214, "main.tex", 11},
+        {220, "main.tex", 14}, {225, "main.tex", 14}, {230, "main.tex", 15}, {235, "main.tex", 16}}},
+      {"a runaway argument holding a stray )", "runaway", "main.79.log",
+       {{48, "chap/one.tex", 2}, {60, "main.tex", 6}, {70, "chap/two.tex", 2}, {80, "main.tex", 8}}},
+      {"a runaway argument, 250", "runaway", "main.250.log",
+       {{45, "chap/one.tex", 2}, {57, "main.tex", 6}, {67, "chap/two.tex", 2}, {77, "main.tex", 8}}},
+      // The last errors come after the main file has ended: no file is open.
+      {"file ended while scanning, then an emergency stop", "file_ended", "main.79.log",
+       {{50, "main.tex", 3}, {60, "main.tex", 3}, {66, "main.tex", 4}}},
+      {"file ended while scanning in the main file, then input from the terminal", "file_ended",
+       "main.continued.79.log",
+       {{50, "main.tex", 3}, {56, "main.tex", 3}, {60, "main.tex", 4}, {76, "chap/after.tex", 2}}},
+      {"file ended while scanning, 250", "file_ended", "main.250.log",
+       {{47, "main.tex", 3}, {57, "main.tex", 3}, {63, "main.tex", 4}}},
+      {"file ended while scanning, input from the terminal, 250", "file_ended", "main.continued.250.log",
+       {{47, "main.tex", 3}, {53, "main.tex", 3}, {57, "main.tex", 4}, {73, "chap/after.tex", 2}}},
+      // Read right by the plain rules as well: the emergency stop's line.
+      {"a missing \\input file without a terminal", "missing_input", "main.79.log", {{49, "main.tex", 3}}},
+      {"a missing \\input file, Return at LaTeX's question", "missing_input", "main.return.79.log",
+       {{49, "main.tex", kNone}, {57, "chap/next.tex", 2}, {62, "main.tex", 5}}},
+      {"a missing \\input file without a terminal, 250", "missing_input", "main.250.log", {{46, "main.tex", 3}}},
+      {"a missing \\input file, Return, 250", "missing_input", "main.return.250.log",
+       {{46, "main.tex", kNone}, {53, "chap/next.tex", 2}, {58, "main.tex", 5}}},
+      {"a \\typeout line starting with ! and a fatal pdfTeX error", "bang_lines", "main.79.log",
+       {{95, "included.tex", 2}, {106, "main.tex", 7}, {116, "main.tex", kNone}}},
+      {"a \\typeout line starting with !, 250", "bang_lines", "main.250.log",
+       {{85, "included.tex", 2}, {96, "main.tex", 7}, {106, "main.tex", kNone}}},
+      // Read right by the plain rules as well.
+      {"messages while reading .aux, .toc and .bbl; a file read by two paths", "aux_toc_bbl", "main.79.log",
+       {{32, "main.aux", kNone}, {52, "main.toc", 1}, {68, "main.tex", 5}, {80, "chap/one.tex", 2},
+        {90, "chap/one.tex", 2}, {100, "main.bbl", 6}, {110, "main.bbl", 9}, {118, "main.tex", kNone}}},
+      {"messages while reading .aux, .toc and .bbl, 250", "aux_toc_bbl", "main.250.log",
+       {{29, "main.aux", kNone}, {49, "main.toc", 1}, {65, "main.tex", 5}, {77, "chap/one.tex", 2},
+        {87, "chap/one.tex", 2}, {97, "main.bbl", 6}, {107, "main.bbl", 9}, {115, "main.tex", kNone}}},
+      {"outline.sty, an Info, a warning without a line, H and then E at the prompts", "part_cases",
+       "main.edit.79.log",
+       {{28, "outline.sty", 2}, {55, "main.tex", kNone}, {59, "main.tex", 9}, {64, "chap/one.tex", 2},
+        {76, "main.tex", 11}},
+       true},
+      {"outline.sty and the E answer, 250", "part_cases", "main.edit.250.log",
+       {{27, "outline.sty", 2}, {53, "main.tex", kNone}, {57, "main.tex", 9}, {62, "chap/one.tex", 2},
+        {74, "main.tex", 11}},
+       true},
+  };
+  for (const FixtureCase& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " (" + c.fixture + "/" + c.log + ")");
+    logscan_test::FixtureScan scan = ScanFixture(c.fixture, c.log);
+    EXPECT_EQ(scan.state.LogFileIndex, 0);
+    EXPECT_EQ(scan.messages(), c.messages);
+    EXPECT_EQ(scan.state.EditRequested, c.editRequested);
+  }
+}
+
+TEST(FixtureLogsTest, MessageTextsUndoTheLineBreaks) {
+  logscan_test::FixtureScan scan = ScanFixture("multiline_warnings", "main.79.log");
+  ASSERT_EQ(scan.details.size(), 14u);
+  EXPECT_EQ(scan.details[7].text, "LaTeX Warning: Reference `xxxxxxxxxxxxxxxx' on page 1 undefined on input line 12.");
+  EXPECT_EQ(scan.details[4].text, "Package mypkg Warning: Package first");
+  EXPECT_EQ(scan.details[4].kind, logscan::MessageKind::kWarning);
+
+  logscan_test::FixtureScan errors = ScanFixture("runaway", "main.79.log");
+  ASSERT_EQ(errors.details.size(), 4u);
+  EXPECT_EQ(errors.details[1].text, "Paragraph ended before \\short was complete.");
+  EXPECT_EQ(errors.details[1].kind, logscan::MessageKind::kError);
+}
+
+TEST(FixtureLogsTest, AFileReadByTwoPathsIsOneSourceFile) {
+  logscan_test::FixtureScan scan = ScanFixture("aux_toc_bbl", "main.79.log");
+  int chapters = 0;
+  for (const std::string& name : scan.state.SourceFiles.names())
+    if (name.ends_with("/chap/one.tex")) ++chapters;
+  EXPECT_EQ(chapters, 1);
+  EXPECT_GE(scan.state.SourceFiles.indexOf(scan.base + "/chap/one.tex"), 1);
+}
+
+// TeX ran in the document's directory and wrote its log to out/: the
+// sources are found along the search directories.
+TEST(FixtureLogsTest, SourcesAreFoundAlongTheSearchDirectories) {
+  const std::string root = logscan_test::FixturePath("search_dirs");
+  logscan_test::FixtureScan found = ScanFixture("search_dirs", "out/main.79.log", "/nowhere;" + root);
+  EXPECT_EQ(found.messages(), (std::vector<Found>{{48, "chap/one.tex", 2}, {58, "main.tex", 4}}));
+  logscan_test::FixtureScan notFound = ScanFixture("search_dirs", "out/main.250.log");
+  EXPECT_TRUE(notFound.messages().empty()) << "no file of the log is found, so no message has a file";
+}
+
+}  // namespace
