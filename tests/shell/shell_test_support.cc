@@ -73,6 +73,9 @@ bool RecordingBackend::showed(const std::string& text) const {
 }
 
 void ShellHarness::SetUp() {
+  std::filesystem::create_directories(dir.file("runtime"));
+  std::filesystem::permissions(dir.file("runtime"), std::filesystem::perms::owner_all);
+  runtimeDir = std::make_unique<test_support::EnvironmentGuard>("XDG_RUNTIME_DIR", dir.file("runtime").c_str());
   config::ResetSettings();
   config::UnloadTextFile();
   ui::historyBlock().clear();
