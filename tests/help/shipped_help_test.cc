@@ -2,6 +2,9 @@
 // shipped configuration names it, its index sorted, its references sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -20,6 +23,17 @@ struct ShippedHelpTest : ::testing::Test {
   void SetUp() override { testing::LoadShippedTexts(); }
   void TearDown() override { config::UnloadTextFile(); }
   HelpFile file{kShippedHelp};
+
+  // The texts the references of a topic show, in topic order.
+  static std::vector<std::string> shownTexts(HelpTopic& topic) {
+    std::vector<std::string> shown;
+    for (int i = 1; i <= topic.NumRefs(); ++i) {
+      const CrossRefPlace place = topic.GetCrossRef(i);
+      shown.push_back(topic.GetLine(place.Line).substr(static_cast<std::size_t>(place.Column),
+                                                       static_cast<std::size_t>(place.Length)));
+    }
+    return shown;
+  }
 
   bool exists(int topic) {
     std::unique_ptr<HelpTopic> t = file.GetTopic(topic);
@@ -54,15 +68,15 @@ TEST_F(ShippedHelpTest, EveryReferenceLeadsToATopic) {
 TEST_F(ShippedHelpTest, IndexFindsControlWordsInOrder) {
   std::unique_ptr<HelpTopic> index = file.GetTopic(kHelpIndexTopic);
   index->SetWidth(58);
-  std::vector<std::string> shown;
-  for (int i = 1; i <= index->NumRefs(); ++i) {
-    const CrossRefPlace place = index->GetCrossRef(i);
-    shown.push_back(index->GetLine(place.Line).substr(static_cast<std::size_t>(place.Column),
-                                                      static_cast<std::size_t>(place.Length)));
-  }
-  // In the order the index sorter gives, whatever the source's order.
-  EXPECT_EQ(shown, (std::vector<std::string>{"\\includegraphics", "\\section", "\\subsection", "Using help"}));
-  for (const char* word : {"\\section", "\\includegraphics"}) {
+  std::vector<std::string> shown = shownTexts(*index);
+  // In the order the index sorter gives, whatever the source's order:
+  // without regard to case or a leading backslash.
+  auto at = [&](const std::string& text) { return std::find(shown.begin(), shown.end(), text) - shown.begin(); };
+  EXPECT_LT(at("\\includegraphics"), at("\\section"));
+  EXPECT_LT(at("\\section"), at("\\subsection"));
+  EXPECT_LT(at("\\subsection"), at("Using help"));
+  EXPECT_LT(at("Using help"), at("vantord"));
+  for (const char* word : {"\\section", "\\includegraphics", "itemize", "\\\\"}) {
     SCOPED_TRACE(word);
     const RefMatch match = index->FindRef(word);
     ASSERT_TRUE(match.Exact);
@@ -70,6 +84,63 @@ TEST_F(ShippedHelpTest, IndexFindsControlWordsInOrder) {
     entry->SetWidth(58);
     EXPECT_EQ(entry->GetLine(1), word);
   }
+}
+
+// Ctrl-F1 looks the word up with FindRef: every entry of the index must be
+// found by its own text, so no entry may hide behind a longer one.
+TEST_F(ShippedHelpTest, EveryIndexEntryIsFoundByItsText) {
+  std::unique_ptr<HelpTopic> index = file.GetTopic(kHelpIndexTopic);
+  index->SetWidth(58);
+  const std::vector<std::string> shown = shownTexts(*index);
+  ASSERT_GT(shown.size(), 500u);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(shown[i]);
+    const RefMatch match = index->FindRef(shown[i]);
+    EXPECT_TRUE(match.Exact);
+    EXPECT_EQ(match.Index, static_cast<int>(i) + 1);
+  }
+}
+
+// Every name of a topic of the LaTeX command reference is an entry of the
+// index, so that Ctrl-F1 on it in the editor opens the topic.
+TEST_F(ShippedHelpTest, EveryLaTeXTopicNameIsInTheIndex) {
+  std::unique_ptr<HelpTopic> index = file.GetTopic(kHelpIndexTopic);
+  index->SetWidth(58);
+  const std::vector<std::string> shown = shownTexts(*index);
+  const std::set<std::string> entries(shown.begin(), shown.end());
+  int names = 0;
+  for (const auto& source : std::filesystem::directory_iterator(std::string(QB_SOURCE_DIR) + "/data/help")) {
+    const std::string file = source.path().filename().string();
+    if (!file.starts_with("latex") || source.path().extension() != ".txt") continue;
+    std::ifstream in(source.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.starts_with(".topic ")) continue;
+      std::string name = line.substr(7);
+      while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
+      if (name.find('=') != std::string::npos) continue;  // a numbered topic names a place of the shell
+      SCOPED_TRACE(file + ": " + name);
+      EXPECT_TRUE(entries.contains(name));
+      ++names;
+    }
+  }
+  EXPECT_GE(names, 200);
+}
+
+// CONTEXTS.md lists every help context of the shell; each needs a topic.
+TEST_F(ShippedHelpTest, EveryHelpContextHasATopic) {
+  std::ifstream list(std::string(QB_SOURCE_DIR) + "/data/help/CONTEXTS.md");
+  ASSERT_TRUE(list.good());
+  std::string line;
+  int contexts = 0;
+  while (std::getline(list, line)) {
+    if (!line.starts_with("| ") || line.size() < 3 || !std::isdigit(static_cast<unsigned char>(line[2]))) continue;
+    const int context = std::stoi(line.substr(2));
+    SCOPED_TRACE("help context " + std::to_string(context));
+    EXPECT_TRUE(exists(context));
+    ++contexts;
+  }
+  EXPECT_GT(contexts, 100);
 }
 
 }  // namespace
