@@ -6,7 +6,7 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
@@ -109,7 +109,7 @@ struct LineTraits {
   bool info = false;         // " Info:"
 };
 
-#if !defined(__SSE2__)
+#if !defined(__SSE2__) || defined(QB_LOGSCAN_NO_SIMD)
 enum TraitByte : std::uint8_t { kOtherByte, kParenthesisByte, kLetterL, kLetterW, kLetterI };
 
 constexpr std::array<std::uint8_t, 256> kTraitBytes = [] {
@@ -130,7 +130,7 @@ bool HasAt(std::string_view text, std::size_t at, const char (&word)[N]) {
 }
 
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
 // The places in 16 bytes where word (of four letters) starts, as bits.
 unsigned WordStarts(const char* bytes, const char (&word)[5]) {
   __m128i found = _mm_set1_epi8(-1);
@@ -147,7 +147,7 @@ unsigned WordStarts(const char* bytes, const char (&word)[5]) {
 // read past its end (kLinePadding); the bytes there are not looked at.
 LineTraits TraitsOfLine(std::string_view text) {
   LineTraits traits;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
   static_assert(kLinePadding >= 16 + 3);
   const __m128i opening = _mm_set1_epi8('(');
   const __m128i closing = _mm_set1_epi8(')');
@@ -598,6 +598,7 @@ void LogScanner::afterErrorLine(std::string_view text) {
   // show none.
   if (StartsWith(text, "!")) {
     addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+    current_ = State::kBetween;
     return startError(text);
   }
   if (StartsWith(text, "l.")) {
