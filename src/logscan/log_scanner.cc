@@ -46,56 +46,16 @@ bool IsWordByte(char c) {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
 }
 
-// A word looked for in every line of the log. Horspool's search skips
-// ahead by the letter under the word's end, which is several times faster
-// on log text than looking at each occurrence of the word's first letter.
-class Keyword {
- public:
-  constexpr explicit Keyword(std::string_view word) : word_(word) {
-    skip_.fill(static_cast<std::uint8_t>(word.size()));
-    for (std::size_t i = 0; i + 1 < word.size(); ++i)
-      skip_[static_cast<unsigned char>(word[i])] = static_cast<std::uint8_t>(word.size() - 1 - i);
-  }
-
-  std::size_t size() const { return word_.size(); }
-
-  bool matchesAt(std::string_view text, std::size_t at) const {
-    for (std::size_t i = 0; i < word_.size(); ++i)
-      if (text[at + i] != word_[i]) return false;
-    return true;
-  }
-
-  // The first position at or after from where the word stands in text.
-  std::size_t findIn(std::string_view text, std::size_t from = 0) const {
-    const std::size_t last = word_.size() - 1;
-    for (std::size_t at = from; at + last < text.size();) {
-      char end = text[at + last];
-      if (end == word_[last] && matchesAt(text, at)) return at;
-      at += skip_[static_cast<unsigned char>(end)];
-    }
-    return std::string_view::npos;
-  }
-
- private:
-  std::string_view word_;
-  std::array<std::uint8_t, 256> skip_{};
-};
-
-constexpr Keyword kLineWord("line");
-constexpr Keyword kWarningWord("Warning");
-
 // The position of word in text (or its plural with "s"), where it is not
 // part of a longer word; npos when there is none. "outline.sty" holds no
 // "line", "lines 12--15" does.
-std::size_t FindWord(std::string_view text, const Keyword& word) {
-  std::size_t at = word.findIn(text);
-  while (at != std::string_view::npos) {
+std::size_t FindWord(std::string_view text, std::string_view word) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
     std::size_t after = at + word.size();
     if (after < text.size() && text[after] == 's') ++after;
     bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
     bool endsWord = after >= text.size() || !IsWordByte(text[after]);
     if (startsWord && endsWord) return at;
-    at = word.findIn(text, at + 1);
   }
   return std::string_view::npos;
 }
@@ -205,7 +165,7 @@ int DigitValue(std::string_view text, std::size_t at, bool anyCharacter) {
 // ("line 12", "lines 12--15", "on input line 12."), 0 when the word has
 // no number after it, -1 when there is no such word.
 int SourceLineIn(std::string_view text) {
-  std::size_t at = FindWord(text, kLineWord);
+  std::size_t at = FindWord(text, "line");
   if (at == std::string_view::npos) return kNoSourceLine;
   at += 5;  // the word and the blank (or "s") after it
   while (at < text.size() && text[at] == ' ') ++at;
@@ -434,7 +394,7 @@ void LogScanner::plainLine(std::string_view text) {
   }
   LineTraits traits = TraitsOfLine(text);
   if (!traits.info) {
-    bool isWarning = traits.warningWord && FindWord(text, kWarningWord) != std::string_view::npos;
+    bool isWarning = traits.warningWord && FindWord(text, "Warning") != std::string_view::npos;
     bool namesLine = traits.lineWord && SourceLineIn(text) != kNoSourceLine;
     if (isWarning || namesLine) return messageLine(text, isWarning);
   } else {
@@ -547,7 +507,8 @@ void LogScanner::addPendingWarning() {
   warningPending_ = false;
   if (!pendingHasFile_) return;
   state_.MessageList.push_back(pendingWarning_);
-  if (options_.messageFound) options_.messageFound(pendingWarning_, MessageDetail{MessageKind::kWarning, TrimmedRight(pendingText_)});
+  if (options_.messageFound)
+    options_.messageFound(pendingWarning_, MessageDetail{MessageKind::kWarning, TrimmedRight(pendingText_)});
 }
 
 // An error starts. Its message comes when its "l." line names the source
@@ -562,18 +523,16 @@ void LogScanner::startError(std::string_view text) {
   takeWrappedLines(text.substr(1), ahead, message, false);
   std::size_t blanks = message.find_first_not_of(' ');
   message.erase(0, blanks == std::string::npos ? message.size() : blanks);
-  switch (errorShape(text, ahead)) {
-    case ErrorShape::kWithContext:
-      errorLine_ = lines_->current().number;
-      errorText_ = std::move(message);
-      current_ = State::kAfterError;
-      return;
-    case ErrorShape::kWithoutContext:
-      addMessage(lines_->current().number, kNoSourceLine, MessageKind::kError, message);
-      return;
-    case ErrorShape::kNoError:
-      return plainLine(text);
+  ErrorShape shape = errorShape(text, ahead);
+  if (shape == ErrorShape::kNoError) return plainLine(text);
+  for (std::size_t k = 1; k <= ahead; ++k) lines_->peek(k)->consumed = true;  // the message's broken lines
+  if (shape == ErrorShape::kWithoutContext) {
+    addMessage(lines_->current().number, kNoSourceLine, MessageKind::kError, message);
+    return;
   }
+  errorLine_ = lines_->current().number;
+  errorText_ = std::move(message);
+  current_ = State::kAfterError;
 }
 
 LogScanner::ErrorShape LogScanner::errorShape(std::string_view text, std::size_t ahead) {
