@@ -117,12 +117,18 @@ LineTraits TraitsOfLine(std::string_view text) {
     __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     __m128i parentheses = _mm_or_si128(_mm_cmpeq_epi8(block, opening), _mm_cmpeq_epi8(block, closing));
     if (static_cast<unsigned>(_mm_movemask_epi8(parentheses)) & valid) traits.parentheses = true;
-    if (WordStarts(bytes, "line") & valid) traits.lineWord = true;
-    for (unsigned hits = WordStarts(bytes, "Warn") & valid; hits != 0 && !traits.warningWord; hits &= hits - 1)
-      traits.warningWord = HasAt(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), "Warning");
-    for (unsigned hits = WordStarts(bytes, "Info") & valid; hits != 0 && !traits.info; hits &= hits - 1) {
-      std::size_t where = at + static_cast<std::size_t>(__builtin_ctz(hits));
-      traits.info = where > 0 && text[where - 1] == ' ' && HasAt(text, where, "Info:");
+    // The words are looked for only where their first letter is.
+    auto has = [&](char letter) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(letter))) & valid) != 0; };
+    if (!traits.lineWord && has('l') && (WordStarts(bytes, "line") & valid)) traits.lineWord = true;
+    if (!traits.warningWord && has('W')) {
+      for (unsigned hits = WordStarts(bytes, "Warn") & valid; hits != 0 && !traits.warningWord; hits &= hits - 1)
+        traits.warningWord = HasAt(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), "Warning");
+    }
+    if (!traits.info && has('I')) {
+      for (unsigned hits = WordStarts(bytes, "Info") & valid; hits != 0 && !traits.info; hits &= hits - 1) {
+        std::size_t where = at + static_cast<std::size_t>(__builtin_ctz(hits));
+        traits.info = where > 0 && text[where - 1] == ' ' && HasAt(text, where, "Info:");
+      }
     }
   }
 #else
