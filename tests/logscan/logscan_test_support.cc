@@ -65,32 +65,3 @@ TextScan ScanText(std::string_view log, const std::set<std::string>& files, logs
 
 }  // namespace logscan_test
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-
-namespace logscan_test {
-
-ScratchDirectory::ScratchDirectory() {
-  std::random_device random;
-  std::filesystem::path base = std::filesystem::temp_directory_path();
-  std::filesystem::path dir;
-  do {
-    dir = base / ("logscan_test_" + std::to_string(random()));
-  } while (!std::filesystem::create_directory(dir));
-  path_ = dir.string();
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchDirectory::write(const std::string& name, std::string_view content) const {
-  std::filesystem::path file = std::filesystem::path(path_) / name;
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
-  return file.string();
-}
-
-}  // namespace logscan_test

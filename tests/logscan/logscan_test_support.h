@@ -55,22 +55,3 @@ TextScan ScanText(std::string_view log, const std::set<std::string>& files, logs
 
 }  // namespace logscan_test
 
-namespace logscan_test {
-
-// A fresh directory, removed with everything in it when the object goes.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  // The directory, without a trailing '/'.
-  const std::string& path() const { return path_; }
-  // Writes a file below the directory (making its directories); returns its path.
-  std::string write(const std::string& name, std::string_view content) const;
-
- private:
-  std::string path_;
-};
-
-}  // namespace logscan_test

@@ -6,17 +6,26 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "logscan/log_messages.h"
-#include "logscan_test_support.h"
+#include "platform/platform_test_support.h"
 
 namespace {
 
-using logscan_test::ScratchDirectory;
+using platform_test::ScratchDirectory;
+
+// Writes a file below the scratch directory, making its directories.
+std::string Write(const ScratchDirectory& scratch, const std::string& name, std::string_view content) {
+  std::string path = scratch.file(name);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  platform_test::WriteTestFile(path, content);
+  return path;
+}
 
 // Fills the hooks for one test and empties them again.
 class ScanLogTest : public ::testing::Test {
@@ -51,9 +60,9 @@ class ScanLogTest : public ::testing::Test {
 };
 
 TEST_F(ScanLogTest, ScansTheLogNamedByTheTemplateBehindAWaitWindow) {
-  scratch.write("main.tex", "x");
-  scratch.write("inputs/style.sty", "x");
-  std::string log = scratch.write("main.log", "head\nhead\n(./main.tex (style.sty\nLaTeX Warning: w on input line 3.\n");
+  Write(scratch, "main.tex", "x");
+  Write(scratch, "inputs/style.sty", "x");
+  std::string log = Write(scratch, "main.log", "head\nhead\n(./main.tex (style.sty\nLaTeX Warning: w on input line 3.\n");
   logscan::ScanLog("%ntl", "%dirs");
 
   EXPECT_EQ(expanded, (std::vector<std::string>{"%ntl", "%dirs"}));
@@ -82,8 +91,8 @@ TEST_F(ScanLogTest, AMissingLogShowsNothingAndLeavesNoLogFile) {
 }
 
 TEST_F(ScanLogTest, ClearMessagesForgetsEverything) {
-  scratch.write("main.tex", "x");
-  scratch.write("main.log", "head\nhead\n(./main.tex\n! E.\nl.2 x\n? E\n");
+  Write(scratch, "main.tex", "x");
+  Write(scratch, "main.log", "head\nhead\n(./main.tex\n! E.\nl.2 x\n? E\n");
   logscan::ScanLog("%ntl", "");
   ASSERT_TRUE(logscan::logState().EditRequested);
   logscan::logState().CurrentMessage = 0;

@@ -1,19 +1,15 @@
-// A stand-in for libFuzzer where the compiler has none: feeds the fuzz
-// entry the files named on the command line, then random logs made from
-// a fixed seed. Understands libFuzzer's -runs=N and -seed=N.
+// Random logs for the log scanner's fuzz target under the plain driver:
+// pieces of TeX logs that the scanner's rules react to, lines of the widths
+// at which TeX breaks them, and stray bytes.
 
-#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "fuzz/fuzz_driver.h"
 
 namespace {
 
@@ -37,7 +33,9 @@ std::string BrokenLine(std::mt19937& random) {
   return line + "\n";
 }
 
-std::vector<std::uint8_t> RandomInput(std::mt19937& random) {
+}  // namespace
+
+std::vector<std::uint8_t> RandomFuzzInput(std::mt19937& random) {
   std::string log = "header\nheader\n";
   int pieces = static_cast<int>(random() % 60);
   for (int i = 0; i < pieces; ++i) {
@@ -53,34 +51,4 @@ std::vector<std::uint8_t> RandomInput(std::mt19937& random) {
     }
   }
   return std::vector<std::uint8_t>(log.begin(), log.end());
-}
-
-long NumberOption(std::string_view arg, std::string_view name, long fallback) {
-  return arg.substr(0, name.size()) == name ? std::strtol(std::string(arg.substr(name.size())).c_str(), nullptr, 10)
-                                             : fallback;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  long runs = 10000;
-  long seed = 1;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg.starts_with("-")) {
-      runs = NumberOption(arg, "-runs=", runs);
-      seed = NumberOption(arg, "-seed=", seed);
-      continue;
-    }
-    std::ifstream file(argv[i], std::ios::binary);
-    std::vector<std::uint8_t> input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(input.data(), input.size());
-  }
-  std::mt19937 random(static_cast<std::uint32_t>(seed));
-  for (long run = 0; run < runs; ++run) {
-    std::vector<std::uint8_t> input = RandomInput(random);
-    LLVMFuzzerTestOneInput(input.data(), input.size());
-  }
-  std::printf("Done %ld runs\n", runs);
-  return 0;
 }
