@@ -25,6 +25,8 @@ constexpr std::size_t kErrorLookahead = 30;
 constexpr int kMaxRunawayLines = 3;
 // A file name may go on over this many lines after the one it starts in.
 constexpr std::size_t kMaxNameLines = 64;
+// A LaTeX message goes on over at most this many lines.
+constexpr int kMaxMessageLines = 64;
 // Blanks and parentheses are tried as part of a name this many times.
 constexpr std::size_t kMaxNameStops = 16;
 // Bounds the memory of the names remembered for a log full of odd names;
@@ -442,7 +444,7 @@ void LogScanner::messageLine(std::string_view text, bool isWarning) {
   takeWrappedLines(text, ahead, first);
   int sourceLine = SourceLineIn(first);
   std::size_t column = isWarning ? HeaderColumn(first, "Warning:") : 0;
-  while (column > 0) {
+  for (int lines = 0; column > 0 && lines < kMaxMessageLines; ++lines) {
     LogLine* next = lines_->peek(ahead + 1);
     if (!next || !IsAlignedContinuation(next->rest(), column)) break;
     ++ahead;
