@@ -6,7 +6,7 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
@@ -25,6 +25,8 @@ constexpr std::size_t kErrorLookahead = 30;
 constexpr int kMaxRunawayLines = 3;
 // A file name may go on over this many lines after the one it starts in.
 constexpr std::size_t kMaxNameLines = 64;
+// A LaTeX message goes on over at most this many lines.
+constexpr int kMaxMessageLines = 64;
 // Blanks and parentheses are tried as part of a name this many times.
 constexpr std::size_t kMaxNameStops = 16;
 // Bounds the memory of the names remembered for a log full of odd names;
@@ -46,56 +48,16 @@ bool IsWordByte(char c) {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
 }
 
-// A word looked for in every line of the log. Horspool's search skips
-// ahead by the letter under the word's end, which is several times faster
-// on log text than looking at each occurrence of the word's first letter.
-class Keyword {
- public:
-  constexpr explicit Keyword(std::string_view word) : word_(word) {
-    skip_.fill(static_cast<std::uint8_t>(word.size()));
-    for (std::size_t i = 0; i + 1 < word.size(); ++i)
-      skip_[static_cast<unsigned char>(word[i])] = static_cast<std::uint8_t>(word.size() - 1 - i);
-  }
-
-  std::size_t size() const { return word_.size(); }
-
-  bool matchesAt(std::string_view text, std::size_t at) const {
-    for (std::size_t i = 0; i < word_.size(); ++i)
-      if (text[at + i] != word_[i]) return false;
-    return true;
-  }
-
-  // The first position at or after from where the word stands in text.
-  std::size_t findIn(std::string_view text, std::size_t from = 0) const {
-    const std::size_t last = word_.size() - 1;
-    for (std::size_t at = from; at + last < text.size();) {
-      char end = text[at + last];
-      if (end == word_[last] && matchesAt(text, at)) return at;
-      at += skip_[static_cast<unsigned char>(end)];
-    }
-    return std::string_view::npos;
-  }
-
- private:
-  std::string_view word_;
-  std::array<std::uint8_t, 256> skip_{};
-};
-
-constexpr Keyword kLineWord("line");
-constexpr Keyword kWarningWord("Warning");
-
 // The position of word in text (or its plural with "s"), where it is not
 // part of a longer word; npos when there is none. "outline.sty" holds no
 // "line", "lines 12--15" does.
-std::size_t FindWord(std::string_view text, const Keyword& word) {
-  std::size_t at = word.findIn(text);
-  while (at != std::string_view::npos) {
+std::size_t FindWord(std::string_view text, std::string_view word) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
     std::size_t after = at + word.size();
     if (after < text.size() && text[after] == 's') ++after;
     bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
     bool endsWord = after >= text.size() || !IsWordByte(text[after]);
     if (startsWord && endsWord) return at;
-    at = word.findIn(text, at + 1);
   }
   return std::string_view::npos;
 }
@@ -109,7 +71,7 @@ struct LineTraits {
   bool info = false;         // " Info:"
 };
 
-#if !defined(__SSE2__)
+#if !defined(__SSE2__) || defined(QB_LOGSCAN_NO_SIMD)
 enum TraitByte : std::uint8_t { kOtherByte, kParenthesisByte, kLetterL, kLetterW, kLetterI };
 
 constexpr std::array<std::uint8_t, 256> kTraitBytes = [] {
@@ -130,7 +92,7 @@ bool HasAt(std::string_view text, std::size_t at, const char (&word)[N]) {
 }
 
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
 // The places in 16 bytes where word (of four letters) starts, as bits.
 unsigned WordStarts(const char* bytes, const char (&word)[5]) {
   __m128i found = _mm_set1_epi8(-1);
@@ -147,7 +109,7 @@ unsigned WordStarts(const char* bytes, const char (&word)[5]) {
 // read past its end (kLinePadding); the bytes there are not looked at.
 LineTraits TraitsOfLine(std::string_view text) {
   LineTraits traits;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
   static_assert(kLinePadding >= 16 + 3);
   const __m128i opening = _mm_set1_epi8('(');
   const __m128i closing = _mm_set1_epi8(')');
@@ -157,12 +119,18 @@ LineTraits TraitsOfLine(std::string_view text) {
     __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     __m128i parentheses = _mm_or_si128(_mm_cmpeq_epi8(block, opening), _mm_cmpeq_epi8(block, closing));
     if (static_cast<unsigned>(_mm_movemask_epi8(parentheses)) & valid) traits.parentheses = true;
-    if (WordStarts(bytes, "line") & valid) traits.lineWord = true;
-    for (unsigned hits = WordStarts(bytes, "Warn") & valid; hits != 0 && !traits.warningWord; hits &= hits - 1)
-      traits.warningWord = HasAt(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), "Warning");
-    for (unsigned hits = WordStarts(bytes, "Info") & valid; hits != 0 && !traits.info; hits &= hits - 1) {
-      std::size_t where = at + static_cast<std::size_t>(__builtin_ctz(hits));
-      traits.info = where > 0 && text[where - 1] == ' ' && HasAt(text, where, "Info:");
+    // The words are looked for only where their first letter is.
+    auto has = [&](char letter) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(letter))) & valid) != 0; };
+    if (!traits.lineWord && has('l') && (WordStarts(bytes, "line") & valid)) traits.lineWord = true;
+    if (!traits.warningWord && has('W')) {
+      for (unsigned hits = WordStarts(bytes, "Warn") & valid; hits != 0 && !traits.warningWord; hits &= hits - 1)
+        traits.warningWord = HasAt(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), "Warning");
+    }
+    if (!traits.info && has('I')) {
+      for (unsigned hits = WordStarts(bytes, "Info") & valid; hits != 0 && !traits.info; hits &= hits - 1) {
+        std::size_t where = at + static_cast<std::size_t>(__builtin_ctz(hits));
+        traits.info = where > 0 && text[where - 1] == ' ' && HasAt(text, where, "Info:");
+      }
     }
   }
 #else
@@ -205,7 +173,7 @@ int DigitValue(std::string_view text, std::size_t at, bool anyCharacter) {
 // ("line 12", "lines 12--15", "on input line 12."), 0 when the word has
 // no number after it, -1 when there is no such word.
 int SourceLineIn(std::string_view text) {
-  std::size_t at = FindWord(text, kLineWord);
+  std::size_t at = FindWord(text, "line");
   if (at == std::string_view::npos) return kNoSourceLine;
   at += 5;  // the word and the blank (or "s") after it
   while (at < text.size() && text[at] == ' ') ++at;
@@ -434,7 +402,7 @@ void LogScanner::plainLine(std::string_view text) {
   }
   LineTraits traits = TraitsOfLine(text);
   if (!traits.info) {
-    bool isWarning = traits.warningWord && FindWord(text, kWarningWord) != std::string_view::npos;
+    bool isWarning = traits.warningWord && FindWord(text, "Warning") != std::string_view::npos;
     bool namesLine = traits.lineWord && SourceLineIn(text) != kNoSourceLine;
     if (isWarning || namesLine) return messageLine(text, isWarning);
   } else {
@@ -476,7 +444,7 @@ void LogScanner::messageLine(std::string_view text, bool isWarning) {
   takeWrappedLines(text, ahead, first);
   int sourceLine = SourceLineIn(first);
   std::size_t column = isWarning ? HeaderColumn(first, "Warning:") : 0;
-  while (column > 0) {
+  for (int lines = 0; column > 0 && lines < kMaxMessageLines; ++lines) {
     LogLine* next = lines_->peek(ahead + 1);
     if (!next || !IsAlignedContinuation(next->rest(), column)) break;
     ++ahead;
@@ -547,7 +515,8 @@ void LogScanner::addPendingWarning() {
   warningPending_ = false;
   if (!pendingHasFile_) return;
   state_.MessageList.push_back(pendingWarning_);
-  if (options_.messageFound) options_.messageFound(pendingWarning_, MessageDetail{MessageKind::kWarning, TrimmedRight(pendingText_)});
+  if (options_.messageFound)
+    options_.messageFound(pendingWarning_, MessageDetail{MessageKind::kWarning, TrimmedRight(pendingText_)});
 }
 
 // An error starts. Its message comes when its "l." line names the source
@@ -562,18 +531,16 @@ void LogScanner::startError(std::string_view text) {
   takeWrappedLines(text.substr(1), ahead, message, false);
   std::size_t blanks = message.find_first_not_of(' ');
   message.erase(0, blanks == std::string::npos ? message.size() : blanks);
-  switch (errorShape(text, ahead)) {
-    case ErrorShape::kWithContext:
-      errorLine_ = lines_->current().number;
-      errorText_ = std::move(message);
-      current_ = State::kAfterError;
-      return;
-    case ErrorShape::kWithoutContext:
-      addMessage(lines_->current().number, kNoSourceLine, MessageKind::kError, message);
-      return;
-    case ErrorShape::kNoError:
-      return plainLine(text);
+  ErrorShape shape = errorShape(text, ahead);
+  if (shape == ErrorShape::kNoError) return plainLine(text);
+  for (std::size_t k = 1; k <= ahead; ++k) lines_->peek(k)->consumed = true;  // the message's broken lines
+  if (shape == ErrorShape::kWithoutContext) {
+    addMessage(lines_->current().number, kNoSourceLine, MessageKind::kError, message);
+    return;
   }
+  errorLine_ = lines_->current().number;
+  errorText_ = std::move(message);
+  current_ = State::kAfterError;
 }
 
 LogScanner::ErrorShape LogScanner::errorShape(std::string_view text, std::size_t ahead) {
@@ -598,6 +565,7 @@ void LogScanner::afterErrorLine(std::string_view text) {
   // show none.
   if (StartsWith(text, "!")) {
     addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
+    current_ = State::kBetween;
     return startError(text);
   }
   if (StartsWith(text, "l.")) {

@@ -3,6 +3,27 @@
 // opens and closes by their parentheses, and turns every error and
 // warning into a LogMessage tied to the open source file and the line the
 // message names. It stops at the user's E answer to an error prompt.
+//
+// Besides the plain rules (an error starts with "!" and names its line in
+// "l.12"; a line with "Warning" or the word "line" is a message; "(" and a
+// name that makes an existing file opens it), the scanner reads the log as
+// TeX Live writes it:
+//  - TeX breaks its lines after max_print_line bytes (wrapWidths), also
+//    inside file names, UTF-8 letters and line numbers: such a line goes on
+//    in the next one;
+//  - file names may hold blanks and parentheses, and page numbers may stand
+//    glued to them; the name is extended or shortened while that makes an
+//    existing file;
+//  - LaTeX's messages go on in lines aligned to their text, "(package)"
+//    in front; they are one message, and continuations of an Info none;
+//  - the contents of overfull and underfull boxes, the text of runaway
+//    arguments and the text and context of pdfTeX warnings are not
+//    examined for files or errors;
+//  - an error that shows no "l." line (its context reaches the terminal,
+//    LaTeX asks for a missing file, pdfTeX gives up) is a message without
+//    a line, and does not hold up the rest of the log; a line that merely
+//    starts with "!" without TeX's context after it is no error;
+//  - "line" and "Warning" count as words only ("outline.sty" is a file).
 
 #include <array>
 #include <cstddef>
@@ -69,15 +90,21 @@ class LogScanner {
 
  private:
   enum class State {
-    kBetween,        // between messages: empty lines are passed by
-    kNormal,         // a line to be examined by the rules for normal lines
-    kAfterError,     // after "!": waiting for the "l." line of the error
-    kInContext,      // after "l.": the error's context, help and prompt
-    kBoxContents,    // the contents of an overfull or underfull box
-    kWarningContext, // the context lines shown with a pdfTeX warning
+    kBetween,          // between messages: empty lines are passed by
+    kNormal,           // a line to be examined by the rules for normal lines
+    kAfterError,       // after "!": waiting for the "l." line of the error
+    kInContext,        // after "l.": the error's context, help and prompt
+    kBoxContents,      // the contents of an overfull or underfull box
+    kWarningContext,   // the context lines shown with a pdfTeX warning
     kWarningLastLine,  // the second line of the context's last pair
-    kRunawayText,    // the text shown after "Runaway argument?"
+    kRunawayText,      // the text shown after "Runaway argument?"
     kAfterFilePrompt,  // after LaTeX asked for the name of a missing file
+  };
+
+  enum class ErrorShape {
+    kWithContext,     // TeX's context follows: wait for its "l." line
+    kWithoutContext,  // an error that shows no context
+    kNoError,         // a line that just begins with "!"
   };
 
   struct OpenFile {
@@ -112,12 +139,6 @@ class LogScanner {
   void inContextLine(std::string_view text);
   void warningContextLine(std::string_view text);
   void afterFilePromptLine(std::string_view text);
-
-  enum class ErrorShape {
-    kWithContext,     // TeX's context follows: wait for its "l." line
-    kWithoutContext,  // an error that shows no context
-    kNoError,         // a line that just begins with "!"
-  };
 
   void plainLine(std::string_view text);
   void startError(std::string_view text);

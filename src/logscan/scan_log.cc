@@ -1,6 +1,7 @@
 #include "logscan/scan_log.h"
 
 #include <charconv>
+#include <optional>
 
 #include "config/message_texts.h"
 #include "config/settings.h"
@@ -44,25 +45,20 @@ std::vector<std::size_t> DefaultWrapWidths() {
 }
 
 void ScanLog(std::string_view logTemplate, std::string_view searchDirs) {
-  std::string logName = platform::FullPath(Expanded(logTemplate));
-  ScanOptions options;
-  options.wrapWidths = DefaultWrapWidths();
-  options.fileOpened = scanHooks().fileOpened;
   const ScanHooks& hooks = scanHooks();
-  bool waiting = false;
-  // The wait window is shown only once the log is open: a missing log
-  // shows nothing.
-  platform::ReadStream stream;
   LogState& state = logState();
-  if (!stream.open(logName)) {
+  std::string logName = platform::FullPath(Expanded(logTemplate));
+  platform::ReadStream stream;
+  if (!stream.open(logName)) {  // no log: no message, no window
     StartScanResults(state, logName, false);
     return;
   }
-  if (hooks.showWaitWindow) {
-    std::string text = config::GetText(kTextReadingTeXLog) + "\r\n\x03" + logName;
-    hooks.showWaitWindow(text, config::GetText(kTextPleaseWait));
-    waiting = true;
-  }
+  bool waiting = static_cast<bool>(hooks.showWaitWindow);
+  if (waiting)
+    hooks.showWaitWindow(config::GetText(kTextReadingTeXLog) + "\r\n\x03" + logName, config::GetText(kTextPleaseWait));
+  ScanOptions options;
+  options.wrapWidths = DefaultWrapWidths();
+  options.fileOpened = hooks.fileOpened;
   StreamLogBytes bytes(stream);
   ScanLogBytes(bytes, logName, Expanded(searchDirs), state, options);
   if (waiting && hooks.closeWaitWindow) hooks.closeWaitWindow();

@@ -1,5 +1,6 @@
 #include "qblog/qblog.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -37,6 +38,8 @@ constexpr std::string_view kUsage =
     "  2  a log could not be read, or the command line is wrong\n";
 
 constexpr std::string_view kStandardInputName = "-";
+// How the standard input is named where a message names the log.
+constexpr std::string_view kStandardInputShown = "<stdin>";
 
 struct CommandLine {
   std::vector<std::string> logs;
@@ -108,15 +111,19 @@ LogReport ReportLog(const std::string& log, const CommandLine& line, std::string
   options.keepMessagesOutsideFiles = true;
   options.messageFound = [&](const logscan::LogMessage& message, const logscan::MessageDetail& detail) {
     report.anyError = report.anyError || detail.kind == logscan::MessageKind::kError;
+    // A message outside the source files names the log and its line there.
     bool inLog = message.FileIndex == 0;
-    std::string file = inLog && log == kStandardInputName ? std::string("<stdin>")
-                                                          : ShownName(state.SourceFiles.at(message.FileIndex), currentDirectory);
-    long number = inLog ? message.LogLine + 1L : message.SourceLine < 0 ? 0L : message.SourceLine;
-    standardOutput.append(file).append(":").append(std::to_string(number)).append(": ").append(detail.text).append("\n");
+    long number = inLog ? message.LogLine + 1L : std::max<long>(message.SourceLine, 0);
+    standardOutput.append(ShownName(state.SourceFiles.at(message.FileIndex), currentDirectory))
+        .append(":")
+        .append(std::to_string(number))
+        .append(": ")
+        .append(detail.text)
+        .append("\n");
   };
   if (log == kStandardInputName) {
     logscan::StandardInputLogBytes bytes;
-    logscan::ScanLogBytes(bytes, "<stdin>", line.searchDirs, state, options);
+    logscan::ScanLogBytes(bytes, std::string(kStandardInputShown), line.searchDirs, state, options);
     return report;
   }
   std::string fullName = platform::FullPath(log);

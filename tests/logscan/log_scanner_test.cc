@@ -99,6 +99,8 @@ TEST(LogScannerTest, ErrorsAndTheirContext) {
        {{3, "a.tex", kNone}, {9, "b.tex", 5}}},
       {"a LaTeX error whose context never comes names no line",
        "(./a.tex\n! LaTeX Error: Something.\n\n(./b.tex\nline 5\n", {{3, "a.tex", kNone}, {6, "b.tex", 5}}},
+      {"a line starting with ! after an error that showed no l. line leaves that error behind",
+       "(./a.tex\n! Bad.\n<x>\n!!! note\ntext\nl.5 y\n", {{3, "a.tex", kNone}}},
       {"a line starting with ! that shows no context is no error", "(./a.tex\n!!! Note (\n)\nline 2\n",
        {{5, "a.tex", 2}}},
       {"TeX's last words after a fatal error are no error",

@@ -64,3 +64,4 @@ TextScan ScanText(std::string_view log, const std::set<std::string>& files, logs
 }
 
 }  // namespace logscan_test
+

@@ -54,3 +54,4 @@ struct TextScan {
 TextScan ScanText(std::string_view log, const std::set<std::string>& files, logscan::ScanOptions options = {});
 
 }  // namespace logscan_test
+

@@ -1,0 +1,128 @@
+// qblog on the fixture logs of the log scanner: what it prints, where it
+// complains, and its exit codes.
+
+#include "qblog/qblog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/current_directory.h"
+
+namespace {
+
+const std::string kFixtures = std::string(QB_SOURCE_DIR) + "/tests/logscan/fixtures";
+
+struct QbLogRun {
+  int exitCode = -1;
+  std::string output;
+  std::string errors;
+};
+
+QbLogRun RunIn(const std::string& directory, std::vector<std::string_view> arguments) {
+  std::string before = platform::CurrentDirectory();
+  QbLogRun run;
+  if (!platform::ChangeDirectory(directory)) return run;
+  run.exitCode = qblog::RunQbLog(arguments, run.output, run.errors);
+  platform::ChangeDirectory(before);
+  return run;
+}
+
+TEST(QbLogTest, PrintsEachMessageAsFileLineText) {
+  QbLogRun run = RunIn(kFixtures + "/runaway", {"main.79.log"});
+  EXPECT_EQ(run.exitCode, qblog::kExitErrors);
+  EXPECT_EQ(run.output,
+            "chap/one.tex:2: Undefined control sequence.\n"
+            "main.tex:6: Paragraph ended before \\short was complete.\n"
+            "chap/two.tex:2: Undefined control sequence.\n"
+            "main.tex:8: Undefined control sequence.\n");
+  EXPECT_EQ(run.errors, "");
+}
+
+TEST(QbLogTest, NamesOutsideTheCurrentDirectoryStayFull) {
+  QbLogRun run = RunIn(kFixtures, {"runaway/main.79.log"});
+  EXPECT_NE(run.output.find("runaway/chap/one.tex:2: Undefined control sequence.\n"), std::string::npos) << run.output;
+  QbLogRun elsewhere = RunIn("/", {kFixtures + "/runaway/main.79.log"});
+  EXPECT_NE(elsewhere.output.find(kFixtures.substr(1) + "/runaway/chap/one.tex:2:"), std::string::npos)
+      << "below / the name loses only its first slash:\n" << elsewhere.output;
+}
+
+TEST(QbLogTest, WarningsWithoutALineShowLineZeroAndTheTextWithoutLineBreaks) {
+  QbLogRun run = RunIn(kFixtures + "/multiline_warnings", {"main.79.log"});
+  EXPECT_EQ(run.exitCode, qblog::kExitNoErrors) << "warnings only";
+  EXPECT_NE(run.output.find("main.tex:0: Package mypkg Warning: Without a source\n"), std::string::npos);
+  EXPECT_NE(run.output.find("main.tex:12: LaTeX Warning: Reference `xxxxxxxxxxxxxxxx' on page 1 undefined on input "
+                            "line 12.\n"),
+            std::string::npos);
+}
+
+TEST(QbLogTest, AMessageWhileNoFileIsOpenNamesTheLogAndItsLine) {
+  QbLogRun run = RunIn(kFixtures + "/file_ended", {"main.79.log"});
+  EXPECT_NE(run.output.find("main.79.log:79: File ended while scanning use of \\textbf .\n"), std::string::npos)
+      << run.output;
+}
+
+TEST(QbLogTest, SearchDirectoriesAndLineWidthsFromTheCommandLine) {
+  QbLogRun run = RunIn(kFixtures + "/search_dirs/out", {"-I", "/nowhere", "-I..", "--max-print-line=100", "main.79.log"});
+  EXPECT_EQ(run.exitCode, qblog::kExitErrors);
+  EXPECT_NE(run.output.find("chap/one.tex:2: Undefined control sequence.\n"), std::string::npos) << run.output;
+}
+
+TEST(QbLogTest, ExitCodesAndComplaints) {
+  struct Case {
+    const char* what;
+    std::vector<std::string_view> arguments;
+    int exitCode;
+    const char* inErrors;  // empty: nothing
+  };
+  const Case cases[] = {
+      {"a log without errors", {"multiline_warnings/main.79.log"}, qblog::kExitNoErrors, ""},
+      {"a log with errors", {"box_dumps/main.79.log"}, qblog::kExitErrors, ""},
+      {"a log that cannot be read, the others still scanned",
+       {"multiline_warnings/main.79.log", "missing.log", "runaway/main.79.log"}, qblog::kExitTrouble,
+       "qblog: cannot read missing.log\n"},
+      {"a directory", {"runaway"}, qblog::kExitTrouble, "qblog: cannot read runaway\n"},
+      {"an unknown option", {"--frobnicate", "runaway/main.79.log"}, qblog::kExitTrouble,
+       "qblog: unknown option --frobnicate\n"},
+      {"-I without a directory", {"runaway/main.79.log", "-I"}, qblog::kExitTrouble,
+       "qblog: option -I needs a directory\n"},
+      {"a bad width", {"--max-print-line=wide"}, qblog::kExitTrouble, "qblog: bad number in --max-print-line=wide\n"},
+      {"a name after -- that looks like an option", {"--", "-x.log"}, qblog::kExitTrouble, "qblog: cannot read -x.log\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QbLogRun run = RunIn(kFixtures, c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.errors.substr(0, std::string(c.inErrors).size()), c.inErrors);
+    if (!*c.inErrors) {
+      EXPECT_EQ(run.errors, "");
+    }
+  }
+  EXPECT_NE(RunIn(kFixtures, {"missing.log", "runaway/main.79.log"}).output.find("chap/one.tex:2:"),
+            std::string::npos);
+}
+
+TEST(QbLogTest, HelpTellsTheFormAndTheExitCodes) {
+  QbLogRun run = RunIn(kFixtures, {"--help"});
+  EXPECT_EQ(run.exitCode, qblog::kExitNoErrors);
+  for (const char* part : {"Usage: qblog", "FILE:LINE: TEXT", "-I DIR", "--max-print-line=N", "Exit codes:",
+                           "  0  no log", "  1  a log holds an error", "  2  a log could not be read"})
+    EXPECT_NE(run.output.find(part), std::string::npos) << part;
+}
+
+// The built program, with a log on its standard input.
+TEST(QbLogProgramTest, ReadsTheStandardInputWithoutALogFile) {
+  std::string command = "cd '" + kFixtures + "/runaway' && '" + std::string(QB_BINARY_DIR) + "/bin/qblog' < main.79.log";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char chunk[512];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, n);
+  int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), qblog::kExitErrors);
+  EXPECT_NE(output.find("chap/two.tex:2: Undefined control sequence.\n"), std::string::npos) << output;
+}
+
+}  // namespace
