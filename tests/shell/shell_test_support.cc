@@ -73,6 +73,7 @@ bool RecordingBackend::showed(const std::string& text) const {
 }
 
 void ShellHarness::SetUp() {
+  runtimeDir = std::make_unique<test_support::EnvironmentGuard>("XDG_RUNTIME_DIR", dir.file("runtime").c_str());
   config::ResetSettings();
   config::UnloadTextFile();
   ui::historyBlock().clear();

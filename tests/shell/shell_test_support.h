@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "shell/launcher_link.h"
+#include "support/environment_guard.h"
 #include "support/scratch_directory.h"
 #include "ui/headless_backend.h"
 #include "ui/view.h"
@@ -74,6 +76,9 @@ class RecordingBackend : public ui::HeadlessBackend {
 // memory screen of 80 x 25.
 struct ShellHarness : ::testing::Test {
   ScratchDir dir;
+  // A restart without the launcher's directory falls back to the default
+  // one: it lies in the scratch directory, not in the user's own.
+  std::unique_ptr<test_support::EnvironmentGuard> runtimeDir;
   LocalLauncherLink link;
   RecordingBackend backend{80, 25};
   std::ostringstream out;
