@@ -4,6 +4,7 @@
 
 #include "config/message_box.h"
 #include "config/settings.h"
+#include "editor/window_services.h"
 #include "help/help_file.h"
 #include "help/help_format.h"
 #include "help/help_history.h"
@@ -23,16 +24,6 @@ const ui::Rect kHelpWindowBounds(10, 2, 70, 22);
 std::function<std::string(const std::string&)>& expander() {
   static std::function<std::string(const std::string&)> expand;
   return expand;
-}
-
-// The lowest window number no desktop window has.
-int NextFreeWindowNumber(const ui::Desktop& desktop) {
-  for (int n = 1;; ++n) {
-    bool used = false;
-    for (const ui::View* v : desktop.subviews())
-      if (auto* w = dynamic_cast<const ui::Window*>(v); w && w->number == n) used = true;
-    if (!used) return n;
-  }
 }
 
 }  // namespace
@@ -78,11 +69,15 @@ void ShowHelp(std::uint16_t topic, bool modal) {
     if (viewer->owner) viewer->owner->select();
     return;
   }
-  if (HelpWindow* window = CreateHelpWindow(topic, NextFreeWindowNumber(*app->desktop))) app->desktop->insert(window);
+  if (HelpWindow* window = CreateHelpWindow(topic, editor::NextFreeWindowNumber())) app->desktop->insert(window);
 }
 
 void ShowHelpOnWord(std::string_view word) {
   ShowHelp(kHelpIndexTopic, false);
+  FindHelpWord(word);
+}
+
+void FindHelpWord(std::string_view word) {
   if (HelpViewer* viewer = CurrentHelpViewer()) viewer->FindRef(word);
 }
 

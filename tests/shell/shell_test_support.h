@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -19,6 +20,10 @@
 #include "support/scratch_directory.h"
 #include "ui/headless_backend.h"
 #include "ui/view.h"
+
+namespace shell {
+class ShellApp;
+}
 
 namespace shell::testing {
 
@@ -91,6 +96,9 @@ struct ShellHarness : ::testing::Test {
   // the commands its recorder took (see CommandRecorder).
   PostedCommands runShell(bool restart, int result = 0, std::vector<std::uint16_t> taken = {});
 
+  // Called with each shell before its loop runs: a test adds views of its
+  // own there.
+  std::function<void(ShellApp&)> prepare;
   // Handed to the next shell as the launcher's report of a failed start.
   std::string launchError;
   // The runs the shells asked for: kind, index, finished-command.
