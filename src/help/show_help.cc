@@ -1,5 +1,6 @@
 #include "help/show_help.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "config/message_box.h"
@@ -20,6 +21,19 @@ namespace help {
 namespace {
 
 const ui::Rect kHelpWindowBounds(10, 2, 70, 22);
+
+// The help window's place on the desktop: moved up and left, and cut, where
+// the terminal is too small to hold it, so that no part lies off the screen
+// (where its frame could not be reached, and from where each change of the
+// terminal's size would carry it further).
+ui::Rect HelpWindowBounds() {
+  ui::Application* app = ui::Application::instance();
+  if (!app || !app->desktop) return kHelpWindowBounds;
+  const ui::Rect area = app->desktop->getExtent();
+  ui::Rect r = kHelpWindowBounds;
+  r.move(std::min(0, area.b.x - r.b.x), std::min(0, area.b.y - r.b.y));
+  return r.intersect(area);
+}
 
 std::function<std::string(const std::string&)>& expander() {
   static std::function<std::string(const std::string&)> expand;
@@ -44,7 +58,7 @@ HelpWindow* CreateHelpWindow(std::uint16_t topic, int number) {
     config::ShowMessageBox(kTextCannotOpenHelp, {name}, config::kErrorBox);
     return nullptr;
   }
-  auto* window = new HelpWindow(kHelpWindowBounds, std::make_unique<HelpFile>(name), topic, number);
+  auto* window = new HelpWindow(HelpWindowBounds(), std::make_unique<HelpFile>(name), topic, number);
   ui::Application* app = ui::Application::instance();
   ui::View* valid = app ? app->validView(window) : window;
   if (!valid) return nullptr;

@@ -294,6 +294,27 @@ TEST_F(HelpViewerTest, HelpWindowIsNumberedAndListedWithTheOtherDesktopWindows) 
   EXPECT_EQ(entries.size(), 3u);
 }
 
+TEST_F(HelpViewerTest, HelpWindowFitsASmallScreen) {
+  const struct Case {
+    const char* name;
+    int columns, rows;
+    ui::Rect bounds;  // on the desktop, between the menu bar and the status line
+  } cases[] = {
+      {"the usual screen", 80, 25, ui::Rect(10, 2, 70, 22)},
+      {"too narrow: moved left", 65, 25, ui::Rect(5, 2, 65, 22)},
+      {"narrower than the window: cut", 50, 25, ui::Rect(0, 2, 50, 22)},
+      {"too low: moved up and cut", 80, 15, ui::Rect(10, 0, 70, 13)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.resize(c.columns, c.rows);
+    app->resizeScreen({c.columns, c.rows});
+    open(1);
+    EXPECT_EQ(app->desktop->current->getBounds(), c.bounds);
+    app->desktop->destroy(app->desktop->current);
+  }
+}
+
 TEST_F(HelpViewerTest, MissingHelpFileIsReported) {
   const struct Case {
     const char* name;
