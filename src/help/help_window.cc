@@ -5,17 +5,15 @@
 
 namespace help {
 
-HelpWindow::HelpWindow() : Window(ui::Rect({0, 0}, minWinSize), std::string(), ui::wnNoNumber) {}
+HelpWindow::HelpWindow() : DesktopWindow(ui::Rect({0, 0}, minWinSize), std::string(), ui::wnNoNumber) {}
 
 HelpWindow::HelpWindow(const ui::Rect& bounds, std::unique_ptr<HelpFile> file, std::uint16_t topic, int number)
-    : Window(bounds, config::GetText(kTextHelpTitle), number) {
+    : DesktopWindow(bounds, config::GetText(kTextHelpTitle), number) {
   palette = ui::WindowPalette::kGray;
   helpCtx = hcHelpWindow;
-  ui::Rect interior = getExtent();
-  interior.grow(-1, -1);
   ui::ScrollBar* h = standardScrollBar(ui::sbHorizontal | ui::sbHandleKeyboard);
   ui::ScrollBar* v = standardScrollBar(ui::sbVertical | ui::sbHandleKeyboard);
-  insert(new HelpViewer(interior, h, v, std::move(file), topic));
+  insert(new HelpViewer(interior(), h, v, std::move(file), topic));
 }
 
 HelpViewer* HelpWindow::viewer() const {

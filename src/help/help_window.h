@@ -1,18 +1,20 @@
 #pragma once
 // The HelpWindow: a grey window around one HelpViewer with the standard
-// scroll bars. Its type is what tells a help window from other windows.
+// scroll bars. Its type is what tells a help window from other windows; as
+// one of the desktop's own windows it shares their numbering and the
+// window list.
 
 #include <cstdint>
 #include <memory>
 
+#include "editor/desktop_window.h"
 #include "help/help_file.h"
 #include "help/help_format.h"
 #include "help/help_viewer.h"
-#include "ui/window.h"
 
 namespace help {
 
-class HelpWindow : public ui::Window {
+class HelpWindow : public editor::DesktopWindow {
  public:
   // An empty window for the stream registry.
   HelpWindow();
@@ -22,6 +24,8 @@ class HelpWindow : public ui::Window {
 
   // The viewer inside, or nullptr (a window read back without one).
   HelpViewer* viewer() const;
+
+  editor::WindowKind kind() const override { return editor::WindowKind::help; }
 
   // The framework's window record.
   std::uint16_t streamTypeId() const override { return kStreamHelpWindow; }

@@ -1,9 +1,11 @@
 #include "help/show_help.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "config/message_box.h"
 #include "config/settings.h"
+#include "editor/window_services.h"
 #include "help/help_file.h"
 #include "help/help_format.h"
 #include "help/help_history.h"
@@ -20,19 +22,22 @@ namespace {
 
 const ui::Rect kHelpWindowBounds(10, 2, 70, 22);
 
+// The help window's place on the desktop: moved up and left, and cut, where
+// the terminal is too small to hold it, so that no part lies off the screen
+// (where its frame could not be reached, and from where each change of the
+// terminal's size would carry it further).
+ui::Rect HelpWindowBounds() {
+  ui::Application* app = ui::Application::instance();
+  if (!app || !app->desktop) return kHelpWindowBounds;
+  const ui::Rect area = app->desktop->getExtent();
+  ui::Rect r = kHelpWindowBounds;
+  r.move(std::min(0, area.b.x - r.b.x), std::min(0, area.b.y - r.b.y));
+  return r.intersect(area);
+}
+
 std::function<std::string(const std::string&)>& expander() {
   static std::function<std::string(const std::string&)> expand;
   return expand;
-}
-
-// The lowest window number no desktop window has.
-int NextFreeWindowNumber(const ui::Desktop& desktop) {
-  for (int n = 1;; ++n) {
-    bool used = false;
-    for (const ui::View* v : desktop.subviews())
-      if (auto* w = dynamic_cast<const ui::Window*>(v); w && w->number == n) used = true;
-    if (!used) return n;
-  }
 }
 
 }  // namespace
@@ -53,7 +58,7 @@ HelpWindow* CreateHelpWindow(std::uint16_t topic, int number) {
     config::ShowMessageBox(kTextCannotOpenHelp, {name}, config::kErrorBox);
     return nullptr;
   }
-  auto* window = new HelpWindow(kHelpWindowBounds, std::make_unique<HelpFile>(name), topic, number);
+  auto* window = new HelpWindow(HelpWindowBounds(), std::make_unique<HelpFile>(name), topic, number);
   ui::Application* app = ui::Application::instance();
   ui::View* valid = app ? app->validView(window) : window;
   if (!valid) return nullptr;
@@ -78,11 +83,15 @@ void ShowHelp(std::uint16_t topic, bool modal) {
     if (viewer->owner) viewer->owner->select();
     return;
   }
-  if (HelpWindow* window = CreateHelpWindow(topic, NextFreeWindowNumber(*app->desktop))) app->desktop->insert(window);
+  if (HelpWindow* window = CreateHelpWindow(topic, editor::NextFreeWindowNumber())) app->desktop->insert(window);
 }
 
 void ShowHelpOnWord(std::string_view word) {
   ShowHelp(kHelpIndexTopic, false);
+  FindHelpWord(word);
+}
+
+void FindHelpWord(std::string_view word) {
   if (HelpViewer* viewer = CurrentHelpViewer()) viewer->FindRef(word);
 }
 

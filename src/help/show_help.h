@@ -35,4 +35,11 @@ void ShowHelp(std::uint16_t topic, bool modal);
 // followed.
 void ShowHelpOnWord(std::string_view word);
 
+// Looks word up among the references of the topic the open help window
+// shows, as ShowHelpOnWord does once the index is shown. For a caller that
+// has asked for the index itself (the editor's help on the word at the
+// cursor): nothing happens when no help window is open, so a missing help
+// file is reported once.
+void FindHelpWord(std::string_view word);
+
 }  // namespace help

@@ -7,6 +7,7 @@
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
+#include "help/show_help.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
 #include "launch/user_screen.h"
@@ -19,6 +20,7 @@
 #include "platform/user_directories.h"
 #include "setup/clock_view.h"
 #include "shell/shell_commands.h"
+#include "shell/shell_help.h"
 #include "shell/shell_menus.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
@@ -35,7 +37,6 @@ namespace {
 
 constexpr const char* kConfigName = "QUILLBOX.CFG";
 constexpr std::size_t kMaxTempDirPath = launcher::kWholeTempDirPath.kCapacity;
-constexpr std::size_t kMaxReportedName = 79;
 
 // Text 47 begins its lines with character 3 (centre); on a terminal that
 // is just noise.
@@ -218,6 +219,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   AddAllCommands(commands_);
   // Windows stored in the desktop file come back through these.
   ui::RegisterFrameworkStreamTypes();
+  InstallHelp();
   config::SetTextFileLoadedHook([this] { rebuildMenus(); });
   config::ConfigHooks hooks;
   hooks.reportError = [](const std::string& message) { ShowErrorText(message); };
@@ -351,12 +353,7 @@ void ShellApp::getEvent(ui::Event& event) {
   }
 }
 
-void ShellApp::showHelp(std::uint16_t context, bool modal) {
-  // The help viewer comes with the help file's reader; until then a help
-  // request only reports a help file that is not there, as the viewer does.
-  std::string name = launch::ExpandPlaceholders(config::settings().Helpfile.view()).substr(0, kMaxReportedName);
-  if (!platform::FileExists(name)) config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
-}
+void ShellApp::showHelp(std::uint16_t context, bool modal) { help::ShowHelp(context, modal); }
 
 void ShellApp::showAbout() {
   ui::Rect r(0, 0, 40, 9);

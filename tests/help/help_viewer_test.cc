@@ -10,6 +10,10 @@
 
 #include "config/command_numbers.h"
 #include "config/settings.h"
+#include "editor/desktop_window.h"
+#include "editor/edit_window.h"
+#include "editor/window_list.h"
+#include "editor/window_services.h"
 #include "help/help_history.h"
 #include "help/help_numbers.h"
 #include "help/help_streams.h"
@@ -269,6 +273,46 @@ TEST_F(HelpViewerTest, ShowHelpSwitchesTheOpenWindow) {
   EXPECT_EQ(firstLine(), "Two: to three to four");
   EXPECT_EQ(helpHistory().Entry(0), (HelpHistoryEntry{2, 1}));
   EXPECT_EQ(helpHistory().Entry(1), (HelpHistoryEntry{1, 1}));
+}
+
+TEST_F(HelpViewerTest, HelpWindowIsNumberedAndListedWithTheOtherDesktopWindows) {
+  // Editor windows 1 and 3 and a plain framework window 2, which does not
+  // count: the help window takes 2, and the next window 4.
+  app->desktop->insert(new editor::EditWindow(ui::Rect(0, 0, 40, 10), "", 1));
+  app->desktop->insert(new ui::Window(ui::Rect(0, 0, 40, 10), "plain", 2));
+  app->desktop->insert(new editor::EditWindow(ui::Rect(0, 0, 40, 10), "", 3));
+  open(1);
+  auto* window = dynamic_cast<HelpWindow*>(app->desktop->current);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->number, 2);
+  EXPECT_EQ(editor::KindOfWindow(window), editor::WindowKind::help);
+  EXPECT_EQ(editor::NextFreeWindowNumber(), 4);
+  const std::vector<editor::WindowListEntry> entries = editor::WindowListEntries(*app->desktop);
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.front().window, window);
+  EXPECT_EQ(entries.front().text, "Help: Help");
+  EXPECT_EQ(entries.size(), 3u);
+}
+
+TEST_F(HelpViewerTest, HelpWindowFitsASmallScreen) {
+  const struct Case {
+    const char* name;
+    int columns, rows;
+    ui::Rect bounds;  // on the desktop, between the menu bar and the status line
+  } cases[] = {
+      {"the usual screen", 80, 25, ui::Rect(10, 2, 70, 22)},
+      {"too narrow: moved left", 65, 25, ui::Rect(5, 2, 65, 22)},
+      {"narrower than the window: cut", 50, 25, ui::Rect(0, 2, 50, 22)},
+      {"too low: moved up and cut", 80, 15, ui::Rect(10, 0, 70, 13)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.resize(c.columns, c.rows);
+    app->resizeScreen({c.columns, c.rows});
+    open(1);
+    EXPECT_EQ(app->desktop->current->getBounds(), c.bounds);
+    app->desktop->destroy(app->desktop->current);
+  }
 }
 
 TEST_F(HelpViewerTest, MissingHelpFileIsReported) {

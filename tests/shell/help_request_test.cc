@@ -33,30 +33,29 @@ TEST_F(HelpRequestTest, HelpKeyCarriesTheContextOfWhatIsFocused) {
 }
 
 TEST_F(HelpRequestTest, HelpKeyInADialogReturnsToTheDialog) {
-  dir.write("help.hlp", "help");
-  dir.write("texts.txt", testing::MessageFileWith({{14, "About"}, {30, "Missing: %s"}}));
+  dir.write("damaged.hlp", "help");
+  dir.write("texts.txt", testing::MessageFileWith({{14, "About"}, {28, "No help here"}, {30, "Missing: %s"}}));
   writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\nHelpfile=#QB_TEST_HELP!\r\n");
   struct Case {
     const char* helpFile;
-    bool reported;
+    std::string shown;  // above the dialog: the error box or the help window
   } cases[] = {
-      {"nohelp.hlp", true},
-      {"help.hlp", false},
+      {"nohelp.hlp", "Missing: nohelp.hlp"},
+      {"damaged.hlp", "No help here"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.helpFile);
     setenv("QB_TEST_HELP", c.helpFile, 1);
     backend.screens.clear();
-    // F1 in the banner's dialog; the error box when there is one; the banner.
-    backend.pushKey(ui::kbF1);
-    if (c.reported) backend.pushKey(ui::kbEsc);
-    backend.pushKey(ui::kbEsc);
+    // F1 in the banner's dialog; Esc closes what it showed, then the banner.
+    for (ui::KeyCode k : {ui::kbF1, ui::kbEsc, ui::kbEsc}) backend.pushKey(k);
     runShell(false, 0, {cmHelpContext});
-    ASSERT_EQ(backend.screens.size(), c.reported ? 4u : 3u) << c.helpFile;
-    EXPECT_EQ(backend.showed("Missing: " + std::string(c.helpFile)), c.reported) << c.helpFile;
-    // Back in the dialog after the help request, which Esc then closes.
-    const std::string& back = backend.screens[c.reported ? 2 : 1];
+    ASSERT_EQ(backend.screens.size(), 4u);
+    EXPECT_NE(backend.screens[1].find(c.shown), std::string::npos) << backend.screens[1];
+    // Back in the dialog, which Esc then closes.
+    const std::string& back = backend.screens[2];
     EXPECT_NE(back.find("About"), std::string::npos) << back;
-    EXPECT_EQ(back.find("Missing"), std::string::npos) << back;
+    EXPECT_EQ(back.find(c.shown), std::string::npos) << back;
     EXPECT_EQ(backend.screens.back().find("About"), std::string::npos) << backend.screens.back();
   }
   unsetenv("QB_TEST_HELP");

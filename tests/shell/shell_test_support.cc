@@ -97,6 +97,7 @@ PostedCommands ShellHarness::runShell(bool restart, int result, std::vector<std:
   app.runRequest = [this](int kind, int index, int command) { runs.push_back({kind, index, command}); };
   auto* recorder = new CommandRecorder(std::move(taken));
   app.insert(recorder);
+  if (prepare) prepare(app);
   app.run();
   app.shutDown();
   return recorder->commands;

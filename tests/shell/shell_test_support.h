@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -19,6 +20,10 @@
 #include "support/scratch_directory.h"
 #include "ui/headless_backend.h"
 #include "ui/view.h"
+
+namespace shell {
+class ShellApp;
+}
 
 namespace shell::testing {
 
@@ -76,8 +81,8 @@ class RecordingBackend : public ui::HeadlessBackend {
 // memory screen of 80 x 25.
 struct ShellHarness : ::testing::Test {
   ScratchDir dir;
-  // The user's own default temporary directory is never the tests': what a
-  // shell run by hand left there must not reach them.
+  // A restart without the launcher's directory falls back to the default
+  // one: it lies in the scratch directory, not in the user's own.
   std::unique_ptr<test_support::EnvironmentGuard> runtimeDir;
   LocalLauncherLink link;
   RecordingBackend backend{80, 25};
@@ -91,6 +96,9 @@ struct ShellHarness : ::testing::Test {
   // the commands its recorder took (see CommandRecorder).
   PostedCommands runShell(bool restart, int result = 0, std::vector<std::uint16_t> taken = {});
 
+  // Called with each shell before its loop runs: a test adds views of its
+  // own there.
+  std::function<void(ShellApp&)> prepare;
   // Handed to the next shell as the launcher's report of a failed start.
   std::string launchError;
   // The runs the shells asked for: kind, index, finished-command.
