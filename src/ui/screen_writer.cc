@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
+#include <unordered_map>
 
 namespace ui {
 
@@ -175,12 +176,23 @@ wchar_t displayChar(char32_t c, int cells) {
 // ---------------------------------------------------------------------------
 // The writer.
 
+ScreenWriter::ScreenWriter() : ScreenWriter(TerminalCapabilities{}, RenditionTable{}) {}
+
 ScreenWriter::ScreenWriter(TerminalCapabilities capabilities, const RenditionTable& renditions)
-    : caps_(std::move(capabilities)), renditions_(renditions) {}
+    : caps_(std::move(capabilities)), renditions_(renditions) {
+  auto bytes = [](const std::string& many, const std::string& one) {
+    std::vector<int> table(kMaxShift + 1, 0);
+    for (int k = 1; k <= kMaxShift; ++k) table[static_cast<std::size_t>(k)] = static_cast<int>(counted(many, one, k).size());
+    return table;
+  };
+  insertCellBytes_ = bytes(caps_.insertChars, caps_.insertChar);
+  deleteCellBytes_ = bytes(caps_.deleteChars, caps_.deleteChar);
+}
 
 void ScreenWriter::reset(Point size) {
   size_ = {std::max(size.x, 0), std::max(size.y, 0)};
   shown_.assign(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y), kUnknownCell);
+  unknownRow_.assign(static_cast<std::size_t>(size_.x), kUnknownCell);
   screenKnown_ = false;
   cursorKnown_ = false;
   renditionKnown_ = false;
@@ -204,6 +216,7 @@ void ScreenWriter::write(const ScreenBuffer& frame, std::string& out) {
   if (!screenKnown_) {
     repaint(*target, out);
   } else {
+    shiftRows(*target, out);
     for (int y = 0; y < size_.y; ++y) {
       const Cell* want = rowOf(*target, y);
       if (std::equal(want, want + size_.x, shownRow(y))) continue;
@@ -224,6 +237,11 @@ void ScreenWriter::release(std::string& out) {
 
 void ScreenWriter::repaint(const ScreenBuffer& frame, std::string& out) {
   std::fill(shown_.begin(), shown_.end(), kUnknownCell);
+  // Rows are inserted and deleted over the whole screen.
+  if (!caps_.scrollRegion.empty()) {
+    out += withParameters(caps_.scrollRegion, 0, size_.y - 1);
+    cursorKnown_ = false;
+  }
   if (!caps_.clearScreen.empty()) {
     // Cleared in the rendition of the most common blank, those blanks
     // need not be written; otherwise the cleared cells are written over.
@@ -391,14 +409,17 @@ void ScreenWriter::shiftRow(const Cell* want, int y, std::string& out) {
   const int ends[] = {last + 1, width};
   const int endCount = last + 1 < width ? 2 : 1;
   for (int by = 1; by <= kMaxShift; ++by) {
-    int insertBytes = kMoveBytes + static_cast<int>(counted(caps_.insertChars, caps_.insertChar, by).size());
-    int deleteBytes = kMoveBytes + static_cast<int>(counted(caps_.deleteChars, caps_.deleteChar, by).size());
+    int insertBytes = kMoveBytes + insertCellBytes_[static_cast<std::size_t>(by)];
+    int deleteBytes = kMoveBytes + deleteCellBytes_[static_cast<std::size_t>(by)];
     for (int e = 0; e < endCount; ++e) {
       int end = ends[e];
       if (by >= end - first) continue;
       for (int direction : {1, -1}) {
         Shift s{first, end, by * direction};
         bool right = direction > 0;
+        // Unless the first cell that moves arrives as it was, this is not
+        // what happened to the row.
+        if (right ? want[first + by] != have[first] : want[first] != have[first + by]) continue;
         int overhead = (right || end < width ? insertBytes : 0) + (!right || end < width ? deleteBytes : 0);
         if (overhead >= bestCost || !shiftPossible(s, have)) continue;
         int cost = overhead + bytesToWrite(s, want, have, bestCost - overhead);
@@ -481,6 +502,130 @@ void ScreenWriter::deleteCells(int x, int count, const Cell* want, int y, std::s
   Cell* have = shownRow(y);
   std::copy(have + x + count, have + size_.x, have + x);
   std::fill(have + size_.x - count, have + size_.x, kUnknownCell);
+}
+
+// ---------------------------------------------------------------------------
+// Moving rows.
+
+namespace {
+
+std::uint64_t rowHash(const Cell* row, int width) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (int x = 0; x < width; ++x) {
+    h = (h ^ row[x].ch) * 1099511628211ull;
+    h = (h ^ row[x].attr) * 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace
+
+// Where rows of the frame are rows the terminal shows elsewhere (text
+// scrolled), moves them there on the terminal, so that only what is new
+// remains to be written. As with cells, rows are deleted before others are
+// inserted so that the rows below the band that moves stay put.
+void ScreenWriter::shiftRows(const ScreenBuffer& frame, std::string& out) {
+  bool canInsert = !caps_.insertLines.empty() || !caps_.insertLine.empty();
+  bool canDelete = !caps_.deleteLines.empty() || !caps_.deleteLine.empty();
+  if (!canInsert && !canDelete) return;
+  const int width = size_.x, height = size_.y;
+  // The terminal's rows by their content; a row shown twice tells nothing.
+  std::unordered_map<std::uint64_t, int> shownAt;
+  for (int y = 0; y < height; ++y) {
+    auto [place, added] = shownAt.emplace(rowHash(shownRow(y), width), y);
+    if (!added) place->second = -1;
+  }
+  // Every changed row that the terminal shows in another row votes for
+  // how far the rows moved.
+  std::vector<int> votes(static_cast<std::size_t>(2 * height + 1), 0);
+  std::vector<int> source(static_cast<std::size_t>(height), -1);
+  for (int y = 0; y < height; ++y) {
+    const Cell* want = rowOf(frame, y);
+    if (std::equal(want, want + width, shownRow(y))) continue;
+    auto place = shownAt.find(rowHash(want, width));
+    if (place == shownAt.end() || place->second < 0) continue;
+    const Cell* shown = shownRow(place->second);
+    if (!std::equal(want, want + width, shown)) continue;
+    source[static_cast<std::size_t>(y)] = place->second;
+    ++votes[static_cast<std::size_t>(y - place->second + height)];
+  }
+  auto most = std::max_element(votes.begin(), votes.end());
+  if (*most == 0) return;
+  int by = static_cast<int>(most - votes.begin()) - height;
+  // The band: from the first to the last row that moved so far, counting
+  // where they were and where they are.
+  Shift band{height, 0, by};
+  for (int y = 0; y < height; ++y) {
+    int from = source[static_cast<std::size_t>(y)];
+    if (from < 0 || y - from != by) continue;
+    band.start = std::min(band.start, std::min(y, from));
+    band.end = std::max(band.end, std::max(y, from) + 1);
+  }
+  // Rows next to it move too while what moves there is closer to what
+  // they must show than what they show (rows that occur twice, a scroll
+  // bar that changed), up to the rows that stay (a window's frame).
+  const Shift wholeRow{0, width, 0};
+  auto closerMoved = [&](int y) {
+    int from = y - by;
+    if (y < 0 || y >= height || from < 0 || from >= height) return false;
+    const Cell* want = rowOf(frame, y);
+    int moved = bytesToWrite(wholeRow, want, shownRow(from), INT_MAX);
+    return moved < bytesToWrite(wholeRow, want, shownRow(y), moved + 1);
+  };
+  while (band.start > 0 && closerMoved(band.start - 1 + std::max(by, 0))) --band.start;
+  while (band.end < height && closerMoved(band.end + std::min(by, 0))) ++band.end;
+  int k = std::abs(by);
+  bool down = by > 0;
+  // Moving down inserts at the top (after deleting at the bottom); moving
+  // up deletes at the top (and inserts at the bottom).
+  bool needInsert = down || band.end < height;
+  bool needDelete = !down || band.end < height;
+  if ((needInsert && !canInsert) || (needDelete && !canDelete)) return;
+  int overhead = (needInsert ? kMoveBytes + static_cast<int>(counted(caps_.insertLines, caps_.insertLine, k).size()) : 0) +
+                 (needDelete ? kMoveBytes + static_cast<int>(counted(caps_.deleteLines, caps_.deleteLine, k).size()) : 0);
+  if (overhead + rowsShiftCost(band, frame) >= rowsShiftCost(Shift{band.start, band.end, 0}, frame)) return;
+  if (down) {
+    if (band.end < height) deleteRows(band.end - k, k, out);
+    insertRows(band.start, k, out);
+  } else {
+    deleteRows(band.start, k, out);
+    if (band.end < height) insertRows(band.end - k, k, out);
+  }
+}
+
+// About how many bytes writing the rows of the band takes once its rows
+// moved (no move: by 0).
+int ScreenWriter::rowsShiftCost(const Shift& s, const ScreenBuffer& frame) const {
+  const Shift wholeRow{0, size_.x, 0};
+  int bytes = 0;
+  for (int y = s.start; y < s.end; ++y) {
+    int from = y - s.by;
+    const Cell* shown = from >= s.start && from < s.end
+                            ? &shown_[static_cast<std::size_t>(from) * static_cast<std::size_t>(size_.x)]
+                            : unknownRow_.data();
+    bytes += bytesToWrite(wholeRow, rowOf(frame, y), shown, INT_MAX);
+  }
+  return bytes;
+}
+
+void ScreenWriter::insertRows(int y, int count, std::string& out) {
+  moveTo(0, y, unknownRow_.data(), out);
+  out += counted(caps_.insertLines, caps_.insertLine, count);
+  auto row = [this](int r) { return shown_.begin() + static_cast<std::ptrdiff_t>(r) * size_.x; };
+  std::copy_backward(row(y), row(size_.y - count), shown_.end());
+  // The inserted rows are blank in a colour that depends on the terminal.
+  std::fill(row(y), row(y + count), kUnknownCell);
+  // Some terminals put the cursor at the start of the row.
+  cursorKnown_ = false;
+}
+
+void ScreenWriter::deleteRows(int y, int count, std::string& out) {
+  moveTo(0, y, unknownRow_.data(), out);
+  out += counted(caps_.deleteLines, caps_.deleteLine, count);
+  auto row = [this](int r) { return shown_.begin() + static_cast<std::ptrdiff_t>(r) * size_.x; };
+  std::copy(row(y + count), shown_.end(), row(y));
+  std::fill(row(size_.y - count), shown_.end(), kUnknownCell);
+  cursorKnown_ = false;
 }
 
 // ---------------------------------------------------------------------------

@@ -2,9 +2,11 @@
 // The screen writer: what a terminal must be sent to show a frame. It keeps
 // its own picture of the terminal (the cells it shows, the cursor, the
 // rendition in force) and sends only what a frame changes, moving the
-// cursor the shortest way, repeating and erasing runs of equal cells, and
+// cursor the shortest way, repeating and erasing runs of equal cells,
 // shifting the rest of a row with the terminal's insert- and
-// delete-character operations when a character was inserted or deleted.
+// delete-character operations when a character was inserted or deleted,
+// and moving rows with its insert- and delete-line operations when text
+// scrolled.
 
 #include <array>
 #include <cstdint>
@@ -31,6 +33,11 @@ struct TerminalCapabilities {
   std::string insertChar;      // ich1
   std::string deleteChars;     // dch
   std::string deleteChar;      // dch1
+  std::string insertLines;     // il
+  std::string insertLine;      // il1
+  std::string deleteLines;     // dl
+  std::string deleteLine;      // dl1
+  std::string scrollRegion;    // csr
   std::string eraseChars;      // ech
   std::string clearToLineEnd;  // el
   std::string clearScreen;     // clear
@@ -66,6 +73,9 @@ inline constexpr StringCapability kStringCapabilities[] = {
     {"cub1", &TerminalCapabilities::cursorLeft1},    {"cr", &TerminalCapabilities::carriageReturn},
     {"ich", &TerminalCapabilities::insertChars},     {"ich1", &TerminalCapabilities::insertChar},
     {"dch", &TerminalCapabilities::deleteChars},     {"dch1", &TerminalCapabilities::deleteChar},
+    {"il", &TerminalCapabilities::insertLines},      {"il1", &TerminalCapabilities::insertLine},
+    {"dl", &TerminalCapabilities::deleteLines},      {"dl1", &TerminalCapabilities::deleteLine},
+    {"csr", &TerminalCapabilities::scrollRegion},
     {"ech", &TerminalCapabilities::eraseChars},      {"el", &TerminalCapabilities::clearToLineEnd},
     {"clear", &TerminalCapabilities::clearScreen},   {"rep", &TerminalCapabilities::repeatChar},
     {"sgr0", &TerminalCapabilities::normal},         {"bold", &TerminalCapabilities::bold},
@@ -104,7 +114,7 @@ wchar_t displayChar(char32_t c, int cells = 1);
 // A ScreenWriter turns frames into terminal output for one terminal.
 class ScreenWriter {
  public:
-  ScreenWriter() = default;
+  ScreenWriter();
   ScreenWriter(TerminalCapabilities capabilities, const RenditionTable& renditions);
 
   // A terminal of this size whose screen, cursor and rendition are not
@@ -119,9 +129,10 @@ class ScreenWriter {
   void release(std::string& out);
 
  private:
+  // Cells of a row, or rows of the screen, that move.
   struct Shift {
     int start = 0;
-    int end = 0;  // the cells of [start, end) move by `by` cells, right when positive
+    int end = 0;  // the cells (rows) of [start, end) move by `by`, right (down) when positive
     int by = 0;
   };
 
@@ -137,6 +148,10 @@ class ScreenWriter {
   void applyShift(const Shift& s, const Cell* want, int y, std::string& out);
   void insertCells(int x, int count, const Cell* want, int y, std::string& out);
   void deleteCells(int x, int count, const Cell* want, int y, std::string& out);
+  void shiftRows(const ScreenBuffer& frame, std::string& out);
+  int rowsShiftCost(const Shift& s, const ScreenBuffer& frame) const;
+  void insertRows(int y, int count, std::string& out);
+  void deleteRows(int y, int count, std::string& out);
   void moveTo(int x, int y, const Cell* want, std::string& out);
   std::string shortestMove(int x, int y) const;
   void setRendition(std::uint8_t attr, std::string& out);
@@ -145,6 +160,10 @@ class ScreenWriter {
 
   TerminalCapabilities caps_;
   RenditionTable renditions_{};
+  // What inserting and deleting k cells takes, for k up to the widest
+  // shift looked for.
+  std::vector<int> insertCellBytes_, deleteCellBytes_;
+  std::vector<Cell> unknownRow_;
   Point size_;
   std::vector<Cell> shown_;  // what the terminal shows, row by row
   bool screenKnown_ = false;

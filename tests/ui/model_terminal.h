@@ -40,6 +40,8 @@ class ModelTerminal {
 
   void feed(std::string_view bytes);
 
+  int width() const { return width_; }
+  int height() const { return height_; }
   const std::string& error() const { return error_; }
   const Look& at(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
   // What the user sees of a cell: of a plain blank only its background.

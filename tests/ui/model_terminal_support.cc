@@ -172,6 +172,21 @@ void ModelTerminal::command(char final, char privateMark, const std::vector<int>
       for (int x = width_ - n; x < width_; ++x) cell(x, y_) = blank();
       break;
     }
+    case 'L':
+    case 'M': {
+      // Rows inserted or deleted at the cursor's; the cursor goes to the start of the row.
+      n = std::min(n, height_ - y_);
+      auto row = [this](int y) { return cells_.begin() + y * width_; };
+      if (final == 'L') {
+        std::copy_backward(row(y_), row(height_ - n), cells_.end());
+        std::fill(row(y_), row(y_ + n), blank());
+      } else {
+        std::copy(row(y_ + n), cells_.end(), row(y_));
+        std::fill(row(height_ - n), cells_.end(), blank());
+      }
+      x_ = 0;
+      break;
+    }
     case 'X': eraseCells(x_, std::min(x_ + n, width_)); break;
     case 'K': {
       int mode = param(0, 0);

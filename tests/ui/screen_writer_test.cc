@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "ui/model_terminal.h"
 
@@ -25,6 +26,11 @@ TerminalCapabilities xtermCapabilities() {
   c.insertChars = "\x1b[%p1%d@";
   c.deleteChars = "\x1b[%p1%dP";
   c.deleteChar = "\x1b[P";
+  c.insertLines = "\x1b[%p1%dL";
+  c.insertLine = "\x1b[L";
+  c.deleteLines = "\x1b[%p1%dM";
+  c.deleteLine = "\x1b[M";
+  c.scrollRegion = "\x1b[%i%p1%d;%p2%dr";
   c.eraseChars = "\x1b[%p1%dX";
   c.clearToLineEnd = "\x1b[K";
   c.clearScreen = "\x1b[H\x1b[2J";
@@ -57,6 +63,13 @@ void withoutInsertAndDelete(Terminal& t) {
   t.caps.insertChar.clear();
   t.caps.deleteChars.clear();
   t.caps.deleteChar.clear();
+}
+
+void withoutInsertAndDeleteRows(Terminal& t) {
+  t.caps.insertLines.clear();
+  t.caps.insertLine.clear();
+  t.caps.deleteLines.clear();
+  t.caps.deleteLine.clear();
 }
 
 void withInsertOnly(Terminal& t) {
@@ -126,21 +139,26 @@ ScreenBuffer frame(const std::pair<std::string, std::string>& row, int y) {
   return s;
 }
 
-// Whether out inserts or deletes characters (ESC [ n @, ESC [ n P).
-bool insertsOrDeletes(const std::string& out) {
+// Whether out holds a control sequence ESC [ n F with one of the finals.
+bool sendsSequence(const std::string& out, const std::string& finals) {
   for (std::size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
     std::size_t j = i + 2;
     while (j < out.size() && out[j] >= '0' && out[j] <= '9') ++j;
-    if (j < out.size() && (out[j] == '@' || out[j] == 'P')) return true;
+    if (j < out.size() && finals.find(out[j]) != std::string::npos) return true;
   }
   return false;
 }
 
+// Whether out inserts or deletes characters (ESC [ n @, ESC [ n P).
+bool insertsOrDeletes(const std::string& out) { return sendsSequence(out, "@P"); }
+// Whether out inserts or deletes rows (ESC [ n L, ESC [ n M).
+bool insertsOrDeletesRows(const std::string& out) { return sendsSequence(out, "LM"); }
+
 // Runs frames through a writer into a model terminal.
 struct WriterRun {
-  explicit WriterRun(const Terminal& t)
-      : writer(t.caps, makeRenditions(t.colours, 65536, true)), model(kWidth, kHeight, t.options) {
-    writer.reset({kWidth, kHeight});
+  explicit WriterRun(const Terminal& t, Point size = {kWidth, kHeight})
+      : writer(t.caps, makeRenditions(t.colours, 65536, true)), model(size.x, size.y, t.options) {
+    writer.reset(size);
   }
   std::string show(const ScreenBuffer& s) {
     std::string out;
@@ -154,8 +172,8 @@ struct WriterRun {
 
 // Where two model terminals look different, or "" when they look alike.
 std::string firstDifference(const ModelTerminal& a, const ModelTerminal& b) {
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
       if (ModelTerminal::appearance(a.at(x, y)) != ModelTerminal::appearance(b.at(x, y)))
         return "cell " + std::to_string(x) + "," + std::to_string(y);
   return "";
@@ -274,6 +292,87 @@ TEST_F(ScreenWriterTest, ChangedRowsEndUpAsAFreshRedrawShowsThem) {
       EXPECT_LT(change.size(), written.show(after).size());
     }
     EXPECT_EQ(run.show(after), "");
+  }
+}
+
+// A screen of 80 x 12: a menu bar, a window whose text rows show lines of
+// the document from `first` on with a scroll bar (its thumb in row
+// `thumb`), and a status line, unless the window reaches the bottom.
+ScreenBuffer textScreen(const std::vector<std::string>& document, int first, int thumb, bool statusLine = true) {
+  const int height = 12;
+  ScreenBuffer s(kWidth, height);
+  paint(s, 0, " File  Edit  Search", "b");
+  int bottom = statusLine ? height - 2 : height;
+  paint(s, 1, "\u2554" + std::string(kWidth - 2, '=') + "\u2557", "w");
+  for (int y = 2; y < bottom; ++y) {
+    std::size_t line = static_cast<std::size_t>(first + y - 2);
+    auto row = window(line < document.size() ? document[line] : "", line % 3 == 0 ? "wt" : "t");
+    if (y == thumb) row.first.replace(row.first.size() - 3, 3, "\u25a0");
+    paint(s, y, row.first, row.second);
+  }
+  if (statusLine) {
+    paint(s, height - 2, "\u255a" + std::string(kWidth - 2, '=') + "\u255d", "w");
+    paint(s, height - 1, " F1 Help  F2 Save", "b");
+  }
+  return s;
+}
+
+TEST_F(ScreenWriterTest, ScrolledRowsEndUpAsAFreshRedrawShowsThem) {
+  const char* words[] = {"the", "quick", "brown", "fox", "jumps", "over", "a", "lazy", "dog", "and", "runs"};
+  std::vector<std::string> document;
+  for (int i = 0; i < 40; ++i) {
+    std::string line = std::to_string(i);
+    for (int j = 0; j < 10; ++j) line += std::string(" ") + words[(i * 5 + j * 3) % 11];
+    document.push_back(line);
+  }
+  // Every second line alike: rows that occur more than once.
+  std::vector<std::string> repetitive;
+  for (int i = 0; i < 40; ++i) repetitive.push_back(i % 2 ? "\\item the same text again and again" : document[i]);
+  struct Case {
+    const char* name;
+    const std::vector<std::string>& lines;
+    int fromFirst, fromThumb, toFirst, toThumb;
+    Uses uses;
+    bool statusLine = true;
+    void (*terminal)(Terminal&) = nullptr;
+  };
+  const Case cases[] = {
+      {"scrolled up by a line", document, 0, 3, 1, 3, Uses::shift},
+      {"scrolled down by a line", document, 5, 4, 4, 4, Uses::shift},
+      {"scrolled up by three lines", document, 0, 3, 3, 3, Uses::shift},
+      {"scrolled, the scroll bar's thumb moving", document, 0, 3, 1, 4, Uses::shift},
+      {"scrolled where the window reaches the bottom", document, 0, 3, 1, 3, Uses::shift, false},
+      {"scrolled down where the window reaches the bottom", document, 3, 3, 2, 3, Uses::shift, false},
+      {"scrolled through lines that occur twice", repetitive, 0, 3, 1, 3, Uses::shift},
+      {"a page further", document, 0, 3, 8, 6, Uses::writing},
+      {"scrolled on a terminal without insert and delete line", document, 0, 3, 1, 3, Uses::writing, true,
+       withoutInsertAndDeleteRows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Terminal terminal;
+    if (c.terminal) c.terminal(terminal);
+    const Point size{kWidth, 12};
+    ScreenBuffer before = textScreen(c.lines, c.fromFirst, c.fromThumb, c.statusLine);
+    ScreenBuffer after = textScreen(c.lines, c.toFirst, c.toThumb, c.statusLine);
+    WriterRun run(terminal, size);
+    run.show(before);
+    std::string change = run.show(after);
+    EXPECT_EQ(run.model.error(), "");
+    EXPECT_EQ(run.model.text(), after.text());
+    WriterRun fresh(terminal, size);
+    fresh.show(after);
+    EXPECT_EQ(firstDifference(run.model, fresh.model), "");
+    if (c.uses != Uses::either) {
+      EXPECT_EQ(insertsOrDeletesRows(change), c.uses == Uses::shift) << change;
+    }
+    if (c.uses == Uses::shift) {
+      Terminal plain = terminal;
+      withoutInsertAndDeleteRows(plain);
+      WriterRun written(plain, size);
+      written.show(before);
+      EXPECT_LT(change.size(), written.show(after).size());
+    }
   }
 }
 

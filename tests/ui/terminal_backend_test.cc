@@ -291,6 +291,15 @@ void deleteFrom(ScreenBuffer& s, int x, int y) {
   s.put(73, y, Cell{U' ', 0x1E});
 }
 
+// Scrolls the window's text up by a line.
+void scrollUp(ScreenBuffer& s) {
+  for (int y = 3; y < 18; ++y)
+    for (int x = 5; x < 75; ++x) s.put(x, y, s.at(x, y + 1));
+  for (int x = 5; x < 75; ++x) s.put(x, 18, Cell{U' ', 0x1E});
+  const char* line = "\\end{document}";
+  for (int x = 0; line[x] != 0; ++x) s.put(6 + x, 18, Cell{static_cast<char32_t>(line[x]), 0x1E});
+}
+
 // Where two model terminals look different, or "".
 std::string firstDifference(const ModelTerminal& a, const ModelTerminal& b) {
   for (int y = 0; y < 25; ++y)
@@ -331,6 +340,7 @@ TEST_F(PtyTerminal, EveryFrameLooksAsAFreshRedrawOnEachTerminalType) {
          s.put(79, 24, Cell{U'*', 0x74});
          s.cursorShape = CursorShape::block;
        }},
+      {"the text scrolled up", scrollUp},
       {"a dialog over the window",
        [](ScreenBuffer& s) {
          s.fill(Rect(20, 6, 60, 14), Cell{U' ', 0x70});
