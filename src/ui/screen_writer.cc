@@ -246,14 +246,12 @@ void ScreenWriter::repaint(const ScreenBuffer& frame, std::string& out) {
     // Cleared in the rendition of the most common blank, those blanks
     // need not be written; otherwise the cleared cells are written over.
     std::uint8_t attr = mostCommonBlankAttr(frame);
-    bool clearsToBlanks = erasable(attr);
+    // Clearing moves the cursor home.
+    bool clearsToBlanks = erasable(attr) && caps_.movesInRendition;
     if (clearsToBlanks) {
       setRendition(attr, out);
     } else {
-      out += caps_.normal;
-      rendition_ = Rendition{};
-      rendition_.foreground = rendition_.background = kColourNotKnown;
-      renditionKnown_ = true;
+      setNormalRendition(out);
     }
     out += caps_.clearScreen;
     cursor_ = {0, 0};
@@ -646,8 +644,14 @@ void ScreenWriter::moveTo(int x, int y, const Cell* want, std::string& out) {
       if (startsWide(want, size_.x, g) && (g + 2 > x || differs(want, have, size_.x, g + 1))) break;
       g += appendGlyph(want, size_.x, g, text);
     }
-    if (g == x && text.size() < move.size()) move = text;
+    if (g == x && text.size() < move.size()) {
+      out += text;
+      cursor_.x = x;
+      return;
+    }
   }
+  // Some terminals move the cursor only in the normal rendition.
+  if (!caps_.movesInRendition && !inNormalRendition()) setNormalRendition(out);
   out += move;
   cursor_ = {x, y};
   cursorKnown_ = true;
@@ -677,11 +681,7 @@ void ScreenWriter::setRendition(std::uint8_t attr, std::string& out) {
   // Video attributes are only ever switched off all at once.
   bool dropsAttribute = !renditionKnown_ || (rendition_.bold && !want.bold) ||
                         (rendition_.underline && !want.underline) || (rendition_.reverse && !want.reverse);
-  if (dropsAttribute) {
-    out += caps_.normal;
-    rendition_ = Rendition{};
-    rendition_.foreground = rendition_.background = kColourNotKnown;
-  }
+  if (dropsAttribute) setNormalRendition(out);
   if (want.bold && !rendition_.bold) out += caps_.bold;
   if (want.underline && !rendition_.underline) out += caps_.underline;
   if (want.reverse && !rendition_.reverse) out += caps_.reverse;
@@ -691,6 +691,20 @@ void ScreenWriter::setRendition(std::uint8_t attr, std::string& out) {
     out += withParameters(caps_.background, want.background);
   rendition_ = want;
   renditionKnown_ = true;
+}
+
+// The normal rendition leaves the colours to the terminal: its own, or
+// (on some terminals) the ones set last.
+void ScreenWriter::setNormalRendition(std::string& out) {
+  out += caps_.normal;
+  rendition_ = Rendition{};
+  rendition_.foreground = rendition_.background = kColourNotKnown;
+  renditionKnown_ = true;
+}
+
+bool ScreenWriter::inNormalRendition() const {
+  return renditionKnown_ && !rendition_.bold && !rendition_.underline && !rendition_.reverse &&
+         rendition_.foreground < 0 && rendition_.background < 0;
 }
 
 // Whether blanks in attr can be made by erasing: erased cells are blank in

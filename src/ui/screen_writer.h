@@ -59,6 +59,8 @@ struct TerminalCapabilities {
   bool lateWrap = false;
   // bce: erased cells take the current background colour.
   bool backColourErase = false;
+  // msgr: the cursor may move while a rendition is on.
+  bool movesInRendition = true;
 };
 
 // The string capabilities by their terminfo names, for loading them.
@@ -155,6 +157,8 @@ class ScreenWriter {
   void moveTo(int x, int y, const Cell* want, std::string& out);
   std::string shortestMove(int x, int y) const;
   void setRendition(std::uint8_t attr, std::string& out);
+  void setNormalRendition(std::string& out);
+  bool inNormalRendition() const;
   bool erasable(std::uint8_t attr) const;
   void placeCursor(const ScreenBuffer& frame, std::string& out);
 

@@ -388,6 +388,7 @@ void TerminalBackend::setUpOutput() {
   caps.autoMargins = tigetflag("am") > 0;
   caps.lateWrap = tigetflag("xenl") > 0;
   caps.backColourErase = tigetflag("bce") > 0;
+  caps.movesInRendition = tigetflag("msgr") > 0;
   int colours = tigetnum("colors");
   bool colour = rendersColours(colours) && !caps.foreground.empty() && !caps.background.empty();
   paletteKind_ = colour ? PaletteKind::color : PaletteKind::monochrome;

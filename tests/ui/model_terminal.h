@@ -20,6 +20,7 @@ class ModelTerminal {
     bool autoMargins = true;      // am
     bool lateWrap = true;         // xenl
     bool backColourErase = true;  // bce
+    bool movesInRendition = true;  // msgr: else moving the cursor is an error unless the rendition is normal
   };
 
   // How one cell looks. Colours are numbers as the colour sequences give
@@ -59,6 +60,7 @@ class ModelTerminal {
   void selectRendition(const std::vector<int>& params);
   void print(char32_t c);
   void lineFeed();
+  void moved();
   Look& cell(int x, int y) { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
   Look blank() const;
   bool splitsWide(int x) const;

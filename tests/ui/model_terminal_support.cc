@@ -59,9 +59,9 @@ std::size_t ModelTerminal::step(std::string_view s) {
   }
   if (b < 0x20 || b == 0x7F) {
     switch (b) {
-      case '\r': x_ = 0; wrapPending_ = false; break;
-      case '\n': lineFeed(); break;
-      case '\b': x_ = std::max(x_ - 1, 0); wrapPending_ = false; break;
+      case '\r': moved(); x_ = 0; wrapPending_ = false; break;
+      case '\n': moved(); lineFeed(); break;
+      case '\b': moved(); x_ = std::max(x_ - 1, 0); wrapPending_ = false; break;
       case 0x07: case 0x0E: case 0x0F: break;  // bell, shift out and in
       default: fail("unknown control character " + std::to_string(b));
     }
@@ -142,6 +142,7 @@ void ModelTerminal::command(char final, char privateMark, const std::vector<int>
     return;
   }
   wrapPending_ = false;
+  if (std::string_view("HfG`dABCD").find(final) != std::string_view::npos) moved();
   switch (final) {
     case 'H':
     case 'f':
@@ -259,6 +260,10 @@ void ModelTerminal::selectRendition(const std::vector<int>& params) {
       fail("unknown rendition " + std::to_string(p));
     }
   }
+}
+
+void ModelTerminal::moved() {
+  if (!options_.movesInRendition && rendition_ != Look{}) fail("the cursor moved in a rendition");
 }
 
 void ModelTerminal::lineFeed() {

@@ -77,6 +77,9 @@ void withInsertOnly(Terminal& t) {
   t.caps.deleteChar.clear();
 }
 
+// A terminal on which the cursor moves only in the normal rendition.
+void movingInNormalRenditionOnly(Terminal& t) { t.caps.movesInRendition = t.options.movesInRendition = false; }
+
 // A terminal that erases but does not repeat characters, like the Linux console.
 void withoutRepeat(Terminal& t) { t.caps.repeatChar.clear(); }
 
@@ -249,6 +252,8 @@ TEST_F(ScreenWriterTest, ChangedRowsEndUpAsAFreshRedrawShowsThem) {
       {"underlined text without colours moves", {"  " + line, "u"}, {"  X" + line, "u"}, Uses::shift, monochrome},
       {"insert on a terminal without insert and delete", window(line), window("X" + line), Uses::writing,
        withoutInsertAndDelete},
+      {"insert on a terminal that moves the cursor only in the normal rendition", window(tex, texColours),
+       window("X" + tex, "r" + texColours), Uses::shift, movingInNormalRenditionOnly},
       {"insert on a terminal that cannot delete, inside a window", window(line), window("X" + line), Uses::either,
        withInsertOnly},
       {"insert on a terminal that cannot delete, up to the margin", {full, "t"},
