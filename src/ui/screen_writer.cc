@@ -527,6 +527,13 @@ void ScreenWriter::shiftRows(const ScreenBuffer& frame, std::string& out) {
   bool canDelete = !caps_.deleteLines.empty() || !caps_.deleteLine.empty();
   if (!canInsert && !canDelete) return;
   const int width = size_.x, height = size_.y;
+  // Rows move when at least two changed.
+  int changedRows = 0;
+  for (int y = 0; y < height && changedRows < 2; ++y) {
+    const Cell* want = rowOf(frame, y);
+    if (!std::equal(want, want + width, shownRow(y))) ++changedRows;
+  }
+  if (changedRows < 2) return;
   // The terminal's rows by their content; a row shown twice tells nothing.
   std::unordered_map<std::uint64_t, int> shownAt;
   for (int y = 0; y < height; ++y) {
