@@ -243,19 +243,6 @@ void EnsureUtf8Locale() {
   std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-// PC colour numbers (black, blue, green, cyan, red, magenta, brown, grey)
-// as curses numbers them.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// A character that takes exactly `cells` cells, or a stand-in for it.
-wchar_t DisplayChar(char32_t c, int cells = 1) {
-  if (c == 0) return L' ';
-  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0x10FFFF) return L'?';
-  auto w = static_cast<wchar_t>(c);
-  return wcwidth(w) == cells ? w : L'?';
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -317,9 +304,17 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   outFile_ = fdopen(dup(outFd), "w");
   inFile_ = fdopen(dup(inFd), "r");
   SCREEN* screen = (outFile_ && inFile_) ? newterm(termType, outFile_, inFile_) : nullptr;
-  if (screen == nullptr) {
+  // Every frame is drawn by moving the cursor to where it changed.
+  bool movesCursor = screen != nullptr && HasCapability("cup");
+  if (!movesCursor) {
     const char* type = termType ? termType : std::getenv("TERM");
-    error_ = std::string("cannot use the terminal type \"") + (type ? type : "") + "\"";
+    std::string name = std::string("the terminal type \"") + (type ? type : "") + "\"";
+    error_ = screen == nullptr ? "cannot use " + name : name + " cannot move the cursor";
+    if (screen != nullptr) {
+      endwin();
+      delscreen(screen);
+      if (haveSavedModes_) tcsetattr(inFd, TCSANOW, &savedModes_);
+    }
     RestoreHandlers();
     if (outFile_) std::fclose(outFile_);
     if (inFile_) std::fclose(inFile_);
@@ -349,7 +344,7 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   forcedSize_ = forcedSize.x > 0 && forcedSize.y > 0;
   if (forcedSize_) resizeterm(forcedSize.y, forcedSize.x);
   size_ = {COLS, LINES};
-  setUpColours();
+  setUpOutput();
   mousePresent_ = HasCapability("kmous");
 
   std::string reset = kMouseOff;
@@ -362,9 +357,9 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   leaveok(stdscr, TRUE);
   werase(stdscr);
   curs_set(0);
-  cursorVisibility_ = 0;
   wnoutrefresh(stdscr);
   doupdate();
+  writer_.reset(size_);
   if (mousePresent_) writeControl(kMouseOn);
 
   ok_ = true;
@@ -372,59 +367,24 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   g_active.restoreNeeded = 1;
 }
 
-void TerminalBackend::setUpColours() {
-  for (int a = 0; a < 256; ++a) looks_[a] = Look{};
-  bool colour = has_colors() && start_color() == OK && COLORS >= 8;
-  if (!colour) {
-    // Monochrome: reverse for a lit background, bold for bright, underline
-    // for the "blue" foreground that monochrome palettes use for it.
-    paletteKind_ = PaletteKind::kMonochrome;
-    for (int a = 0; a < 256; ++a) {
-      int fg = a & 0x0F, bg = (a >> 4) & 0x07;
-      attr_t attrs = A_NORMAL;
-      if (bg != 0) attrs |= A_REVERSE;
-      if (fg & 0x08) attrs |= A_BOLD;
-      if (fg == 1 && bg == 0) attrs |= A_UNDERLINE;
-      looks_[a].attributes = attrs;
-    }
-    return;
+void TerminalBackend::setUpOutput() {
+  TerminalCapabilities caps;
+  for (const StringCapability& c : kStringCapabilities) caps.*c.field = CapabilityWithoutPadding(c.name);
+  // Terminals without the ANSI colour capabilities may have the older ones,
+  // which number colours the PC way.
+  bool ansiColours = !caps.foreground.empty() && !caps.background.empty();
+  if (!ansiColours) {
+    caps.foreground = CapabilityWithoutPadding("setf");
+    caps.background = CapabilityWithoutPadding("setb");
   }
-  paletteKind_ = PaletteKind::kColor;
-  bool sixteen = COLORS >= 16;
-  // With 16 colours and pairs enough, bit 7 lights the background (as on a
-  // PC with blinking switched off); otherwise it is ignored.
-  int backgrounds = (sixteen && COLOR_PAIRS > 256) ? 16 : 8;
-  int foregrounds = (sixteen && COLOR_PAIRS > 16 * backgrounds) ? 16 : 8;
-  auto cursesColour = [](int pc, int available) {
-    short c = kCursesColour[pc & 7];
-    return static_cast<short>((pc & 8) && available == 16 ? c + 8 : c);
-  };
-  bool pairZero = false;
-  if (foregrounds == 8 && COLOR_PAIRS <= 64) {
-    // 64 combinations but only 63 pairs besides pair 0: make pair 0 light
-    // grey on black, the most common one.
-    pairZero = assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK;
-  } else {
-    // Every cell names its pair; pair 0 is only what ncurses goes back to
-    // after each update, and the terminal's own colours say that shortest.
-    use_default_colors();
-  }
-  for (int bg = 0; bg < backgrounds; ++bg) {
-    for (int fg = 0; fg < foregrounds; ++fg) {
-      int index = bg * foregrounds + fg;
-      int pair = index + 1;
-      if (pairZero) pair = index == 7 ? 0 : (index == 0 ? 7 : index);
-      if (pair >= COLOR_PAIRS) continue;
-      if (pair != 0) init_pair(static_cast<short>(pair), cursesColour(fg, foregrounds), cursesColour(bg, backgrounds));
-      for (int a = 0; a < 256; ++a) {
-        int afg = a & 0x0F;
-        int abg = (a >> 4) & (backgrounds == 16 ? 0x0F : 0x07);
-        if ((afg & (foregrounds - 1)) != fg || abg != bg) continue;
-        looks_[a].pair = static_cast<short>(pair);
-        looks_[a].attributes = (foregrounds == 8 && (afg & 8)) ? A_BOLD : A_NORMAL;
-      }
-    }
-  }
+  caps.autoMargins = tigetflag("am") > 0;
+  caps.lateWrap = tigetflag("xenl") > 0;
+  caps.backColourErase = tigetflag("bce") > 0;
+  caps.movesInRendition = tigetflag("msgr") > 0;
+  int colours = tigetnum("colors");
+  bool colour = rendersColours(colours) && !caps.foreground.empty() && !caps.background.empty();
+  paletteKind_ = colour ? PaletteKind::kColor : PaletteKind::kMonochrome;
+  writer_ = ScreenWriter(std::move(caps), makeRenditions(colour ? colours : 0, tigetnum("pairs"), ansiColours));
 }
 
 void TerminalBackend::shutdown() {
@@ -433,6 +393,7 @@ void TerminalBackend::shutdown() {
   set_term(static_cast<SCREEN*>(screen_));
   if (!suspended_) {
     if (mousePresent_) writeControl(kMouseOff);
+    releaseScreen();
     // A terminal without an alternate screen would keep the desktop where
     // the next prompt appears: it is cleared instead.
     std::string clearScreen = HasCapability("smcup") ? std::string() : CapabilityWithoutPadding("clear");
@@ -459,73 +420,26 @@ void TerminalBackend::writeControl(const char* sequence) const {
   platform::WriteAll(outFd_, sequence);
 }
 
+void TerminalBackend::writeControl(const std::string& bytes) const { platform::WriteAll(outFd_, bytes); }
+
+void TerminalBackend::releaseScreen() {
+  std::string out;
+  writer_.release(out);
+  writeControl(out);
+}
+
 // ---------------------------------------------------------------------------
 // Output.
 
-void TerminalBackend::putCell(int x, int y, const Cell& cell, bool wide) {
-  wchar_t text[2] = {wide ? DisplayChar(cell.ch, 2) : DisplayChar(cell.ch), 0};
-  // A wide character the terminal cannot show in two cells leaves two
-  // stand-ins, so that the columns after it stay where they are.
-  if (wide && text[0] == L'?') {
-    putCell(x, y, Cell{U'?', cell.attr}, false);
-    putCell(x + 1, y, Cell{U'?', cell.attr}, false);
-    return;
-  }
-  const Look& look = looks_[cell.attr];
-  cchar_t c;
-  setcchar(&c, text, look.attributes, look.pair, nullptr);
-  // The bottom right cell is written but reported as an error (the cursor
-  // cannot move past it); that is expected.
-  mvwadd_wch(stdscr, y, x, &c);
-}
-
-void TerminalBackend::setCursor(const ScreenBuffer& screen) {
-  int visibility = 0;
-  Point p = screen.cursor;
-  bool inside = p.x >= 0 && p.y >= 0 && p.x < size_.x && p.y < size_.y;
-  if (inside && screen.cursorShape != CursorShape::kHidden)
-    visibility = screen.cursorShape == CursorShape::kBlock ? 2 : 1;
-  leaveok(stdscr, visibility == 0 ? TRUE : FALSE);
-  if (visibility != 0) wmove(stdscr, p.y, p.x);
-  if (visibility != cursorVisibility_) {
-    // A terminal without a block cursor gets the normal one.
-    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
-    cursorVisibility_ = visibility;
-  }
-}
-
 void TerminalBackend::flush(const ScreenBuffer& screen) {
   if (!ok_ || suspended_) return;
-  bool everything = !shownValid_ || shown_.size() != screen.size();
-  if (everything) werase(stdscr);
-  int width = std::min(screen.width(), size_.x);
-  int height = std::min(screen.height(), size_.y);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      Cell c = screen.at(x, y);
-      // A wide character is written together with its filler cell; a
-      // filler that follows no wide character is a blank.
-      if (c.ch == kWideCharFiller) {
-        if (everything || shown_.at(x, y) != c) putCell(x, y, Cell{U' ', c.attr}, false);
-        continue;
-      }
-      bool wide = x + 1 < width && screen.at(x + 1, y).ch == kWideCharFiller;
-      bool changed = everything || shown_.at(x, y) != c || (wide && shown_.at(x + 1, y) != screen.at(x + 1, y));
-      if (changed) putCell(x, y, c, wide);
-      if (wide) ++x;
-    }
-  }
+  std::string out;
+  writer_.write(screen, out);
+  writeControl(out);
   shown_ = screen;
-  shownValid_ = true;
-  setCursor(screen);
-  wnoutrefresh(stdscr);
-  doupdate();
 }
 
-void TerminalBackend::invalidate() {
-  shownValid_ = false;
-  if (ok_) clearok(curscr, TRUE);
-}
+void TerminalBackend::invalidate() { writer_.reset(size_); }
 
 void TerminalBackend::beep() {
   if (ok_ && !suspended_) ::beep();
@@ -613,6 +527,7 @@ bool TerminalBackend::poll(Event& ev, int timeoutMs) {
 void TerminalBackend::suspend() {
   if (!ok_ || suspended_) return;
   if (mousePresent_) writeControl(kMouseOff);
+  releaseScreen();
   endwin();
   if (haveSavedModes_) tcsetattr(inFd_, TCSADRAIN, &savedModes_);
   suspended_ = true;
@@ -629,11 +544,11 @@ void TerminalBackend::resume() {
   if (!forcedSize_) g_active.resizePending = 1;
   clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
-  doupdate();  // restores the program's modes and repaints everything
-  // Put back the cursor as the program had it; the normal one is shown now.
-  int visibility = cursorVisibility_;
-  curs_set(1);
-  if (visibility != 1) curs_set(visibility);
+  doupdate();  // restores the program's modes and clears the screen
+  std::string out;
+  writer_.reset(size_);
+  writer_.write(shown_, out);
+  writeControl(out);
   if (mousePresent_) writeControl(kMouseOn);
   resetInput();
 }

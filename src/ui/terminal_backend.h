@@ -1,6 +1,7 @@
 #pragma once
-// The backend of the real program: a terminal driven through ncursesw for
-// output, with input read and decoded here so that every key is ours.
+// The backend of the real program: a terminal that ncursesw sets up and
+// gives back, whose screen the screen writer draws from its terminfo
+// capabilities, with input read and decoded here so that every key is ours.
 
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "ui/backend.h"
 #include "ui/key_decoder.h"
+#include "ui/screen_writer.h"
 
 namespace ui {
 
@@ -104,11 +106,11 @@ class TerminalBackend : public Backend {
 
  private:
   void start(int inFd, int outFd, const char* termType, Point forcedSize);
-  void setUpColours();
-  // wide: the cell's character takes this cell and the next.
-  void putCell(int x, int y, const Cell& cell, bool wide);
-  void setCursor(const ScreenBuffer& screen);
+  void setUpOutput();
   void writeControl(const char* sequence) const;
+  void writeControl(const std::string& bytes) const;
+  // Leaves the terminal in its normal rendition before curses gives it back.
+  void releaseScreen();
   void readInput();
   void resetInput();
   bool takeDecodedEvent(Event& ev);
@@ -132,16 +134,10 @@ class TerminalBackend : public Backend {
   bool suspended_ = false;
   bool inputEnded_ = false;
 
-  // What each attribute byte is shown as.
-  struct Look {
-    unsigned int attributes = 0;
-    short pair = 0;
-  };
-  Look looks_[256];
-
-  ScreenBuffer shown_;
-  bool shownValid_ = false;
-  int cursorVisibility_ = -1;
+  // Output goes to the terminal through the writer rather than through
+  // curses, which is left to set up and give back the terminal.
+  ScreenWriter writer_;
+  ScreenBuffer shown_;  // the last frame, for repainting after a suspension
 
   KeyDecoder decoder_;
   MouseTracker mouse_;

@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "ui/model_terminal.h"
+
 namespace ui {
 namespace {
 
@@ -244,6 +246,137 @@ TEST_F(PtyTerminal, FlushSendsOnlyWhatChanged) {
   EXPECT_GT(received().size(), 2000u);
 }
 
+// A desktop as the shell shows it: a patterned background, a window with a
+// frame, lines of text (one of them East Asian) and a scroll bar, and a
+// status line.
+ScreenBuffer desktopFrame() {
+  ScreenBuffer s(80, 25);
+  s.fill(Rect(0, 0, 80, 25), Cell{U'\u2591', 0x71});
+  s.fill(Rect(0, 24, 80, 25), Cell{U' ', 0x70});
+  s.fill(Rect(4, 2, 76, 20), Cell{U' ', 0x1E});
+  for (int x = 4; x < 76; ++x) {
+    s.put(x, 2, Cell{U'\u2550', 0x1F});
+    s.put(x, 19, Cell{U'\u2550', 0x1F});
+  }
+  for (int y = 3; y < 19; ++y) {
+    s.put(4, y, Cell{U'\u2551', 0x1F});
+    s.put(75, y, Cell{U'\u2592', 0x31});
+  }
+  const std::u32string lines[] = {U"\\section{Results} The estimate holds for every $n$ and is sharp.",
+                                  U"\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3082\u7de8\u96c6\u3067\u304d\u307e\u3059 and Latin text",
+                                  U"% a comment line that the colouring shows in grey, all of it"};
+  for (int i = 0; i < 3; ++i) {
+    int x = 6;
+    for (char32_t c : lines[i]) {
+      std::uint8_t attr = i == 2 ? 0x17 : (c == U'\\' || c == U'$') ? 0x1F : 0x1E;
+      s.put(x++, 4 + 2 * i, Cell{c, attr});
+      if (c >= 0x3000) s.put(x++, 4 + 2 * i, Cell{kWideCharFiller, attr});
+    }
+  }
+  const char* status = " F1 Help  F2 Save  F3 Open  Alt-X Exit";
+  for (int x = 0; status[x] != 0; ++x) s.put(x, 24, Cell{static_cast<char32_t>(status[x]), 0x70});
+  return s;
+}
+
+// Inserts c at x of row y, moving the cells up to the scroll bar one right.
+void insertInto(ScreenBuffer& s, int x, int y, Cell c, int cells = 1) {
+  for (int i = 73; i >= x + cells; --i) s.put(i, y, s.at(i - cells, y));
+  s.put(x, y, c);
+  if (cells == 2) s.put(x + 1, y, Cell{kWideCharFiller, c.attr});
+}
+
+// Deletes the cell at x of row y, moving the cells up to the scroll bar one left.
+void deleteFrom(ScreenBuffer& s, int x, int y) {
+  for (int i = x; i < 73; ++i) s.put(i, y, s.at(i + 1, y));
+  s.put(73, y, Cell{U' ', 0x1E});
+}
+
+// Scrolls the window's text up by a line.
+void scrollUp(ScreenBuffer& s) {
+  for (int y = 3; y < 18; ++y)
+    for (int x = 5; x < 75; ++x) s.put(x, y, s.at(x, y + 1));
+  for (int x = 5; x < 75; ++x) s.put(x, 18, Cell{U' ', 0x1E});
+  const char* line = "\\end{document}";
+  for (int x = 0; line[x] != 0; ++x) s.put(6 + x, 18, Cell{static_cast<char32_t>(line[x]), 0x1E});
+}
+
+// Where two model terminals look different, or "".
+std::string firstDifference(const ModelTerminal& a, const ModelTerminal& b) {
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 80; ++x)
+      if (ModelTerminal::appearance(a.at(x, y)) != ModelTerminal::appearance(b.at(x, y)))
+        return "cell " + std::to_string(x) + "," + std::to_string(y);
+  return "";
+}
+
+TEST_F(PtyTerminal, EveryFrameLooksAsAFreshRedrawOnEachTerminalType) {
+  struct Case {
+    const char* type;
+    ModelTerminal::Options behaviour;
+  };
+  const Case cases[] = {
+      {"xterm-256color", {true, true, true}}, {"xterm", {true, true, true}}, {"screen", {true, true, false}},
+      {"linux", {true, true, true}},          {"vt100", {true, true, false}}, {"vt220", {true, true, false}},
+      {"ansi", {true, false, false}},
+  };
+  struct Step {
+    const char* name;
+    void (*change)(ScreenBuffer&);
+  };
+  const Step steps[] = {
+      {"the desktop", [](ScreenBuffer&) {}},
+      {"a character typed inside a line",
+       [](ScreenBuffer& s) {
+         insertInto(s, 20, 4, Cell{U'x', 0x1E});
+         s.cursor = {21, 4};
+         s.cursorShape = CursorShape::kUnderline;
+       }},
+      {"a character deleted inside a line", [](ScreenBuffer& s) { deleteFrom(s, 10, 4); }},
+      {"a wide character typed before wide ones",
+       [](ScreenBuffer& s) { insertInto(s, 6, 6, Cell{U'\u4e2d', 0x1E}, 2); }},
+      {"a character typed into a comment", [](ScreenBuffer& s) { insertInto(s, 8, 8, Cell{U'y', 0x17}); }},
+      {"the status line's last cell",
+       [](ScreenBuffer& s) {
+         s.put(79, 24, Cell{U'*', 0x74});
+         s.cursorShape = CursorShape::kBlock;
+       }},
+      {"the text scrolled up", scrollUp},
+      {"a dialog over the window",
+       [](ScreenBuffer& s) {
+         s.fill(Rect(20, 6, 60, 14), Cell{U' ', 0x70});
+         s.fill(Rect(22, 14, 62, 15), Cell{U' ', 0x08});
+         s.cursorShape = CursorShape::kHidden;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    TerminalBackend t(slave_, slave_, c.type);
+    ASSERT_TRUE(t.ok()) << t.error();
+    received();
+    ModelTerminal shown(80, 25, c.behaviour);
+    ScreenBuffer s = desktopFrame();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      step.change(s);
+      t.flush(s);
+      shown.feed(received());
+      EXPECT_EQ(shown.error(), "");
+      EXPECT_EQ(shown.text(), s.text());
+      // What a fresh redraw shows, and the cursor where the frame has it.
+      t.invalidate();
+      t.flush(s);
+      std::string redraw = received();
+      ModelTerminal fresh(80, 25, c.behaviour);
+      fresh.feed(redraw);
+      EXPECT_EQ(firstDifference(shown, fresh), "");
+      shown.feed(redraw);
+      if (s.cursorShape != CursorShape::kHidden) {
+        EXPECT_EQ(shown.cursor(), s.cursor);
+      }
+    }
+  }
+}
+
 TEST_F(PtyTerminal, KeysAndMouseArriveDecoded) {
   TerminalBackend t(slave_, slave_, "xterm-256color");
   ASSERT_TRUE(t.ok()) << t.error();
@@ -316,7 +449,12 @@ TEST_F(PtyTerminal, SuspendGivesBackTheTerminalAndResumeRepaints) {
   t.resume();
   std::string back = received();
   EXPECT_NE(back.find("\x1b[?1049h"), std::string::npos);
-  EXPECT_GT(std::count(back.begin(), back.end(), 'Z'), 1000);
+  ModelTerminal screen(80, 25, {});
+  screen.feed(back);
+  EXPECT_EQ(screen.error(), "");
+  EXPECT_EQ(screen.text(), s.text());
+  EXPECT_EQ(screen.at(79, 24).foreground, 11);
+  EXPECT_EQ(screen.at(79, 24).background, 4);
   ASSERT_EQ(tcgetattr(slave_, &during), 0);
   EXPECT_EQ(during.c_lflag & (ISIG | ICANON | ECHO), 0u);
 }
