@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,6 +18,10 @@
 #include "support/scratch_directory.h"
 #include "ui/headless_backend.h"
 #include "ui/view.h"
+
+namespace shell {
+class ShellApp;
+}
 
 namespace shell::testing {
 
@@ -90,6 +95,10 @@ struct ShellHarness : ::testing::Test {
   std::string launchError;
   // The runs the shells asked for: kind, index, finished-command.
   std::vector<std::array<int, 3>> runs;
+  // Queued after the Alt-X that ends a shell, to answer what it asks then.
+  std::vector<ui::Event> afterQuit;
+  // Called with each shell once its loop has ended, before it shuts down.
+  std::function<void(ShellApp&)> inspect;
 };
 
 }  // namespace shell::testing
