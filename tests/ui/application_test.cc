@@ -85,6 +85,34 @@ TEST_F(Fixture, MenusOpenByF10AltLetterAndHotKeys) {
   }
 }
 
+// A menu offers its entries as the command set is when it opens, though
+// the idle time that tells the views of a change has not come yet.
+TEST_F(Fixture, MenuOpenedRightAfterAChangeFollowsIt) {
+  struct Case {
+    const char* name;
+    bool enabledLater;
+    std::vector<Command> expected;
+  } cases[] = {
+      {"enabled just before", true, {cmDisabledOne}},
+      {"disabled just before", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestApp app(backend);
+    if (c.enabledLater) View::disableCommand(cmDisabledOne);
+    app.idle();
+    if (c.enabledLater)
+      View::enableCommand(cmDisabledOne);
+    else
+      View::disableCommand(cmDisabledOne);
+    backend.pushKey(kbAltF);
+    backend.pushKey(keyCodeOfChar('d'));
+    runUntilQuit(app);
+    EXPECT_EQ(app.commands, c.expected);
+    View::enableCommand(cmDisabledOne);
+  }
+}
+
 TEST_F(Fixture, MenuBarDrawsTitlesAndOpenBox) {
   TestApp app(backend);
   backend.pushKey(kbAltF);
