@@ -164,6 +164,42 @@ TEST_F(EditorShellTest, ARestartBringsTheEditorWindowsBack) {
   EXPECT_EQ(afterJump.cursor, 14 + 2);
 }
 
+// F2 and Shift-F2 reach the front editor; a new name comes from the file
+// dialog, and the current file follows the text it named.
+TEST_F(EditorShellTest, SaveAndSaveAsReachTheFrontEditor) {
+  writeHomeConfig(kShippedTexts + kInternalEditor);
+  const std::string original = "\\section{One}\nfirst line\nsecond line\n";
+  struct Case {
+    const char* name;
+    std::vector<ui::Event> events;
+    std::string savedAs;      // the file written
+    std::string content;      // what it holds
+    std::string window;       // the current window afterwards
+    std::string currentFile;  // CurrentFile afterwards
+  } cases[] = {
+      {"F2 saves the file", {Key(ui::kbF4), Letter('x'), Key(ui::kbF2)}, "doc.tex", "x" + original,
+       "edit doc.tex", "doc.tex"},
+      {"Shift-F2 saves under a new name", {Key(ui::kbF4), Key(ui::kbShiftF2)}, "copy.tex", original,
+       "edit copy.tex", "copy.tex"},
+      {"F2 on an untitled text asks for its name", {ui::Event::command(cmNewFile), Letter('x'), Key(ui::kbF2)},
+       "new.tex", "x", "edit new.tex", "doc.tex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("doc.tex", original);
+    link.tail = "-N doc.tex";
+    for (const ui::Event& e : c.events) backend.push(e);
+    if (c.savedAs != "doc.tex") backend.pushText(c.savedAs + "\n");
+    std::string current;
+    inspect = [&](ShellApp& app) { current = CurrentWindow(app); };
+    runShell(false, 0, {cmAbout});
+    EXPECT_EQ(test_support::ReadFile(dir.file(c.savedAs)), c.content);
+    EXPECT_EQ(current, c.window);
+    EXPECT_EQ(config::settings().CurrentFile.view(), dir.file(c.currentFile));
+    std::filesystem::remove(dir.file(c.savedAs));
+  }
+}
+
 // Closing a window whose text changed asks first; only what the user
 // answers happens to the file and the text.
 TEST_F(EditorShellTest, ClosingAChangedWindowAsks) {
