@@ -9,6 +9,7 @@
 #include "editor/edit_window.h"
 #include "editor/file_editor.h"
 #include "editor/info_window.h"
+#include "editor/syntax_colours.h"
 #include "launch/placeholders.h"
 #include "shell/shell_app.h"
 #include "shell/shell_commands.h"
@@ -198,6 +199,25 @@ TEST_F(EditorShellTest, SaveAndSaveAsReachTheFrontEditor) {
     EXPECT_EQ(config::settings().CurrentFile.view(), dir.file(c.currentFile));
     std::filesystem::remove(dir.file(c.savedAs));
   }
+}
+
+// The editor's syntax colours are application palette entries: they
+// follow the configured colours at start-up and after every change.
+TEST_F(EditorShellTest, SyntaxColoursFollowTheConfiguredColours) {
+  writeHomeConfig(kShippedTexts + kInternalEditor);
+  link.tail = "-N";
+  const std::size_t firstSyntaxEntry = editor::kFirstSyntaxPaletteEntry - 1;  // palette entries count from 1
+  ui::Attr atStart = 0, afterChange = 0, configured = 0;
+  inspect = [&](ShellApp& app) {
+    atStart = editor::SyntaxColours()[0];
+    configured = config::settings().Colors[firstSyntaxEntry];
+    config::settings().Colors[firstSyntaxEntry] = 0x4E;
+    app.refreshDisplay();
+    afterChange = editor::SyntaxColours()[0];
+  };
+  runShell(false, 0, {cmAbout});
+  EXPECT_EQ(atStart, configured);
+  EXPECT_EQ(afterChange, 0x4E);
 }
 
 // Closing a window whose text changed asks first; only what the user
