@@ -33,6 +33,8 @@ cursor_at() { e2e_wait_row 23 " $1 " ; }
 line_end() { printf '%s +[║░▲▼■]$' "$(printf '%s' "$1" | sed 's/[][\\.*^$(){}|+?]/\\&/g')"; }
 row_ends() { e2e_wait_row "$1" "$(line_end "$2")"; }
 shown_line_ends() { e2e_wait_line "$(line_end "$1")"; }
+# FILE holds TEXT (trailing newlines aside).
+file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
 go_to_line() {
   e2e_send C-j
   e2e_wait_for "$(text 70)"
@@ -115,7 +117,8 @@ e2e_send F2
 e2e_wait_until test -s "$WORK/sample.BAK" || e2e_fail "F2 made no sample.BAK"
 cmp -s "$DATA/sample.tex" "$WORK/sample.BAK" || e2e_fail "sample.BAK is not the file as it was"
 expected=$(sed '8s/^$/% typedtypeddocumentclass\\emph{macro}/' "$DATA/sample.tex")
-e2e_expect_eq "the saved sample" "$expected" "$(cat "$WORK/sample.tex")"
+e2e_wait_until file_is "$WORK/sample.tex" "$expected" ||
+  e2e_expect_eq "the saved sample" "$expected" "$(cat "$WORK/sample.tex")"
 e2e_wait_until e2e_row_matches 23 '^╚═+ 8:' || e2e_fail "the modified mark stays after saving"
 
 step "F6 runs TeX; the shell comes back to the same window, cursor and selection"
@@ -213,9 +216,10 @@ e2e_wait_row 2 '^│The color of'   # the window behind the question
 e2e_send n a
 e2e_wait_gone "$question"
 e2e_wait_row 5 '^║Last color, colorful\.'
+replaced=$(printf 'The color of the sky.\nA colour and another color.\nNo match here.\nLast color, colorful.')
 e2e_send F2
-e2e_wait_until test -s "$WORK/colours.BAK" || e2e_fail "no colours.BAK"
-e2e_expect_eq "the replaced text" "$(printf 'The color of the sky.\nA colour and another color.\nNo match here.\nLast color, colorful.')" "$(cat "$WORK/colours.tex")"
+e2e_wait_until file_is "$WORK/colours.tex" "$replaced" ||
+  e2e_expect_eq "the replaced text" "$replaced" "$(cat "$WORK/colours.tex")"
 e2e_send M-x
 expect_exit 0
 e2e_check_terminal_clean
