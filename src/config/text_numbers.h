@@ -42,6 +42,17 @@ constexpr int kTextBadMacro = 45;
 constexpr int kTextBadNumber = 46;
 constexpr int kTextLineError = 47;
 
+// What the shell answers the editor: a text too large, a file that cannot
+// be read, written or created, the save questions, and the save-as dialog.
+constexpr int kTextTextTooLarge = 48;
+constexpr int kTextCannotReadFile = 49;
+constexpr int kTextCannotWriteFile = 50;
+constexpr int kTextCannotCreateFile = 51;
+constexpr int kTextSaveModified = 52;
+constexpr int kTextSaveUntitled = 53;
+constexpr int kTextSaveAsTitle = 204;
+constexpr int kTextSaveAsLabel = 205;
+
 // What loading a message file answers when it fails.
 constexpr int kTextFileNotFound = 57;
 constexpr int kTextFileNoMemory = 280;

@@ -5,6 +5,7 @@
 #include "config/config_reader.h"
 #include "config/config_writer.h"
 #include "config/settings.h"
+#include "editor/editor_view.h"
 #include "platform/ownership.h"
 #include "platform/safe_write.h"
 #include "ui/application.h"
@@ -102,7 +103,9 @@ DesktopFileReader::Status DesktopFileReader::readRest(ui::Desktop* desktop) {
 
   Status status = Status::kOk;
   if (desktop) {
-    // Close what is there (the clipboard window among them).
+    // Close what is there, the clipboard's window among them: as the
+    // clipboard it would only hide. The restored desktop brings its own.
+    editor::SetClipboard(nullptr);
     for (ui::View* v : std::vector<ui::View*>(desktop->subviews()))
       if (v != desktop->background) ui::message(v, ui::evCommand, ui::cmClose, nullptr);
   }

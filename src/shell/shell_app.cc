@@ -7,6 +7,10 @@
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
+#include "editor/editor_hooks.h"
+#include "editor/info_window.h"
+#include "editor/syntax_colours.h"
+#include "editor/window_services.h"
 #include "help/show_help.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
@@ -19,6 +23,7 @@
 #include "platform/paths.h"
 #include "platform/user_directories.h"
 #include "setup/clock_view.h"
+#include "shell/editor_dialog_handler.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_help.h"
 #include "shell/shell_menus.h"
@@ -219,6 +224,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   AddAllCommands(commands_);
   // Windows stored in the desktop file come back through these.
   ui::RegisterFrameworkStreamTypes();
+  editor::RegisterWindowStreamTypes();
   InstallHelp();
   config::SetTextFileLoadedHook([this] { rebuildMenus(); });
   config::ConfigHooks hooks;
@@ -235,6 +241,8 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   initScreen();
   ui::View::shadowSize = shadow;
   refreshDisplay();
+  // The editor's messages and questions, from the first restored window on.
+  editor::SetEditorDialog(EditorDialogHandler);
 
   clock = new setup::ClockView(ui::Rect(size.x - kClockWidth, 0, size.x, 1));
   insert(clock);
@@ -258,6 +266,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
     if (!s.ExtraConfigFile.empty()) ui::historyBlock().add(config::kConfigHistory, std::string(s.ExtraConfigFile.view()));
     ui::historyBlock().add(config::kConfigHistory, kConfigName);
     ui::historyBlock().add(config::kConfigHistory, st.homeConfig);
+    if (!st.restart && (!s.CurrentFile.empty() || !s.MainFile.empty())) editor::ShowInfoWindow(false);
   }
 
   // Shown before the pending command is posted: a message box running
@@ -284,6 +293,8 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   }
   link.setPendingCommand(0);
   RebuildToolsMenu(menuBar);
+  // A restored desktop brings the clipboard's window back.
+  editor::SetUpClipboard();
   if (pending != 0) putEvent(ui::Event::command(pending, info));
   idle();
 }
@@ -294,6 +305,7 @@ ShellApp::~ShellApp() {
   // The hooks call this object: what is read after it ends is no shell's.
   config::SetTextFileLoadedHook(nullptr);
   config::SetConfigHooks({});
+  editor::SetEditorDialog({});
 }
 
 void ShellApp::shutDown() {
@@ -335,6 +347,7 @@ void ShellApp::refreshDisplay() {
   ui::View::shadowSize = s.Shadow;
   backend().setDoubleClickTicks(s.MouseDoubleDelay);
   backend().setMouseReverse(s.MouseReverse != 0);
+  editor::ReloadSyntaxColours(p);
   RebuildToolsMenu(menuBar);
   requestRedraw();
 }

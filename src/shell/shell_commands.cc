@@ -6,10 +6,9 @@
 
 #include "config/config_commands.h"
 #include "config/help_contexts.h"
-#include "config/message_texts.h"
 #include "config/settings.h"
 #include "launch/launch_commands.h"
-#include "launch/placeholders.h"
+#include "shell/editor_commands.h"
 #include "shell/shell_app.h"
 #include "ui/desktop.h"
 
@@ -22,10 +21,6 @@ using config::CommandCall;
 using config::CommandRow;
 
 ShellApp& Shell(const CommandCall& call) { return static_cast<ShellApp&>(call.app); }
-
-bool HasCurrentFile() { return !config::settings().CurrentFile.empty(); }
-
-bool SlotConfigured(int slot) { return config::settings().ProgramSlots.at(slot) != nullptr; }
 
 // --- handlers
 
@@ -49,13 +44,6 @@ void RunTool(const CommandCall& call) {
   int tool = call.command - cmFirstTool;
   if (shell.runRequest && config::settings().ToolList.at(tool))
     shell.runRequest(kRunTool, tool, config::ToolCommand(tool));
-}
-
-// The internal editor's untitled window comes with the editor.
-void NewFile(const CommandCall& call) {
-  if (config::settings().UseInternalEditor != 0) return;
-  launch::placeholderContext().EditorFileName = config::GetText(config::kTextUntitled) + ".tex";
-  RunSlot<config::kSlotEditor>(call);
 }
 
 void About(const CommandCall& call) { Shell(call).showAbout(); }
@@ -82,19 +70,9 @@ std::optional<bool> WhenSlotAndFile(ui::Application&) {
   return SlotConfigured(Slot) && HasCurrentFile();
 }
 
-std::optional<bool> WhenEditorAndFile(ui::Application&) {
-  return ((config::settings().UseInternalEditor & 1) || SlotConfigured(config::kSlotEditor)) && HasCurrentFile();
-}
-
 std::optional<bool> WhenTeXAndFile(ui::Application&) {
   bool big = (config::settings().UseBigTeX & 1) && SlotConfigured(config::kSlotBigTeXprg);
   return (SlotConfigured(config::kSlotTeXprg) || big) && HasCurrentFile();
-}
-
-// Enabled once there is a current file; without one they stay as they are.
-std::optional<bool> OnceThereIsAFile(ui::Application&) {
-  if (HasCurrentFile()) return true;
-  return std::nullopt;
 }
 
 std::optional<bool> WhenPrinterAndFile(ui::Application&) {
@@ -110,28 +88,11 @@ constexpr CommandRow kShellCommands[] = {
     // something to arrange.
     {ui::cmTile, nullptr, Tileable},
     {ui::cmCascade, nullptr, Tileable},
-    // The editor's commands: it enables them while it has the focus.
-    {ui::cmCut, nullptr, nullptr, kStartsDisabled},
-    {ui::cmCopy, nullptr, nullptr, kStartsDisabled},
-    {ui::cmPaste, nullptr, nullptr, kStartsDisabled},
-    {ui::cmUndo, nullptr, nullptr, kStartsDisabled},
-    {ui::cmClear, nullptr, nullptr, kStartsDisabled},
-    {cmSave, nullptr, nullptr, kStartsDisabled},
-    {cmSaveAs, nullptr, nullptr, kStartsDisabled},
-    {cmFindText, nullptr, nullptr, kStartsDisabled},
-    {cmReplaceText, nullptr, nullptr, kStartsDisabled},
-    {cmRepeatSearch, nullptr, nullptr, kStartsDisabled},
 
-    {cmNewFile, NewFile},
     {cmDeleteAuxFiles, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
     {cmMainFromWindow, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
-    {cmEditMain, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
-    {cmEditAlternate, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
-    {cmFileWindow, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
-    {cmShowClipboard, AnswerWithoutAction},
     {cmEditorOptions, AnswerWithoutAction},
 
-    {cmEdit, AnswerWithoutAction, WhenEditorAndFile, kStartsDisabled},
     {cmRunTeXcad, RunSlot<config::kSlotTeXcad>, WhenSlotConfigured<config::kSlotTeXcad>},
     {cmRunTeX, RunTeX, WhenTeXAndFile, kStartsDisabled},
     {cmRunBigTeX, nullptr, WhenSlotConfigured<config::kSlotBigTeXprg>},
@@ -157,7 +118,6 @@ constexpr CommandRow kShellCommands[] = {
     {cmColors, AnswerWithoutAction},
     {cmMouse, AnswerWithoutAction},
     {cmSaveConfig, AnswerWithoutAction},
-    {cmWindowList, AnswerWithoutAction},
     {cmGotoMessage, AnswerWithoutAction},
 
     {cmAbout, About},
@@ -173,10 +133,20 @@ constexpr CommandRow kShellCommands[] = {
 
 }  // namespace
 
+bool HasCurrentFile() { return !config::settings().CurrentFile.empty(); }
+
+bool SlotConfigured(int slot) { return config::settings().ProgramSlots.at(slot) != nullptr; }
+
+std::optional<bool> OnceThereIsAFile(ui::Application&) {
+  if (HasCurrentFile()) return true;
+  return std::nullopt;
+}
+
 void AddAllCommands(config::CommandTable& table) {
   // The modules below the shell, each with the rows of its own commands.
   config::AddConfigCommands(table);
   launch::AddLaunchCommands(table);
+  AddEditorCommands(table);
   table.add(kShellCommands);
 }
 

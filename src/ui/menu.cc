@@ -139,6 +139,9 @@ std::uint16_t MenuView::execute() {
   activeMenu = this;
   Run run;
   run.isBar = dynamic_cast<MenuBar*>(this) != nullptr;
+  // The entries follow the command set as it is now: the idle time that
+  // reports a change may not have come between the last key and this one.
+  updateMenu(menu);
   if (!Selectable(current)) current = Selectable(menu->deflt) ? menu->deflt : nullptr;
   if (!current) stepCurrent(1);
   exit = MenuExit::kNone;

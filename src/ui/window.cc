@@ -271,6 +271,12 @@ void Window::handleEvent(Event& event) {
 }
 
 void Window::setState(std::uint16_t aState, bool enable) {
+  // A window is active while it is its owner's selected view: inserted
+  // behind another one, or hidden, it stays inactive.
+  if ((aState & sfActive) && enable && !(state & sfSelected)) {
+    aState &= ~sfActive;
+    if (aState == 0) return;
+  }
   Group::setState(aState, enable);
   if (aState & sfSelected) {
     setState(sfActive, enable);

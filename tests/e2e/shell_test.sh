@@ -10,66 +10,15 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+. "$here/quillbox_lib.sh"
 
 QUILLBOX=${1:?usage: shell_test.sh PATH_TO_QUILLBOX}
-DATA=$(dirname "$QUILLBOX")/data
-for f in QUILLBOX.TXT QUILLBOX.CFG qbtex sample.tex; do
-  [ -f "$DATA/$f" ] || { echo "shell_test: $DATA/$f is missing" >&2; exit 1; }
-done
 command -v pdflatex >/dev/null 2>&1 || { echo "shell_test: pdflatex is not installed; skipping" >&2; exit 77; }
 command -v perl >/dev/null 2>&1 || { echo "shell_test: perl is not installed; skipping" >&2; exit 77; }
 
 e2e_init shell
 E2E_TIMEOUT=10
-PIDFILE="$E2E_TMP/quillbox.pid"
-CONFIG_HOME="$E2E_TMP/.config"
-DESKTOP="$E2E_TMP/.cache/quillbox/QUILLBOX.DSK"   # TempDir of the shipped configuration
-WORK="$E2E_TMP/work"
-
-step() { echo "== $*"; }
-
-# text N: message text N as the message file holds it (line N + 1).
-text() { sed -n "$(($1 + 1))p" "$DATA/QUILLBOX.TXT" | tr -d '\r'; }
-plain() { local t; t=$(text "$1"); echo "${t//\~/}"; }
-# hot N: the highlighted letter of text N, as Alt and that key would send it.
-hot() { text "$1" | sed 's/^[^~]*~\(.\).*/\1/' | tr '[:upper:]' '[:lower:]'; }
-
-# Starts quillbox from the pane's shell in DIRECTORY with the arguments; the
-# launcher's pid lands in PIDFILE, and the shell reports the exit status.
-cat >"$E2E_TMP/run_quillbox.sh" <<'EOF'
-ulimit -c 0
-echo $$ >"$1"
-shift
-exec "$@"
-EOF
-start_quillbox() {
-  local dir=$1
-  shift
-  rm -f "$PIDFILE"
-  e2e_run "clear; cd '$dir' && sh '$E2E_TMP/run_quillbox.sh' '$PIDFILE' '$QUILLBOX' $*; echo EXIT=\$?"
-  e2e_wait_until test -s "$PIDFILE" || e2e_fail "quillbox did not start"
-}
-launcher_pid() { cat "$PIDFILE"; }
-# The process in the shell role (the launcher's child), if it runs.
-shell_pid() {
-  local pid
-  for pid in $(e2e_children "$(launcher_pid)"); do
-    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qE -- '--(shell|restart)' && echo "$pid"
-  done
-}
-shell_restarted_from() { local now; now=$(shell_pid); [ -n "$now" ] && [ "$now" != "$1" ]; }
-
-# Waits for the banner of a first start and closes it.
-pass_banner() {
-  e2e_wait_for "$(text 14)"
-  e2e_send Enter
-  e2e_wait_gone "$(text 14)"
-}
-
-expect_exit() {
-  e2e_wait_line '^EXIT=[0-9]+$'
-  e2e_shows "EXIT=$1" || e2e_fail "quillbox should have ended with status $1"
-}
+qb_init "$QUILLBOX"
 
 # The menu bar's titles, hot letters marked, in order, and the clock in
 # the last nine columns.
@@ -92,10 +41,8 @@ wait_for_menu_entry() { e2e_wait_until menu_box_shows "$1" || e2e_fail "no open 
 # disabled entries.
 entry_disabled() { e2e_screen_marked | grep -qE -- "\`  $(plain "$1") +[^\`]*\`"; }
 
-e2e_start 80 25
-e2e_run "export XDG_CONFIG_HOME='$CONFIG_HOME' XDG_CACHE_HOME='$E2E_TMP/.cache' XDG_RUNTIME_DIR='$E2E_TMP/run'"
-mkdir -p "$E2E_TMP/nofile" "$E2E_TMP/run" "$WORK"
-chmod 700 "$E2E_TMP/run"
+qb_start_terminal
+mkdir -p "$E2E_TMP/nofile"
 cp "$DATA/sample.tex" "$WORK/"
 
 step "first start without a file: configuration seeded, desktop, menus, status line, clock"

@@ -93,12 +93,14 @@ PostedCommands ShellHarness::runShell(bool restart, int result, std::vector<std:
   EXPECT_EQ(PrepareStart(link, restart, result, st, out), 0) << out.str();
   st.launchError = launchError;
   backend.pushKey(ui::kbAltX);
+  for (const ui::Event& e : afterQuit) backend.push(e);
   ShellApp app(backend, link, st);
   app.runRequest = [this](int kind, int index, int command) { runs.push_back({kind, index, command}); };
   auto* recorder = new CommandRecorder(std::move(taken));
   app.insert(recorder);
   if (prepare) prepare(app);
   app.run();
+  if (inspect) inspect(app);
   app.shutDown();
   return recorder->commands;
 }

@@ -103,6 +103,10 @@ struct ShellHarness : ::testing::Test {
   std::string launchError;
   // The runs the shells asked for: kind, index, finished-command.
   std::vector<std::array<int, 3>> runs;
+  // Queued after the Alt-X that ends a shell, to answer what it asks then.
+  std::vector<ui::Event> afterQuit;
+  // Called with each shell once its loop has ended, before it shuts down.
+  std::function<void(ShellApp&)> inspect;
 };
 
 }  // namespace shell::testing

@@ -85,6 +85,34 @@ TEST_F(Fixture, MenusOpenByF10AltLetterAndHotKeys) {
   }
 }
 
+// A menu offers its entries as the command set is when it opens, though
+// the idle time that tells the views of a change has not come yet.
+TEST_F(Fixture, MenuOpenedRightAfterAChangeFollowsIt) {
+  struct Case {
+    const char* name;
+    bool enabledLater;
+    std::vector<Command> expected;
+  } cases[] = {
+      {"enabled just before", true, {cmDisabledOne}},
+      {"disabled just before", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestApp app(backend);
+    if (c.enabledLater) View::disableCommand(cmDisabledOne);
+    app.idle();
+    if (c.enabledLater)
+      View::enableCommand(cmDisabledOne);
+    else
+      View::disableCommand(cmDisabledOne);
+    backend.pushKey(kbAltF);
+    backend.pushKey(keyCodeOfChar('d'));
+    runUntilQuit(app);
+    EXPECT_EQ(app.commands, c.expected);
+    View::enableCommand(cmDisabledOne);
+  }
+}
+
 TEST_F(Fixture, MenuBarDrawsTitlesAndOpenBox) {
   TestApp app(backend);
   backend.pushKey(kbAltF);
@@ -188,6 +216,35 @@ TEST_F(Fixture, AltDigitSelectsWindowByNumber) {
   EXPECT_EQ(app.desktop->current, w1);
   EXPECT_TRUE(w1->getState(sfActive));
   EXPECT_FALSE(w2->getState(sfActive));
+}
+
+// Only the selected window is active: one inserted behind the front one,
+// or hidden, is not, and neither are its subviews.
+TEST_F(Fixture, OnlyTheSelectedWindowIsActive) {
+  TestApp app(backend);
+  auto* front = new Window(Rect(0, 0, 30, 10), "front", 1);
+  auto* behind = new Window(Rect(5, 2, 35, 12), "behind", 2);
+  auto* hidden = new Window(Rect(5, 2, 35, 12), "hidden", 0);
+  auto* inside = new StaticText(Rect(1, 1, 10, 2), "x");
+  behind->insert(inside);
+  hidden->hide();
+  behind->options &= ~ofTopSelect;  // so that inserting it does not select it
+  app.desktop->insert(hidden);
+  app.desktop->insert(front);
+  app.desktop->insertBefore(behind, app.desktop->background);
+  struct Case {
+    const char* name;
+    Window* window;
+    bool active;
+  } cases[] = {{"front", front, true}, {"behind", behind, false}, {"hidden", hidden, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.window->getState(sfActive), c.active);
+  }
+  EXPECT_FALSE(inside->getState(sfActive));
+  behind->select();
+  EXPECT_TRUE(inside->getState(sfActive));
+  EXPECT_FALSE(front->getState(sfActive));
 }
 
 TEST_F(Fixture, WindowsZoomMoveAndCloseByCommand) {
