@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "launch/launch_commands.h"
 #include "launch/placeholders.h"
+#include "shell/setup_commands.h"
 #include "shell/shell_app.h"
 #include "ui/desktop.h"
 
@@ -97,10 +98,6 @@ std::optional<bool> OnceThereIsAFile(ui::Application&) {
   return std::nullopt;
 }
 
-std::optional<bool> WhenPrinterAndFile(ui::Application&) {
-  return HasCurrentFile() && !config::settings().PrinterList.empty();
-}
-
 constexpr bool kStartsDisabled = true;
 
 // Rows whose handler is AnswerWithoutAction stand for a module still to
@@ -123,13 +120,11 @@ constexpr CommandRow kShellCommands[] = {
     {cmRepeatSearch, nullptr, nullptr, kStartsDisabled},
 
     {cmNewFile, NewFile},
-    {cmDeleteAuxFiles, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
     {cmMainFromWindow, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
     {cmEditMain, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
     {cmEditAlternate, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
     {cmFileWindow, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
     {cmShowClipboard, AnswerWithoutAction},
-    {cmEditorOptions, AnswerWithoutAction},
 
     {cmEdit, AnswerWithoutAction, WhenEditorAndFile, kStartsDisabled},
     {cmRunTeXcad, RunSlot<config::kSlotTeXcad>, WhenSlotConfigured<config::kSlotTeXcad>},
@@ -140,23 +135,11 @@ constexpr CommandRow kShellCommands[] = {
     {cmRunMFjob, nullptr, WhenSlotConfigured<config::kSlotMFjob>},
     {cmRunPreviewer, RunSlot<config::kSlotPreviewer>, WhenSlotAndFile<config::kSlotPreviewer>, kStartsDisabled},
     {cmRunShell, RunShell, WhenSlotConfigured<config::kSlotShell>},
-    {cmPrint, AnswerWithoutAction, WhenPrinterAndFile, kStartsDisabled},
 
     {cmEditorFocused, AnswerWithoutAction},
     {cmOpenSource, AnswerWithoutAction},
     {cmChooseMain, AnswerWithoutAction},
-    {cmViewLog, AnswerWithoutAction},
     {cmChangeDir, AnswerWithoutAction},
-    {cmDirectories, AnswerWithoutAction},
-    {cmFormatDirs, AnswerWithoutAction},
-    {cmFormats, AnswerWithoutAction},
-    {cmPrinters, AnswerWithoutAction},
-    {cmTools, AnswerWithoutAction},
-    {cmEnvironments, AnswerWithoutAction},
-    {cmLanguage, AnswerWithoutAction},
-    {cmColors, AnswerWithoutAction},
-    {cmMouse, AnswerWithoutAction},
-    {cmSaveConfig, AnswerWithoutAction},
     {cmWindowList, AnswerWithoutAction},
     {cmGotoMessage, AnswerWithoutAction},
 
@@ -177,6 +160,7 @@ void AddAllCommands(config::CommandTable& table) {
   // The modules below the shell, each with the rows of its own commands.
   config::AddConfigCommands(table);
   launch::AddLaunchCommands(table);
+  AddSetupCommands(table);
   table.add(kShellCommands);
 }
 
