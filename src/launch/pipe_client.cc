@@ -1,5 +1,6 @@
 #include "launch/pipe_client.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 
@@ -13,6 +14,7 @@
 #include "platform/current_directory.h"
 #include "platform/environment.h"
 #include "platform/paths.h"
+#include "platform/shared_block.h"
 #include "platform/upcase.h"
 
 namespace launch {
@@ -32,14 +34,19 @@ constexpr std::string_view kPipeNameTemplate = "%de";
 // daemon that hangs.
 constexpr std::chrono::milliseconds kRestOfAnswerTimeout{2000};
 
-// Variables the daemon keeps its own values of: its program search path,
-// and (here) the terminal it runs the program in, which is not the shell's.
-constexpr std::string_view kDaemonOwnVariables[] = {"PATH=", "PROMPT=", "COMSPEC=", "TERM=", "COLUMNS=", "LINES="};
+// Variables the daemon keeps its own values of: its program search path
+// and command interpreter, and the terminal it runs the program in, which
+// is not the shell's.
+constexpr std::string_view kDaemonOwnVariables[] = {"PATH", "PROMPT", "COMSPEC", "TERM", "COLUMNS", "LINES"};
 
-bool IsDaemonOwnVariable(const std::string& assignment) {
-  std::string upper = platform::UpCaseString(assignment.substr(0, assignment.find('=') + 1));
-  for (std::string_view name : kDaemonOwnVariables)
-    if (upper == name) return true;
+// The daemon keeps its own values of some variables, and the launcher's
+// shared block is the shell's alone.
+bool IsKeptFromDaemon(const std::string& assignment) {
+  std::string name = assignment.substr(0, assignment.find('='));
+  if (name == platform::SharedBlock::kEnvironmentName) return true;
+  std::string upper = platform::UpCaseString(name);
+  for (std::string_view own : kDaemonOwnVariables)
+    if (upper == own) return true;
   return false;
 }
 
@@ -53,6 +60,14 @@ std::optional<int> ExitCodeOf(const namedpipe::Frame& answer) {
   auto [stop, error] = std::from_chars(answer.text.data(), end, code);
   if (error != std::errc() || stop != end || answer.text.empty()) return std::nullopt;
   return code;
+}
+
+// An entry's name as a message shows it, without the "~" that marks its
+// hot letter in the Tools menu.
+std::string ShownName(const config::ProgramEntry& entry) {
+  std::string name = entry.Name.str();
+  std::erase(name, '~');
+  return name;
 }
 
 // The directory the run is to start in: where the runner would have run it.
@@ -69,7 +84,7 @@ std::vector<std::string> DaemonEnvironment(const launcher::LauncherMemory& memor
   std::vector<std::string> sent;
   for (std::string& assignment : block) {
     // A value cut to fit would mislead the program more than its absence.
-    if (IsDaemonOwnVariable(assignment) || !FitsInFrame(assignment)) continue;
+    if (IsKeptFromDaemon(assignment) || !FitsInFrame(assignment)) continue;
     sent.push_back(std::move(assignment));
   }
   return sent;
@@ -127,7 +142,8 @@ std::optional<int> PipeClient::readResult(const std::string& program) {
 
 HandOverOutcome PipeClient::handOverRun(const config::ProgramEntry& entry, int number, const DaemonCommand& command,
                                         launcher::LauncherMemory& memory, const config::Settings& settings) {
-  if (!pipe_.isOpen() && !open(settings)) {
+  const bool kept = pipe_.isOpen();
+  if (!kept && !open(settings)) {
     config::ShowMessageBox(kTextNoPipe, {}, config::kErrorBox);
     return HandOverOutcome::kNoPipe;
   }
@@ -136,7 +152,15 @@ HandOverOutcome PipeClient::handOverRun(const config::ProgramEntry& entry, int n
     config::ShowMessageBox(kTextCannotSend, {}, config::kErrorBoxOK);
     return HandOverOutcome::kNotSent;
   }
-  if (!sendRun(command, memory)) {
+  bool sent = sendRun(command, memory);
+  // The daemon that served the last run may have ended since, and a new
+  // one may serve the pipe now: a connection kept from before is tried
+  // once afresh.
+  if (!sent && kept) {
+    close();
+    sent = open(settings) && sendRun(command, memory);
+  }
+  if (!sent) {
     close();
     config::ShowMessageBox(kTextCannotSend, {}, config::kErrorBoxOK);
     return HandOverOutcome::kNotSent;
@@ -148,7 +172,7 @@ HandOverOutcome PipeClient::handOverRun(const config::ProgramEntry& entry, int n
     // Whatever the program did, its result is not known: nothing follows
     // the run, and the next hand-over opens the pipe afresh.
     close();
-    config::ShowMessageBox(config::kTextDaemonGone, {entry.Name.str()}, config::kErrorBoxOK);
+    config::ShowMessageBox(config::kTextDaemonGone, {ShownName(entry)}, config::kErrorBoxOK);
     return HandOverOutcome::kDaemonGone;
   }
 
