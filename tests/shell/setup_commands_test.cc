@@ -137,6 +137,24 @@ TEST_F(SetupCommandsTest, ColoursTakeEffectAtOnce) {
   run();
 }
 
+// Another message file chosen in the language dialog words the menus at once.
+TEST_F(SetupCommandsTest, AnotherLanguageRewordsTheMenus) {
+  dir.write("german.txt", testing::MessageFileWith({{281, "~D~atei"}, {333, "~W~erkzeuge"}}));
+  dir.write("help.hlp", "");
+  writeHomeConfig(std::string(kPrograms) + "[Language]\r\nHelpfile=" + dir.file("help.hlp") + "\r\n");
+  command(cmLanguage);
+  backend.pushText(dir.file("german.txt") + "\r");
+  backend.probe([&] {
+    ui::Application::instance()->redraw();
+    std::string bar = backend.lastFlushed().rowText(0);
+    EXPECT_NE(bar.find("Datei"), std::string::npos) << bar;
+    EXPECT_NE(bar.find("Werkzeuge"), std::string::npos) << bar;
+    EXPECT_EQ(toolMenu(), std::vector<std::string>{"~W~ord count"});
+  });
+  run();
+  EXPECT_EQ(config::settings().ChangedSections, config::kChangedLanguage);
+}
+
 TEST_F(SetupCommandsTest, SwappedMouseButtonsReachTheTerminal) {
   command(cmMouse);
   keys({ui::kbTab, ui::kbSpace, ui::kbEnter});
