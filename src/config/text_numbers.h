@@ -33,6 +33,8 @@ constexpr int kTextTempDirRefused = 33;
 constexpr int kTextDesktopFileRefused = 34;
 constexpr int kTextTempDirTooLong = 35;
 constexpr int kTextCannotWrite = 36;
+// The daemon went away while it ran a program for the shell.
+constexpr int kTextDaemonGone = 37;
 
 // Configuration reading errors, and the frame each is shown in.
 constexpr int kTextBadHeader = 41;

@@ -25,7 +25,8 @@ constexpr std::string_view kBatchExtension = ".BAT";
 constexpr std::size_t kShownProgramLength = launcher::kLauncherProgram.kCapacity - 1;
 constexpr std::size_t kShownTailLength = launcher::kLauncherTail.kCapacity - 1;
 
-// A run's command as the launcher executes it and as it is shown.
+// A run's command as the launcher executes it, as it is shown, and as the
+// daemon is asked to run it.
 struct PreparedCommand {
   // The argument words, the program first; empty when there is nothing to run.
   std::vector<std::string> words;
@@ -33,6 +34,7 @@ struct PreparedCommand {
   std::vector<std::string> programs;
   std::string shownProgram;
   std::string shownTail;
+  DaemonCommand daemon;
 };
 
 bool IsBatchFile(std::string_view program) {
@@ -70,11 +72,32 @@ PreparedCommand InterpreterCommand(const std::string& program, const Placeholder
   return command;
 }
 
+// The daemon's interpreter runs the program and its tail, unwrapped, as one
+// command line; the inserted names are set as its positional parameters
+// first, so that the line refers to them as it would on the launcher's side.
+DaemonCommand DaemonInterpreterCommand(const std::string& program, const PlaceholderExpansion& tail) {
+  std::vector<platform::CommandSegment> line;
+  if (!program.empty()) line.push_back({program, true});
+  line.push_back({" ", false});
+  line.insert(line.end(), tail.segments.begin(), tail.segments.end());
+  platform::ShellCommand shell = platform::BuildShellCommand(line);
+  if (shell.values.empty()) return {'C', shell.line};
+  std::string text = "set --";
+  for (const std::string& value : shell.values) text += " " + platform::QuoteForShell(value);
+  return {'C', text + "; " + shell.line};
+}
+
 PreparedCommand PrepareCommand(const config::ProgramEntry& entry, const PlaceholderExpansion& program,
                                const PlaceholderExpansion& tail) {
   std::string path(platform::TrimBlanks(program.text()));
-  bool wrapped = (entry.Flags & kDaemonProgram) == 0 &&
-                 ((entry.Flags & kRunThroughInterpreter) != 0 || IsBatchFile(path));
+  if ((entry.Flags & kDaemonProgram) != 0) {
+    PreparedCommand command = DirectCommand(path, tail);
+    command.daemon = (entry.Flags & kRunThroughInterpreter) != 0
+                         ? DaemonInterpreterCommand(path, tail)
+                         : DaemonCommand{'X', platform::JoinCommandWords(command.words)};
+    return command;
+  }
+  bool wrapped = (entry.Flags & kRunThroughInterpreter) != 0 || IsBatchFile(path);
   return wrapped ? InterpreterCommand(path, tail) : DirectCommand(path, tail);
 }
 
@@ -187,7 +210,8 @@ RunOutcome RunProgram(const config::ProgramEntry* entry, int number, const RunCo
   }
   if (context.hooks.mayCloseWindows && !context.hooks.mayCloseWindows())
     return Abandon(memory, RunOutcome::kWindowsStayOpen);
-  if (forDaemon && context.hooks.handOverToDaemon && context.hooks.handOverToDaemon(*entry, number))
+  const auto& handOver = context.hooks.handOverToDaemon;
+  if (forDaemon && handOver && handOver(*entry, number, command.daemon))
     return Abandon(memory, RunOutcome::kDeliveredToDaemon);
   if (context.hooks.endForLauncher) context.hooks.endForLauncher();
   return RunOutcome::kHandedToLauncher;

@@ -28,6 +28,15 @@ namespace launch {
 constexpr std::uint16_t kRunThroughInterpreter = 0x0002;
 constexpr std::uint16_t kDaemonProgram = 0x0008;
 
+// What the daemon is asked to run: code 'X' with the program's words as
+// one text that the daemon splits back into exactly those words, or 'C'
+// with a command line for its command interpreter, in which every name a
+// placeholder inserted is a quoted positional parameter.
+struct DaemonCommand {
+  char code = 'X';
+  std::string text;
+};
+
 // What the runner needs from the application. Each may be empty, which
 // tests use: then all windows may close, nothing goes to the daemon, the
 // process does not end and errors are not shown.
@@ -37,7 +46,8 @@ struct RunHooks {
   std::function<bool()> mayCloseWindows;
   // Hands a run of an entry flagged for the daemon to the pipe client once
   // it is prepared in the launcher's memory; true when it was delivered.
-  std::function<bool(const config::ProgramEntry& entry, int number)> handOverToDaemon;
+  std::function<bool(const config::ProgramEntry& entry, int number, const DaemonCommand& command)>
+      handOverToDaemon;
   // Shuts the application down (which saves the desktop) and ends the
   // process with exit code 255; returns only in tests.
   std::function<void()> endForLauncher;

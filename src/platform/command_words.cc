@@ -151,6 +151,22 @@ std::vector<std::string> SplitCommandWords(std::string_view text) {
   return SplitCommandWords({CommandSegment{std::string(text), false}});
 }
 
+std::string JoinCommandWords(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) {
+    if (!text.empty()) text += ' ';
+    bool plain = !word.empty() && word.find_first_of(" \t\"'") == std::string::npos;
+    if (plain) {
+      text += word;
+      continue;
+    }
+    text += '\'';
+    for (char c : word) text += c == '\'' ? std::string("'\"'\"'") : std::string(1, c);
+    text += '\'';
+  }
+  return text;
+}
+
 std::string QuoteForShell(std::string_view value) {
   std::string quoted = "'";
   for (char c : value) {

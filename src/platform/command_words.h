@@ -30,6 +30,11 @@ struct CommandSegment {
 std::vector<std::string> SplitCommandWords(const std::vector<CommandSegment>& segments);
 std::vector<std::string> SplitCommandWords(std::string_view text);
 
+// The words as one text that SplitCommandWords splits back into exactly
+// these words: a word that is empty or holds a blank or a quote is put in
+// single quotes, a single quote inside it written as '"'"'.
+std::string JoinCommandWords(const std::vector<std::string>& words);
+
 // The text without the blanks (space, tab) at both ends.
 std::string_view TrimBlanks(std::string_view text);
 

@@ -19,6 +19,15 @@ Outcome DeleteFile(std::string_view path) {
   return Outcome::success();
 }
 
+Outcome DeleteRegularFile(std::string_view path) {
+  std::string name(path);
+  struct stat status {};
+  if (!IsUsablePath(path) || lstat(name.c_str(), &status) != 0)
+    return Outcome::fromErrno(IsUsablePath(path) ? errno : ENOENT, "cannot delete " + name);
+  if (!S_ISREG(status.st_mode)) return Outcome::fromErrno(EPERM, "cannot delete " + name);
+  return DeleteFile(path);
+}
+
 Outcome RenameFile(std::string_view from, std::string_view to) {
   std::string source(from), target(to);
   std::string what = "cannot rename " + source + " to " + target;

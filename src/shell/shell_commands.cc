@@ -9,6 +9,8 @@
 #include "config/settings.h"
 #include "launch/launch_commands.h"
 #include "shell/editor_commands.h"
+#include "launch/placeholders.h"
+#include "shell/setup_commands.h"
 #include "shell/shell_app.h"
 #include "ui/desktop.h"
 
@@ -75,10 +77,6 @@ std::optional<bool> WhenTeXAndFile(ui::Application&) {
   return (SlotConfigured(config::kSlotTeXprg) || big) && HasCurrentFile();
 }
 
-std::optional<bool> WhenPrinterAndFile(ui::Application&) {
-  return HasCurrentFile() && !config::settings().PrinterList.empty();
-}
-
 constexpr bool kStartsDisabled = true;
 
 // Rows whose handler is AnswerWithoutAction stand for a module still to
@@ -89,9 +87,7 @@ constexpr CommandRow kShellCommands[] = {
     {ui::cmTile, nullptr, Tileable},
     {ui::cmCascade, nullptr, Tileable},
 
-    {cmDeleteAuxFiles, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
     {cmMainFromWindow, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
-    {cmEditorOptions, AnswerWithoutAction},
 
     {cmRunTeXcad, RunSlot<config::kSlotTeXcad>, WhenSlotConfigured<config::kSlotTeXcad>},
     {cmRunTeX, RunTeX, WhenTeXAndFile, kStartsDisabled},
@@ -101,23 +97,11 @@ constexpr CommandRow kShellCommands[] = {
     {cmRunMFjob, nullptr, WhenSlotConfigured<config::kSlotMFjob>},
     {cmRunPreviewer, RunSlot<config::kSlotPreviewer>, WhenSlotAndFile<config::kSlotPreviewer>, kStartsDisabled},
     {cmRunShell, RunShell, WhenSlotConfigured<config::kSlotShell>},
-    {cmPrint, AnswerWithoutAction, WhenPrinterAndFile, kStartsDisabled},
 
     {cmEditorFocused, AnswerWithoutAction},
     {cmOpenSource, AnswerWithoutAction},
     {cmChooseMain, AnswerWithoutAction},
-    {cmViewLog, AnswerWithoutAction},
     {cmChangeDir, AnswerWithoutAction},
-    {cmDirectories, AnswerWithoutAction},
-    {cmFormatDirs, AnswerWithoutAction},
-    {cmFormats, AnswerWithoutAction},
-    {cmPrinters, AnswerWithoutAction},
-    {cmTools, AnswerWithoutAction},
-    {cmEnvironments, AnswerWithoutAction},
-    {cmLanguage, AnswerWithoutAction},
-    {cmColors, AnswerWithoutAction},
-    {cmMouse, AnswerWithoutAction},
-    {cmSaveConfig, AnswerWithoutAction},
     {cmGotoMessage, AnswerWithoutAction},
 
     {cmAbout, About},
@@ -147,6 +131,7 @@ void AddAllCommands(config::CommandTable& table) {
   config::AddConfigCommands(table);
   launch::AddLaunchCommands(table);
   AddEditorCommands(table);
+  AddSetupCommands(table);
   table.add(kShellCommands);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/standard_streams.h"
 #include "shell/block_launcher_link.h"
 #include "shell/query_dialog.h"
+#include "shell/setup_commands.h"
 #include "shell/shell_app.h"
 #include "ui/desktop.h"
 #include "ui/terminal_backend.h"
@@ -38,6 +39,7 @@ int ShellMain(launcher::Start& start) {
     std::cout << "quillbox: " << terminal.error() << std::endl;
     return 2;
   }
+  InstallSetupServices(link);
   ShellApp app(terminal, link, state);
   launch::placeholderContext().askQuery = [](std::string_view prompt) { return AskQuery(prompt); };
 

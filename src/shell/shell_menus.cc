@@ -5,6 +5,7 @@
 #include "config/help_contexts.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
+#include "launch/tools_menu.h"
 #include "shell/shell_commands.h"
 
 namespace shell {
@@ -103,24 +104,6 @@ const std::vector<SubmenuTable>& MenuTables() {
 
 ui::MenuItem* toolsSubmenu = nullptr;
 
-std::unique_ptr<ui::Menu> ToolsMenu() {
-  auto menu = std::make_unique<ui::Menu>();
-  const config::ProgramList& tools = config::settings().ToolList;
-  if (tools.empty()) {
-    menu->add(ui::MenuItem::item(config::GetText(config::kTextNoTools), "", 0, 0, 0));
-  } else {
-    for (int i = 0; i < tools.size(); ++i) {
-      std::string name(tools.at(i)->Name.view());
-      KeyCode key = 0;
-      if (auto p = name.find('~'); p != std::string::npos && p + 1 < name.size())
-        key = static_cast<unsigned char>(name[p + 1]);
-      menu->add(ui::MenuItem::item(name, "", key, static_cast<std::uint16_t>(cmFirstTool + i), config::hcTools));
-    }
-  }
-  menu->deflt = menu->items.front().get();
-  return menu;
-}
-
 }  // namespace
 
 ui::MenuBar* BuildMenuBar(ui::Rect r) {
@@ -137,9 +120,8 @@ ui::MenuBar* BuildMenuBar(ui::Rect r) {
     }
     bar->add(ui::MenuItem::submenu(config::GetText(t.title), t.helpCtx, std::move(box)));
   }
-  auto tools = std::make_unique<ui::Menu>();
-  tools->add(ui::MenuItem::item(config::GetText(config::kTextNoTools), "", 0, 0, 0));
-  bar->add(ui::MenuItem::submenu(config::GetText(config::kTextMenuTools), config::hcTools, std::move(tools)));
+  bar->add(ui::MenuItem::submenu(config::GetText(config::kTextMenuTools), config::hcTools,
+                                 launch::NewToolsMenu(config::settings().ToolList)));
   toolsSubmenu = bar->items.back().get();
   return new ui::MenuBar(r, std::move(bar));
 }
@@ -179,9 +161,7 @@ ui::MenuItem* ToolsSubmenu() { return toolsSubmenu; }
 void ForgetToolsSubmenu() { toolsSubmenu = nullptr; }
 
 void RebuildToolsMenu(ui::MenuBar* bar) {
-  if (!toolsSubmenu) return;
-  toolsSubmenu->subMenu = ToolsMenu();
-  if (bar) bar->drawView();
+  if (toolsSubmenu) launch::RebuildToolsMenu(*toolsSubmenu, bar, config::settings().ToolList);
 }
 
 }  // namespace shell

@@ -49,15 +49,15 @@ e2e_start() {
 
 # e2e_run COMMAND: types a command line into the shell and presses Enter.
 e2e_run() {
-  e2e_tmux send-keys -t "$E2E_PANE" -l "$1"
+  e2e_tmux send-keys -t "$E2E_PANE" -l -- "$1"
   e2e_tmux send-keys -t "$E2E_PANE" Enter
 }
 
 # e2e_send KEY...: keys by tmux's names (F10, C-F5, M-x, Down, Enter, ...).
 e2e_send() { e2e_tmux send-keys -t "$E2E_PANE" "$@"; }
 
-# e2e_type TEXT: the characters of TEXT as typed.
-e2e_type() { e2e_tmux send-keys -t "$E2E_PANE" -l "$1"; }
+# e2e_type TEXT: the characters of TEXT as typed (a leading "-" too).
+e2e_type() { e2e_tmux send-keys -t "$E2E_PANE" -l -- "$1"; }
 
 # e2e_click COLUMN ROW [BUTTON] [COUNT]: COUNT presses and releases at a
 # cell (0-based) in one write, sent as the SGR mouse reports an xterm sends;

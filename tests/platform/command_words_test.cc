@@ -68,6 +68,28 @@ TEST(SplitCommandWords, InsertedTextNeitherSplitsNorGroups) {
   for (const Case& c : cases) EXPECT_EQ(SplitCommandWords(c.segments), c.words) << c.label;
 }
 
+TEST(JoinCommandWords, SplitsBackIntoTheSameWords) {
+  struct Case {
+    const char* label;
+    Words words;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"plain words", {"tex", "-x", "main.tex"}, "tex -x main.tex"},
+      {"a blank", {"wc", "my book.tex"}, "wc 'my book.tex'"},
+      {"a tab", {"a\tb"}, "'a\tb'"},
+      {"an empty word", {"x", ""}, "x ''"},
+      {"both quotes", {"it's a \"test\""}, "'it'\"'\"'s a \"test\"'"},
+      {"shell syntax stays text", {"a;b", "$(x)"}, "a;b $(x)"},
+      {"nothing", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(JoinCommandWords(c.words), c.text);
+    EXPECT_EQ(SplitCommandWords(JoinCommandWords(c.words)), c.words);
+  }
+}
+
 TEST(QuoteForShell, SingleQuotesEveryCharacter) {
   EXPECT_EQ(QuoteForShell("abc"), "'abc'");
   EXPECT_EQ(QuoteForShell("it's"), "'it'\\''s'");

@@ -135,11 +135,9 @@ TEST_F(ShellFixture, RunCommandsFollowTheSettings) {
 TEST_F(ShellFixture, CommandsOfLaterPartsOpenNothing) {
   writeHomeConfig(kPrograms);
   link.tail = "doc.tex";
-  const std::uint16_t commands[] = {cmDeleteAuxFiles, cmMainFromWindow, cmEditorOptions, cmPrint,
-                                    cmOpenSource,     cmChooseMain,     cmViewLog,       cmChangeDir,
-                                    cmDirectories,    cmFormatDirs,     cmFormats,       cmPrinters,
-                                    cmTools,          cmEnvironments,   cmLanguage,      cmColors,
-                                    cmMouse,          cmSaveConfig,     cmGotoMessage};
+  // The other commands open their dialogs or windows (setup_commands_test.cc,
+  // editor_commands_test.cc).
+  const std::uint16_t commands[] = {cmMainFromWindow, cmOpenSource, cmChooseMain, cmChangeDir, cmGotoMessage};
   for (std::uint16_t c : commands) {
     StartState st;
     ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();

@@ -1,0 +1,202 @@
+#include "launch/pipe_client.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+
+#include "config/message_box.h"
+#include "config/message_texts.h"
+#include "config/text_numbers.h"
+#include "launch/placeholders.h"
+#include "launch/run_entry.h"
+#include "pipe/frame.h"
+#include "pipe/named_pipe.h"
+#include "platform/current_directory.h"
+#include "platform/environment.h"
+#include "platform/paths.h"
+#include "platform/shared_block.h"
+#include "platform/upcase.h"
+
+namespace launch {
+
+namespace {
+
+constexpr int kTextPleaseWait = 22;
+constexpr int kTextNoPipe = 58;
+constexpr int kTextRunningInDaemon = 59;
+constexpr int kTextUnexpectedReply = 60;
+constexpr int kTextCannotSend = 61;
+
+// The setting that names the pipe.
+constexpr std::string_view kPipeNameTemplate = "%de";
+
+// The daemon writes its answer in one piece: a pause inside it means a
+// daemon that hangs.
+constexpr std::chrono::milliseconds kRestOfAnswerTimeout{2000};
+
+// Variables the daemon keeps its own values of: its program search path
+// and command interpreter, and the terminal it runs the program in, which
+// is not the shell's.
+constexpr std::string_view kDaemonOwnVariables[] = {"PATH", "PROMPT", "COMSPEC", "TERM", "COLUMNS", "LINES"};
+
+// The daemon keeps its own values of some variables, and the launcher's
+// shared block is the shell's alone.
+bool IsKeptFromDaemon(const std::string& assignment) {
+  std::string name = assignment.substr(0, assignment.find('='));
+  if (name == platform::SharedBlock::kEnvironmentName) return true;
+  std::string upper = platform::UpCaseString(name);
+  for (std::string_view own : kDaemonOwnVariables)
+    if (upper == own) return true;
+  return false;
+}
+
+bool FitsInFrame(std::string_view text) { return text.size() <= namedpipe::kMaxTextLength; }
+
+// The exit code in an "R" answer: a decimal number, negative with "-".
+std::optional<int> ExitCodeOf(const namedpipe::Frame& answer) {
+  if (answer.code != namedpipe::kResult) return std::nullopt;
+  int code = 0;
+  const char* end = answer.text.data() + answer.text.size();
+  auto [stop, error] = std::from_chars(answer.text.data(), end, code);
+  if (error != std::errc() || stop != end || answer.text.empty()) return std::nullopt;
+  return code;
+}
+
+// An entry's name as a message shows it, without the "~" that marks its
+// hot letter in the Tools menu.
+std::string ShownName(const config::ProgramEntry& entry) {
+  std::string name = entry.Name.str();
+  std::erase(name, '~');
+  return name;
+}
+
+// The directory the run is to start in: where the runner would have run it.
+std::string RunDirectoryOf(const launcher::LauncherMemory& memory) {
+  std::string directory = memory.get(launcher::kRunDirectory);
+  return directory.empty() ? platform::CurrentDirectory() : directory;
+}
+
+}  // namespace
+
+std::vector<std::string> DaemonEnvironment(const launcher::LauncherMemory& memory) {
+  std::vector<std::string> block = memory.get(launcher::kEnvSegment) != 0 ? memory.get(launcher::kRunEnvironment)
+                                                                           : platform::CurrentEnvironment();
+  std::vector<std::string> sent;
+  for (std::string& assignment : block) {
+    // A value cut to fit would mislead the program more than its absence.
+    if (IsKeptFromDaemon(assignment) || !FitsInFrame(assignment)) continue;
+    sent.push_back(std::move(assignment));
+  }
+  return sent;
+}
+
+bool PipeClient::open(const config::Settings& settings) {
+  PlaceholderContext context = placeholderContext();
+  context.settings = &settings;
+  std::string name = ExpandPlaceholders(kPipeNameTemplate, context);
+  if (name.empty()) return false;
+  platform::ConnectResult opened = namedpipe::OpenNamedPipe(name);
+  if (!opened.status.ok()) return false;
+  pipe_ = std::move(opened.socket);
+  return true;
+}
+
+bool PipeClient::sendPipeMessage(char code, std::string_view text) {
+  if (!pipe_.isOpen()) return false;
+  return namedpipe::WriteFrame(pipe_, code, text) == 0;
+}
+
+bool PipeClient::sendRun(const DaemonCommand& command, const launcher::LauncherMemory& memory) {
+  if (!sendPipeMessage(namedpipe::kWorkDirectory, RunDirectoryOf(memory))) return false;
+  for (const std::string& assignment : DaemonEnvironment(memory))
+    if (!sendPipeMessage(namedpipe::kEnvironment, assignment)) return false;
+  return sendPipeMessage(command.code, command.text);
+}
+
+std::optional<int> PipeClient::readResult(const std::string& program) {
+  if (hooks.showWait)
+    hooks.showWait(config::FormatText(kTextRunningInDaemon, {program}), config::GetText(kTextPleaseWait));
+  namedpipe::SocketByteSource source(pipe_);
+  namedpipe::Frame answer;
+  std::string received;
+  namedpipe::ReadResult read =
+      namedpipe::ReadFrame(source, {platform::kWaitForever, kRestOfAnswerTimeout}, answer, received);
+  if (hooks.closeWait) hooks.closeWait();
+  switch (read.status) {
+    case namedpipe::ReadStatus::kFrame:
+      break;
+    case namedpipe::ReadStatus::kBadLength:
+      // What follows such a length cannot be read as frames any more.
+      close();
+      config::ShowMessageBox(kTextUnexpectedReply, {}, config::kErrorBoxOK);
+      return 0;
+    case namedpipe::ReadStatus::kClosed:
+    case namedpipe::ReadStatus::kFailed:
+    case namedpipe::ReadStatus::kTimedOut:
+      return std::nullopt;
+  }
+  if (std::optional<int> code = ExitCodeOf(answer)) return code;
+  config::ShowMessageBox(kTextUnexpectedReply, {}, config::kErrorBoxOK);
+  return 0;
+}
+
+HandOverOutcome PipeClient::handOverRun(const config::ProgramEntry& entry, int number, const DaemonCommand& command,
+                                        launcher::LauncherMemory& memory, const config::Settings& settings) {
+  const bool kept = pipe_.isOpen();
+  if (!kept && !open(settings)) {
+    config::ShowMessageBox(kTextNoPipe, {}, config::kErrorBox);
+    return HandOverOutcome::kNoPipe;
+  }
+  // Nothing is sent of a run that cannot be sent whole.
+  if (!FitsInFrame(command.text) || !FitsInFrame(RunDirectoryOf(memory))) {
+    config::ShowMessageBox(kTextCannotSend, {}, config::kErrorBoxOK);
+    return HandOverOutcome::kNotSent;
+  }
+  bool sent = sendRun(command, memory);
+  // The daemon that served the last run may have ended since, and a new
+  // one may serve the pipe now: a connection kept from before is tried
+  // once afresh.
+  if (!sent && kept) {
+    close();
+    sent = open(settings) && sendRun(command, memory);
+  }
+  if (!sent) {
+    close();
+    config::ShowMessageBox(kTextCannotSend, {}, config::kErrorBoxOK);
+    return HandOverOutcome::kNotSent;
+  }
+
+  std::string program = memory.get(launcher::kLauncherProgram);
+  std::optional<int> exitCode = readResult(program);
+  if (!exitCode) {
+    // Whatever the program did, its result is not known: nothing follows
+    // the run, and the next hand-over opens the pipe afresh.
+    close();
+    config::ShowMessageBox(config::kTextDaemonGone, {ShownName(entry)}, config::kErrorBoxOK);
+    return HandOverOutcome::kDaemonGone;
+  }
+
+  placeholderContext().ErrorLine = "";
+  if (hooks.finishRun) hooks.finishRun(static_cast<std::uint16_t>(number), *exitCode);
+  const config::ProgramEntry* ran = EntryOfFinishedCommand(number, settings);
+  if (hooks.reloadLog && ran && !ran->Logfile.empty()) {
+    PlaceholderContext context = placeholderContext();
+    context.settings = &settings;
+    hooks.reloadLog(platform::FullPath(ExpandPlaceholders(ran->Logfile.view(), context)));
+  }
+  return HandOverOutcome::kFinished;
+}
+
+PipeClient& pipeClient() {
+  static PipeClient client;
+  return client;
+}
+
+bool HandOverRun(const config::ProgramEntry& entry, int number, const DaemonCommand& command) {
+  std::optional<launcher::LauncherMemory>& memory = installedRunContext().memory;
+  if (!memory) return false;
+  HandOverOutcome outcome = pipeClient().handOverRun(entry, number, command, *memory);
+  return outcome == HandOverOutcome::kFinished || outcome == HandOverOutcome::kDaemonGone;
+}
+
+}  // namespace launch

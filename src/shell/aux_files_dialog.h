@@ -1,0 +1,26 @@
+#pragma once
+// Deleting the auxiliary files of the main document: a check list of the
+// patterns of the Extensions setting (the files TeX and its helpers leave
+// beside a document), of which the checked ones are deleted.
+
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+
+namespace shell {
+
+// Deletes the files that the checked items of Extensions name, each item
+// expanded (relative names lie in the main document's directory) and
+// matched as a file mask there. Only regular files in the main document's
+// directory whose names begin with its base name and a "." are deleted,
+// never the document itself and never anything a name leads out of the
+// directory to; links are not followed. Failures are ignored. Returns the
+// full names of the files deleted.
+std::vector<std::string> DeleteAuxiliaryFiles(const config::Settings& settings);
+
+// The dialog: the items of Extensions to check and uncheck; with OK the
+// checks are stored in Extensions and the checked files deleted.
+void DeleteAuxFilesDialog(config::Settings& settings);
+
+}  // namespace shell

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Runs the Setup menu and the shell's own dialogs in tmux as a new user
+# would, on a fresh home: a tool added and run from the Tools menu, a colour
+# changed, the configuration saved under another name with chosen groups,
+# the auxiliary files of the main document deleted, and a program marked for
+# the daemon run without vantord (through the launcher) and with vantord
+# serving in another terminal (the shell stays).
+#
+# Usage: setup_test.sh PATH_TO_QUILLBOX PATH_TO_VANTORD   (data/ beside quillbox)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+QUILLBOX=${1:?usage: setup_test.sh PATH_TO_QUILLBOX PATH_TO_VANTORD}
+VANTORD=${2:?usage: setup_test.sh PATH_TO_QUILLBOX PATH_TO_VANTORD}
+DATA=$(dirname "$QUILLBOX")/data
+for f in QUILLBOX.TXT QUILLBOX.CFG sample.tex; do
+  [ -f "$DATA/$f" ] || { echo "setup_test: $DATA/$f is missing" >&2; exit 1; }
+done
+command -v perl >/dev/null 2>&1 || { echo "setup_test: perl is not installed; skipping" >&2; exit 77; }
+
+e2e_init setup
+E2E_TIMEOUT=10
+PIDFILE="$E2E_TMP/quillbox.pid"
+WORK="$E2E_TMP/work"
+RUN="$E2E_TMP/run"
+
+step() { echo "== $*"; }
+# text N: message text N as the message file holds it (line N + 1), and
+# without its hot-letter and centring marks.
+text() { sed -n "$(($1 + 1))p" "$DATA/QUILLBOX.TXT" | tr -d '\r'; }
+plain() { local t; t=$(text "$1"); t=${t//\~/}; t=${t//^/}; echo "${t%%\\\\*}"; }
+hot() { text "$1" | sed 's/^[^~]*~\(.\).*/\1/' | tr '[:upper:]' '[:lower:]'; }
+
+cat >"$E2E_TMP/run_quillbox.sh" <<'EOF'
+ulimit -c 0
+echo $$ >"$1"
+shift
+exec "$@"
+EOF
+start_quillbox() {
+  rm -f "$PIDFILE"
+  e2e_run "clear; cd '$WORK' && sh '$E2E_TMP/run_quillbox.sh' '$PIDFILE' '$QUILLBOX' $*; echo EXIT=\$?"
+  e2e_wait_until test -s "$PIDFILE" || e2e_fail "quillbox did not start"
+}
+# The process in the shell role (the launcher's child).
+shell_pid() {
+  local pid
+  for pid in $(e2e_children "$(cat "$PIDFILE")"); do
+    { tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | grep -qE -- '--(shell|restart)' && echo "$pid"
+  done
+}
+shell_restarted_from() { local now; now=$(shell_pid); [ -n "$now" ] && [ "$now" != "$1" ]; }
+# A dialog's title as its frame shows it.
+title() { echo "═ $(plain "$1") ═"; }
+desktop_shown() { e2e_row_matches 1 '^(░){80}$'; }
+wait_for_desktop() { e2e_wait_until desktop_shown || e2e_fail "the desktop is not shown"; }
+# The colours of the desktop's first row, as the terminal got them.
+desktop_colours() { e2e_tmux capture-pane -e -p -t "$E2E_PANE" | sed -n 2p | grep -oE $'\e\\[[0-9;]*m' | tr -d '\n'; }
+
+# setup_entry TEXT: opens the Setup menu and chooses the entry of text TEXT.
+setup_entry() {
+  e2e_send "M-$(hot 309)"
+  e2e_wait_for "$(plain 310)"
+  e2e_send "$(hot "$1")"
+}
+# add_tool NAME PROGRAM CMDLINE [daemon]: a new tool in Setup > Tools.
+add_tool() {
+  setup_entry 313
+  e2e_wait_for "$(title 242)"
+  e2e_send "M-$(hot 6)"
+  e2e_wait_for "$(text 19)$(text 105)"
+  e2e_type "$1"; e2e_send Tab
+  e2e_type "$2"; e2e_send Tab
+  e2e_type "$3"
+  if [ "${4:-}" = daemon ]; then
+    e2e_send Tab Tab Tab Tab Down Down Down Space   # the flags: the daemon's box
+  fi
+  e2e_send Enter
+  e2e_wait_gone "$(text 19)$(text 105)"
+  e2e_send Enter
+  e2e_wait_gone "$(title 242)"
+}
+# run_first_tool NAME: the first entry of the Tools menu, which shows NAME.
+run_first_tool() {
+  e2e_send "M-$(hot 333)"
+  e2e_wait_for "│  $1"
+  e2e_send Enter
+}
+
+e2e_start 80 25
+e2e_run "export XDG_CONFIG_HOME='$E2E_TMP/.config' XDG_CACHE_HOME='$E2E_TMP/.cache' XDG_RUNTIME_DIR='$RUN'"
+mkdir -p "$WORK" "$RUN"
+chmod 700 "$RUN"
+cp "$DATA/sample.tex" "$WORK/"
+
+step "first start on the sample document"
+start_quillbox sample.tex
+e2e_wait_for "$(text 14)"
+e2e_send Enter
+wait_for_desktop
+
+step "a tool added in Setup > Tools is in the Tools menu and runs"
+add_tool "~Stamp" sh "-c 'echo TOOLRAN > stamp.txt'"
+before=$(shell_pid)
+run_first_tool Stamp
+e2e_wait_until shell_restarted_from "$before" || e2e_fail "the tool's run did not go through the launcher"
+wait_for_desktop
+e2e_wait_until test -s "$WORK/stamp.txt" || e2e_fail "the tool did not run"
+e2e_expect_eq "what the tool wrote" TOOLRAN "$(cat "$WORK/stamp.txt")"
+
+step "a colour changed in Setup > Colors shows at once"
+colours=$(desktop_colours)
+setup_entry 317
+e2e_wait_for "$(title 130)"
+e2e_send Tab Tab Tab Left Enter        # the desktop's background grid, one colour left
+e2e_wait_gone "$(title 130)"
+colours_changed() { [ "$(desktop_colours)" != "$colours" ]; }
+e2e_wait_until colours_changed || e2e_fail "the desktop keeps its colours"
+
+step "the configuration saved under another name with the groups chosen"
+setup_entry 319
+e2e_wait_for "$(title 227)"
+e2e_type "$WORK/mine.cfg"
+e2e_send Enter
+e2e_wait_for "$(plain 230)"            # the groups, the tools and the video checked
+e2e_send Enter
+e2e_wait_gone "$(plain 230)"
+e2e_wait_until test -s "$WORK/mine.cfg" || e2e_fail "no mine.cfg written"
+for part in "[Video]" "Tool ~Stamp=" "Colors="; do
+  grep -qF -- "$part" "$WORK/mine.cfg" || e2e_fail "mine.cfg lacks $part"
+done
+for part in "[Directories]" "TeXprg"; do
+  ! grep -qF -- "$part" "$WORK/mine.cfg" || e2e_fail "mine.cfg holds $part, a group not chosen"
+done
+
+step "File > Delete aux files deletes the checked files of the main document only"
+touch "$WORK/sample.aux" "$WORK/sample.log" "$WORK/sample.bbl" "$WORK/other.aux"
+e2e_send "M-$(hot 281)"
+e2e_wait_for "$(plain 287)"
+e2e_send "$(hot 287)"
+e2e_wait_for "$(title 206)"
+e2e_send Enter
+e2e_wait_gone "$(title 206)"
+e2e_wait_until test ! -e "$WORK/sample.aux" || e2e_fail "sample.aux is still there"
+[ ! -e "$WORK/sample.log" ] || e2e_fail "sample.log is still there"
+for kept in sample.bbl other.aux sample.tex mine.cfg; do
+  [ -e "$WORK/$kept" ] || e2e_fail "$kept was deleted"
+done
+
+step "a program for the daemon without vantord: the message, then the launcher runs it"
+add_tool "~Daemon" sh "-c 'sleep 1; echo DAEMONRAN > daemon.txt'" daemon
+before=$(shell_pid)
+run_first_tool Daemon
+e2e_wait_for "$(plain 58 | cut -c1-31)"   # the box breaks the text into lines
+e2e_send Enter
+e2e_wait_until shell_restarted_from "$before" || e2e_fail "the launcher did not run the program"
+wait_for_desktop
+e2e_wait_until test -s "$WORK/daemon.txt" || e2e_fail "the program did not run"
+
+step "with vantord serving in another terminal the program runs there and the shell stays"
+e2e_tmux new-window -d -t "$E2E_PANE" -n daemon \
+  "env -i HOME='$E2E_TMP' PATH='$PATH' XDG_RUNTIME_DIR='$RUN' '$VANTORD' -v"
+e2e_wait_until test -S "$RUN/quillbox/pipe/vantor.qb" || e2e_fail "vantord does not serve its pipe"
+rm -f "$WORK/daemon.txt"
+before=$(shell_pid)
+run_first_tool Daemon
+e2e_wait_for "$(plain 59)"
+e2e_wait_gone "$(plain 59)"
+e2e_wait_until test -s "$WORK/daemon.txt" || e2e_fail "vantord did not run the program"
+e2e_expect_eq "what the daemon's program wrote" DAEMONRAN "$(cat "$WORK/daemon.txt")"
+e2e_expect_eq "the shell process" "$before" "$(shell_pid)"
+e2e_tmux capture-pane -p -t "$E2E_PANE:daemon" | grep -qF -- "--- Program: sh" ||
+  e2e_fail "vantord's terminal does not show the run"
+wait_for_desktop
+
+step "Alt-X ends with 0 and the terminal clean"
+e2e_send M-x
+e2e_wait_line '^EXIT=[0-9]+$'
+e2e_shows "EXIT=0" || e2e_fail "quillbox should have ended with status 0"
+e2e_check_terminal_clean
+
+echo "PASS"

@@ -1,0 +1,41 @@
+#include "platform/file_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/platform_test_support.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using platform_test::ScratchDirectory;
+using platform_test::WriteTestFile;
+
+// Only a regular file goes; a link is not followed, so neither it nor what
+// it points to is removed.
+TEST(DeleteRegularFile, RemovesRegularFilesAndNothingElse) {
+  ScratchDirectory dir;
+  WriteTestFile(dir.file("target.txt"), "keep");
+  WriteTestFile(dir.file("plain.aux"), "x");
+  fs::create_symlink(dir.file("target.txt"), dir.file("link.aux"));
+  fs::create_directory(dir.file("dir.aux"));
+  struct Case {
+    const char* name;
+    bool deleted;
+  } cases[] = {
+      {"plain.aux", true},
+      {"link.aux", false},
+      {"dir.aux", false},
+      {"missing.aux", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(static_cast<bool>(DeleteRegularFile(dir.file(c.name))), c.deleted);
+  }
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"dir.aux", "link.aux", "target.txt"}));
+}
+
+}  // namespace
+}  // namespace platform
