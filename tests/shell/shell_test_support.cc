@@ -76,6 +76,8 @@ void ShellHarness::SetUp() {
   config::ResetSettings();
   config::UnloadTextFile();
   ui::historyBlock().clear();
+  userHome.emplace("HOME", dir.file("user").c_str());
+  runtimeDir.emplace("XDG_RUNTIME_DIR", nullptr);
   link.home = dir.file("home") + "/";
   std::filesystem::create_directories(link.home);
   writeHomeConfig();

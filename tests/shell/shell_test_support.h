@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "shell/launcher_link.h"
+#include "support/environment_guard.h"
 #include "support/scratch_directory.h"
 #include "ui/headless_backend.h"
 #include "ui/view.h"
@@ -85,6 +87,10 @@ struct ShellHarness : ::testing::Test {
   // Starts a shell that takes the queued events and then Alt-X; returns
   // the commands its recorder took (see CommandRecorder).
   PostedCommands runShell(bool restart, int result = 0, std::vector<std::uint16_t> taken = {});
+
+  // The user's own places (the default temporary directory) lie in the
+  // scratch directory, so that a desktop file of a real session is never read.
+  std::optional<test_support::EnvironmentGuard> userHome, runtimeDir;
 
   // Handed to the next shell as the launcher's report of a failed start.
   std::string launchError;
