@@ -7,6 +7,7 @@
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
+#include "editor/info_window.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
 #include "launch/user_screen.h"
@@ -18,6 +19,8 @@
 #include "platform/paths.h"
 #include "platform/user_directories.h"
 #include "setup/clock_view.h"
+#include "shell/documents.h"
+#include "shell/file_prompts.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_menus.h"
 #include "ui/desktop.h"
@@ -253,8 +256,11 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
       config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
     if (st.desktopStatus == DesktopFileReader::Status::kRefused)
       showWideMessage(config::kTextDesktopFileRefused, {desktopPath});
+    // Full names: a bare QUILLBOX.CFG would name another file, or none,
+    // once the working directory changes.
     if (!s.ExtraConfigFile.empty()) ui::historyBlock().add(config::kConfigHistory, std::string(s.ExtraConfigFile.view()));
-    ui::historyBlock().add(config::kConfigHistory, kConfigName);
+    if (st.localConfig != st.homeConfig && platform::FileExists(st.localConfig))
+      ui::historyBlock().add(config::kConfigHistory, st.localConfig);
     ui::historyBlock().add(config::kConfigHistory, st.homeConfig);
   }
 
@@ -268,6 +274,11 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   // the desktop is saved.
   startTempDir_ = s.TempDir.str();
 
+  DocumentLinks& documents = documentLinks();
+  documents.homeConfig = st.homeConfig;
+  documents.clearPendingCommand = [this] { link_.setPendingCommand(0); };
+  InstallFilePicker();
+
   std::uint16_t pending = 0;
   long info = 0;
   if (st.restart) {
@@ -277,6 +288,12 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
     pending = link.pendingCommand();
     info = st.runResult;
   } else {
+    // The settings of a document named at the start; a restored desktop
+    // brought its own.
+    if (!(st.options.startMode & kRestoreDesktop) && (!s.CurrentFile.empty() || !s.MainFile.empty())) {
+      ApplyMainFileSettings();
+      editor::ShowInfoWindow(false);
+    }
     bool edit = !(st.options.startMode & kShowBanner) && !s.CurrentFile.empty();
     pending = edit ? cmEdit : cmAbout;
   }
@@ -292,6 +309,8 @@ ShellApp::~ShellApp() {
   // The hooks call this object: what is read after it ends is no shell's.
   config::SetTextFileLoadedHook(nullptr);
   config::SetConfigHooks({});
+  documentLinks() = {};
+  RemoveFilePicker();
 }
 
 void ShellApp::shutDown() {
@@ -393,7 +412,7 @@ void ShellApp::handleEvent(ui::Event& event) {
     event = ui::Event::command(cmWindowList);
   }
   if (event.what != ui::evCommand) return;
-  if (commands_.dispatch(*this, event.message.command, event.message.infoLong)) clearEvent(event);
+  if (commands_.dispatch(*this, event.message.command, event.message.infoLong, event.message.infoPtr)) clearEvent(event);
 }
 
 void ShellApp::idle() {

@@ -4,12 +4,14 @@
 
 #include <optional>
 
-#include "config/config_commands.h"
 #include "config/help_contexts.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "launch/launch_commands.h"
 #include "launch/placeholders.h"
+#include "shell/documents.h"
+#include "shell/editor_start.h"
+#include "shell/file_prompts.h"
 #include "shell/shell_app.h"
 #include "ui/desktop.h"
 
@@ -22,8 +24,6 @@ using config::CommandCall;
 using config::CommandRow;
 
 ShellApp& Shell(const CommandCall& call) { return static_cast<ShellApp&>(call.app); }
-
-bool HasCurrentFile() { return !config::settings().CurrentFile.empty(); }
 
 bool SlotConfigured(int slot) { return config::settings().ProgramSlots.at(slot) != nullptr; }
 
@@ -82,19 +82,9 @@ std::optional<bool> WhenSlotAndFile(ui::Application&) {
   return SlotConfigured(Slot) && HasCurrentFile();
 }
 
-std::optional<bool> WhenEditorAndFile(ui::Application&) {
-  return ((config::settings().UseInternalEditor & 1) || SlotConfigured(config::kSlotEditor)) && HasCurrentFile();
-}
-
 std::optional<bool> WhenTeXAndFile(ui::Application&) {
   bool big = (config::settings().UseBigTeX & 1) && SlotConfigured(config::kSlotBigTeXprg);
   return (SlotConfigured(config::kSlotTeXprg) || big) && HasCurrentFile();
-}
-
-// Enabled once there is a current file; without one they stay as they are.
-std::optional<bool> OnceThereIsAFile(ui::Application&) {
-  if (HasCurrentFile()) return true;
-  return std::nullopt;
 }
 
 std::optional<bool> WhenPrinterAndFile(ui::Application&) {
@@ -124,14 +114,10 @@ constexpr CommandRow kShellCommands[] = {
 
     {cmNewFile, NewFile},
     {cmDeleteAuxFiles, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
-    {cmMainFromWindow, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
-    {cmEditMain, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
-    {cmEditAlternate, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
     {cmFileWindow, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
     {cmShowClipboard, AnswerWithoutAction},
     {cmEditorOptions, AnswerWithoutAction},
 
-    {cmEdit, AnswerWithoutAction, WhenEditorAndFile, kStartsDisabled},
     {cmRunTeXcad, RunSlot<config::kSlotTeXcad>, WhenSlotConfigured<config::kSlotTeXcad>},
     {cmRunTeX, RunTeX, WhenTeXAndFile, kStartsDisabled},
     {cmRunBigTeX, nullptr, WhenSlotConfigured<config::kSlotBigTeXprg>},
@@ -142,11 +128,7 @@ constexpr CommandRow kShellCommands[] = {
     {cmRunShell, RunShell, WhenSlotConfigured<config::kSlotShell>},
     {cmPrint, AnswerWithoutAction, WhenPrinterAndFile, kStartsDisabled},
 
-    {cmEditorFocused, AnswerWithoutAction},
-    {cmOpenSource, AnswerWithoutAction},
-    {cmChooseMain, AnswerWithoutAction},
     {cmViewLog, AnswerWithoutAction},
-    {cmChangeDir, AnswerWithoutAction},
     {cmDirectories, AnswerWithoutAction},
     {cmFormatDirs, AnswerWithoutAction},
     {cmFormats, AnswerWithoutAction},
@@ -173,10 +155,24 @@ constexpr CommandRow kShellCommands[] = {
 
 }  // namespace
 
+bool HasCurrentFile() { return !config::settings().CurrentFile.empty(); }
+
+std::optional<bool> OnceThereIsAFile(ui::Application&) {
+  if (HasCurrentFile()) return true;
+  return std::nullopt;
+}
+
+std::optional<bool> WhenEditorAndFile(ui::Application&) {
+  return ((config::settings().UseInternalEditor & 1) || SlotConfigured(config::kSlotEditor)) && HasCurrentFile();
+}
+
 void AddAllCommands(config::CommandTable& table) {
   // The modules below the shell, each with the rows of its own commands.
-  config::AddConfigCommands(table);
   launch::AddLaunchCommands(table);
+  // The shell's files with rows of their own.
+  AddDocumentCommands(table);
+  AddEditorStartCommands(table);
+  AddFilePromptCommands(table);
   table.add(kShellCommands);
 }
 

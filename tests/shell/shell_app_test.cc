@@ -135,13 +135,10 @@ TEST_F(ShellFixture, RunCommandsFollowTheSettings) {
 TEST_F(ShellFixture, CommandsOfLaterPartsOpenNothing) {
   writeHomeConfig(kPrograms);
   link.tail = "doc.tex";
-  const std::uint16_t commands[] = {cmNewFile,     cmDeleteAuxFiles, cmMainFromWindow, cmEditMain,
-                                    cmEditAlternate, cmFileWindow,   cmShowClipboard,  cmEditorOptions,
-                                    cmEdit,        cmPrint,          cmOpenSource,     cmChooseMain,
-                                    cmViewLog,     cmChangeDir,      cmDirectories,    cmFormatDirs,
-                                    cmFormats,     cmPrinters,       cmTools,          cmEnvironments,
-                                    cmLanguage,    cmColors,         cmMouse,          cmSaveConfig,
-                                    cmWindowList,  cmGotoMessage};
+  const std::uint16_t commands[] = {cmNewFile,   cmDeleteAuxFiles, cmFileWindow,   cmShowClipboard, cmEditorOptions,
+                                    cmPrint,     cmViewLog,        cmDirectories,  cmFormatDirs,    cmFormats,
+                                    cmPrinters,  cmTools,          cmEnvironments, cmLanguage,      cmColors,
+                                    cmMouse,     cmSaveConfig,     cmWindowList,   cmGotoMessage};
   for (std::uint16_t c : commands) {
     StartState st;
     ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
