@@ -8,10 +8,10 @@ void AnswerWithoutAction(const CommandCall&) {}
 
 void CommandTable::add(std::span<const CommandRow> rows) { rows_.insert(rows_.end(), rows.begin(), rows.end()); }
 
-bool CommandTable::dispatch(ui::Application& app, std::uint16_t command, long info) const {
+bool CommandTable::dispatch(ui::Application& app, std::uint16_t command, long info, void* infoPtr) const {
   for (const CommandRow& row : rows_) {
     if (!row.handle || !row.holds(command)) continue;
-    row.handle(CommandCall{app, command, info});
+    row.handle(CommandCall{app, command, info, infoPtr});
     return true;
   }
   return false;

@@ -17,11 +17,12 @@ class Application;
 namespace config {
 
 // What a handler is given: the application, the command (a row may stand
-// for a range of numbers) and the event's info value.
+// for a range of numbers) and the event's info value and info pointer.
 struct CommandCall {
   ui::Application& app;
   std::uint16_t command;
   long info;
+  void* infoPtr = nullptr;
 };
 
 using CommandHandler = void (*)(const CommandCall& call);
@@ -56,7 +57,7 @@ class CommandTable {
   void add(std::span<const CommandRow> rows);
 
   // Runs the handler of the command; false when no row answers it.
-  bool dispatch(ui::Application& app, std::uint16_t command, long info) const;
+  bool dispatch(ui::Application& app, std::uint16_t command, long info, void* infoPtr = nullptr) const;
   // Disables the commands whose rows say they start disabled.
   void disableAtStart() const;
   // Applies every row's enabling rule to the command set.

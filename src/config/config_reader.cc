@@ -36,21 +36,6 @@ std::string_view TakeUntil(std::string_view& rest, char terminator) {
   return field;
 }
 
-// An optional "-" and one or more digits, nothing else; computed in 16 bits
-// with wrap-around.
-bool ParseNumber(std::string_view text, std::uint16_t& value) {
-  bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  if (text.empty()) return false;
-  std::uint16_t result = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    result = static_cast<std::uint16_t>(result * 10 + (c - '0'));
-  }
-  value = negative ? static_cast<std::uint16_t>(-result) : result;
-  return true;
-}
-
 bool IsVersionHeader(int keyword) {
   return keyword == kKeyVersion25 || keyword == kKeyVersion26 || keyword == kKeyVersion27;
 }
@@ -365,6 +350,19 @@ bool ReadConfig(const std::string& name, bool keepChanges, const ConfigHooks& ho
     target.ChangedPrograms = 0;
   }
   return false;
+}
+
+bool ParseNumber(std::string_view text, std::uint16_t& value) {
+  bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty()) return false;
+  std::uint16_t result = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    result = static_cast<std::uint16_t>(result * 10 + (c - '0'));
+  }
+  value = negative ? static_cast<std::uint16_t>(-result) : result;
+  return true;
 }
 
 }  // namespace config

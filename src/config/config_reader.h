@@ -5,6 +5,7 @@
 #include <functional>
 #include <istream>
 #include <string>
+#include <string_view>
 
 #include "config/settings.h"
 #include "config/text_numbers.h"
@@ -54,6 +55,11 @@ ConfigReadResult ReadConfigStream(platform::ReadStream& in,
 ConfigReadResult ReadConfigStream(std::istream& in,
                                   const ConfigHooks& hooks = InstalledConfigHooks(),
                                   Settings& target = settings());
+
+// A number as configuration values write it: an optional "-" and one or
+// more digits, nothing else (no blanks); computed in 16 bits with
+// wrap-around, so "-1" is 65535. False, and value unchanged, otherwise.
+bool ParseNumber(std::string_view text, std::uint16_t& value);
 
 // Reads the configuration file name (already expanded and complete).
 // Returns true only when the file cannot be opened. Unless keepChanges is

@@ -52,8 +52,6 @@ constexpr int kTextCannotWriteFile = 50;
 constexpr int kTextCannotCreateFile = 51;
 constexpr int kTextSaveModified = 52;
 constexpr int kTextSaveUntitled = 53;
-constexpr int kTextSaveAsTitle = 204;
-constexpr int kTextSaveAsLabel = 205;
 
 // What loading a message file answers when it fails.
 constexpr int kTextFileNotFound = 57;
@@ -61,6 +59,25 @@ constexpr int kTextFileNoMemory = 280;
 
 constexpr int kTextLoadConfigTitle = 240;
 constexpr int kTextLoadConfigLabel = 241;
+
+// The file dialogs of the documents: choosing the main document, opening a
+// file, saving under a new name.
+constexpr int kTextChooseMainTitle = 200;
+constexpr int kTextChooseMainLabel = 201;
+constexpr int kTextOpenFileTitle = 202;
+constexpr int kTextOpenFileLabel = 203;
+constexpr int kTextSaveAsTitle = 204;
+constexpr int kTextSaveAsLabel = 205;
+// Hint lines at the top of the main document: the marker of a format name
+// and the one of a list of configuration files, and what is reported when
+// a hint names no configured format or a file that cannot be read. A
+// configuration file beside a document that another user could have put
+// there is not read.
+constexpr int kTextFormatHint = 275;
+constexpr int kTextUnknownFormat = 276;
+constexpr int kTextConfigHint = 277;
+constexpr int kTextCannotReadConfig = 278;
+constexpr int kTextConfigRefused = 38;
 constexpr int kTextUntitled = 269;
 constexpr int kTextOutOfMemory = 279;
 constexpr int kTextDesktopOlder = 351;

@@ -182,6 +182,11 @@ void FileDialog::accept(std::uint16_t command) {
 }
 
 void FileDialog::handleEvent(ui::Event& event) {
+  // A button records the name line in its history before the dialog sees
+  // the command: a name typed relative to the tree goes there whole, so
+  // that it names the same file when chosen from another directory.
+  if (event.what == ui::evBroadcast && event.message.command == ui::cmRecordHistory && !NameLine->name().empty())
+    NameLine->setName(ResolveTypedName(NameLine->name(), TreePath(*Tree)));
   ui::Dialog::handleEvent(event);
   if (event.what == ui::evCommand) {
     const std::uint16_t command = event.message.command;

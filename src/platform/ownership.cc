@@ -12,7 +12,9 @@ namespace {
 
 constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
 
-Outcome CheckOwnEntry(std::string_view path, bool directory) {
+enum class EntryKind { kDirectory, kOwnFile, kTrustedFile };
+
+Outcome CheckEntry(std::string_view path, EntryKind kind) {
   std::string name(path);
   std::string what = "cannot use " + name;
   struct stat status {};
@@ -21,17 +23,22 @@ Outcome CheckOwnEntry(std::string_view path, bool directory) {
     if (status.st_uid != geteuid()) return Outcome::failure(what + ": a link owned by another user");
     if (stat(name.c_str(), &status) != 0) return Outcome::fromErrno(errno, what);
   }
+  const bool directory = kind == EntryKind::kDirectory;
   if (directory && !S_ISDIR(status.st_mode)) return Outcome::fromErrno(ENOTDIR, what);
   if (!directory && !S_ISREG(status.st_mode)) return Outcome::failure(what + ": not a regular file");
-  if (status.st_uid != geteuid()) return Outcome::failure(what + ": owned by another user");
-  if (status.st_mode & kWritableByOthers) return Outcome::failure(what + ": others may write it");
+  const bool trusted = kind == EntryKind::kTrustedFile;
+  if (status.st_uid != geteuid() && !(trusted && status.st_uid == 0))
+    return Outcome::failure(what + ": owned by another user");
+  if (status.st_mode & (trusted ? S_IWOTH : kWritableByOthers)) return Outcome::failure(what + ": others may write it");
   return Outcome::success();
 }
 
 }  // namespace
 
-Outcome CheckPrivateDirectory(std::string_view path) { return CheckOwnEntry(path, true); }
+Outcome CheckPrivateDirectory(std::string_view path) { return CheckEntry(path, EntryKind::kDirectory); }
 
-Outcome CheckOwnFile(std::string_view path) { return CheckOwnEntry(path, false); }
+Outcome CheckOwnFile(std::string_view path) { return CheckEntry(path, EntryKind::kOwnFile); }
+
+Outcome CheckTrustedFile(std::string_view path) { return CheckEntry(path, EntryKind::kTrustedFile); }
 
 }  // namespace platform

@@ -17,4 +17,10 @@ Outcome CheckPrivateDirectory(std::string_view path);
 // The same for a regular file (the desktop file).
 Outcome CheckOwnFile(std::string_view path);
 
+// Succeeds when path is a regular file that the user or the system (root)
+// owns and that users outside its group may not write: a configuration file
+// found beside a document, which may lie in a directory others share. Its
+// group may write it, as every file of a user with a group of their own may.
+Outcome CheckTrustedFile(std::string_view path);
+
 }  // namespace platform

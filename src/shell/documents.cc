@@ -1,51 +1,213 @@
 #include "shell/documents.h"
 
+#include <optional>
+
+#include "config/command_numbers.h"
+#include "config/config_reader.h"
 #include "config/help_contexts.h"
+#include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
+#include "editor/edit_window.h"
+#include "editor/file_editor.h"
 #include "editor/info_window.h"
+#include "editor/window_services.h"
 #include "files/file_dialog.h"
-#include "ui/commands.h"
+#include "files/file_names.h"
+#include "launch/placeholders.h"
+#include "platform/paths.h"
+#include "shell/document_hints.h"
+#include "shell/shell_commands.h"
+#include "shell/start_options.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
 
 namespace shell {
 
 namespace {
 
-constexpr const char* kDocumentMask = "*.tex";
+using config::CommandCall;
+using config::CommandRow;
 
-// Runs a document file dialog with the mask groups of the current format,
-// whose check states the dialog keeps when the user accepts.
-std::optional<std::string> RunDocumentDialog(const files::FileDialogRequest& request) {
+// The history list of document names.
+constexpr std::uint8_t kDocumentHistory = 100;
+// What the dialogs offer when no name is given.
+constexpr const char* kTeXMask = "*.tex";
+constexpr const char* kBaseConfigName = "QUILLBOX.CFG";
+
+constexpr std::uint16_t kOpenFlags = files::fdOKButton | files::fdHelpButton;
+constexpr std::uint16_t kChooseMainFlags = files::fdOKButton | files::fdClearButton | files::fdHelpButton;
+constexpr std::uint16_t kSaveAsFlags =
+    files::fdOKButton | files::fdReplaceButton | files::fdHelpButton | files::fdConfirmOverwrite;
+
+// A file dialog on the document history with the mask groups of the
+// current format (none without formats), whose check states it keeps.
+std::optional<std::string> AskDocumentName(const std::string& name, int titleText, int labelText,
+                                           std::uint16_t flags, std::uint16_t helpContext) {
+  const files::FileDialogRequest request{name, titleText, labelText, flags, kDocumentHistory, helpContext};
   config::FormatEntry* format = config::settings().FormatList.at(config::settings().CurrentFormat);
   std::string masks = format ? format->Files.str() : std::string();
   std::optional<std::string> chosen = files::RunFileDialog(request, masks);
-  if (chosen && format && masks.size() <= format->Files.kCapacity) format->Files = masks;
+  // The check states change the marks only, never the length.
+  if (format) format->Files = masks;
   return chosen;
 }
 
+// A chosen document name as the settings keep it: a file still to be
+// created gets the TeX extension.
+std::string DocumentName(const std::string& chosen) {
+  if (chosen.empty() || !files::FileMissing(chosen)) return chosen;
+  return WithTeXExtension(chosen);
+}
+
+// Puts name into a work-file setting. A name too long for it would, cut,
+// name another file: it is refused, and the user is told.
+bool TakeName(config::Path& field, const std::string& name) {
+  if (name.size() > config::Path::kCapacity) {
+    config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
+    return false;
+  }
+  field = name;
+  return true;
+}
+
+// The editor window that is the desktop's current view, unless it is the
+// clipboard's.
+editor::EditWindow* CurrentEditWindow() {
+  ui::Desktop* desktop = editor::ServiceDesktop();
+  if (!desktop) return nullptr;
+  auto* window = dynamic_cast<editor::EditWindow*>(desktop->current);
+  if (!window || !window->editor || window->isClipboardWindow()) return nullptr;
+  return window;
+}
+
+// Whether fileEditor is still the editor of a window on the desktop: the
+// focus event that carries it may arrive after its window was closed.
+bool OnDesktop(const editor::FileEditor* fileEditor) {
+  ui::Desktop* desktop = editor::ServiceDesktop();
+  return desktop && desktop->firstThat([fileEditor](ui::View* view) {
+    auto* window = dynamic_cast<editor::EditWindow*>(view);
+    return window && window->editor == fileEditor;
+  });
+}
+
+// --- handlers
+
+void OpenSourceCommand(const CommandCall&) { OpenSource(); }
+void ChooseMainCommand(const CommandCall&) { ChooseMain(); }
+void MainFromWindowCommand(const CommandCall&) { MainFromWindow(); }
+void EditorFocusedCommand(const CommandCall& call) {
+  EditorFocused(static_cast<const editor::FileEditor*>(call.infoPtr));
+}
+
+constexpr bool kStartsDisabled = true;
+
+constexpr CommandRow kDocumentCommands[] = {
+    {cmOpenSource, OpenSourceCommand},
+    {cmChooseMain, ChooseMainCommand},
+    {cmMainFromWindow, MainFromWindowCommand, OnceThereIsAFile, kStartsDisabled},
+    {cmEditorFocused, EditorFocusedCommand},
+};
+
 }  // namespace
+
+DocumentLinks& documentLinks() {
+  static DocumentLinks links;
+  return links;
+}
+
+void ApplyMainFileSettings() {
+  config::Settings& s = config::settings();
+  const DocumentLinks& links = documentLinks();
+  // Settings changed since the base was read are put back first.
+  if (s.ChangedSections != 0 || s.ChangedPrograms != 0) {
+    if (!links.homeConfig.empty()) config::ReadConfig(links.homeConfig, false);
+    ReadDocumentConfig(platform::FullPath(launch::ExpandPlaceholders("%Pp") + kBaseConfigName), false);
+  }
+  if (!s.ExtraConfigFile.empty()) config::ReadConfig(s.ExtraConfigFile.str(), true);
+  const std::string document = launch::ExpandPlaceholders("%p");
+  if (!document.empty()) {
+    ReadDocumentConfig(launch::ExpandPlaceholders("%PBp.CFG"), true);
+    ApplyHintLines(document, ScanLineCount(s.ScanLines.view()));
+  }
+  if (links.clearRunMessages) links.clearRunMessages();
+  s.PrintOptions = {};
+  if (links.clearPendingCommand) links.clearPendingCommand();
+}
+
+void OpenSource() {
+  std::optional<std::string> chosen =
+      AskDocumentName(kTeXMask, config::kTextOpenFileTitle, config::kTextOpenFileLabel, kOpenFlags, config::hcOpenSource);
+  if (!chosen) return;
+  config::Settings& s = config::settings();
+  if (!TakeName(s.CurrentFile, DocumentName(*chosen))) return;
+  editor::ShowInfoWindow(false);
+  if (s.MainFile.empty()) ApplyMainFileSettings();
+  if (ui::Application* app = ui::Application::instance()) app->putEvent(ui::Event::command(cmEdit));
+}
+
+void ChooseMain(const std::string& preset) {
+  std::optional<std::string> chosen = AskDocumentName(preset.empty() ? kTeXMask : preset, config::kTextChooseMainTitle,
+                                                      config::kTextChooseMainLabel, kChooseMainFlags,
+                                                      config::hcChooseMain);
+  if (!chosen) return;
+  config::Settings& s = config::settings();
+  if (!TakeName(s.MainFile, DocumentName(*chosen))) return;
+  if (s.CurrentFile.empty()) s.CurrentFile = s.MainFile;
+  editor::ShowInfoWindow(false);
+  ApplyMainFileSettings();
+}
+
+void MainFromWindow() {
+  config::Settings& s = config::settings();
+  if (editor::EditWindow* window = CurrentEditWindow()) {
+    ui::message(window, ui::evCommand, cmSave, nullptr);
+    // An untitled text the user did not name has no file to run on.
+    const std::string& name = window->editor->fileName;
+    if (name.empty() || !TakeName(s.MainFile, name)) return;
+  } else {
+    s.MainFile = s.CurrentFile;
+  }
+  ApplyMainFileSettings();
+  editor::ShowInfoWindow(false);
+}
+
+void EditorFocused(const editor::FileEditor* fileEditor) {
+  if (!fileEditor || !OnDesktop(fileEditor)) return;
+  const std::string& name = fileEditor->fileName;
+  config::Settings& s = config::settings();
+  // A name too long for the setting is not followed; the user chose the
+  // file in the editor and is not to be bothered on every focus.
+  if (name.empty() || name == s.CurrentFile.view() || name.size() > config::Path::kCapacity) return;
+  s.CurrentFile = name;
+  if (s.MainFile.empty() && (s.EditorFlags & config::kEditorFocusBringsDocumentSettings)) ApplyMainFileSettings();
+  editor::ShowInfoWindow(false);
+}
 
 std::uint16_t AskSaveAsName(editor::FileRequest& request) {
   config::Settings& s = config::settings();
+  // An untitled text's empty name equals an empty setting.
   const bool wasCurrent = request.fileName == s.CurrentFile.view();
-  std::optional<std::string> chosen =
-      RunDocumentDialog({request.fileName, config::kTextSaveAsTitle, config::kTextSaveAsLabel,
-                         files::fdOKButton | files::fdReplaceButton | files::fdHelpButton | files::fdConfirmOverwrite,
-                         kDocumentHistory, config::hcSaveAs});
+  const bool wasMain = request.fileName == s.MainFile.view();
+  std::optional<std::string> chosen = AskDocumentName(request.fileName, config::kTextSaveAsTitle,
+                                                      config::kTextSaveAsLabel, kSaveAsFlags, config::hcSaveAs);
   if (chosen) request.fileName = *chosen;
-  // A name too long for the setting would, cut, name another file: the
-  // current file then stays as it was.
-  if (wasCurrent && request.fileName.size() <= s.CurrentFile.kCapacity) s.CurrentFile = request.fileName;
+  // Whatever the answer: the settings follow the file, and the main
+  // document is asked for again with the name the file has now.
+  if (wasCurrent) TakeName(s.CurrentFile, request.fileName);
+  if (wasMain) ChooseMain(request.fileName);
   editor::ShowInfoWindow(false);
   return chosen ? ui::cmOK : ui::cmCancel;
 }
 
 std::uint16_t AskBlockFileName(editor::BlockFileRecord& record) {
-  std::optional<std::string> chosen = RunDocumentDialog(
-      {kDocumentMask, record.titleText, record.labelText, record.flags, kDocumentHistory, config::hcSaveAs});
+  std::optional<std::string> chosen =
+      AskDocumentName(kTeXMask, record.titleText, record.labelText, record.flags, config::hcSaveAs);
   if (!chosen) return ui::cmCancel;
   record.fileName = *chosen;
   return ui::cmOK;
 }
+
+void AddDocumentCommands(config::CommandTable& table) { table.add(kDocumentCommands); }
 
 }  // namespace shell

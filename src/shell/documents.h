@@ -1,26 +1,62 @@
 #pragma once
-// The shell's side of naming documents: the file dialogs through which the
-// editor asks for the name to save a text under and for the file of a
-// block, keeping the current file in step with what the editor now edits.
+// The two names the shell works on, the current file (the one the user
+// opened or edits last) and the main document (the one TeX and the other
+// programs run on): the commands that set them, the reload of the settings
+// that belong to the document, and the file names the editor asks for.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
+#include "config/command_table.h"
 #include "editor/editor_hooks.h"
+
+namespace editor {
+class FileEditor;
+}
 
 namespace shell {
 
-// The history of document names shared by every document file dialog.
-inline constexpr std::uint8_t kDocumentHistory = 100;
+// What the reload needs from the rest of the shell; the application fills
+// it at start-up. Empty functions are skipped.
+struct DocumentLinks {
+  std::string homeConfig;  // HomeDir + QUILLBOX.CFG
+  // Forgets the messages of the last run's log.
+  std::function<void()> clearRunMessages;
+  // Forgets the finished-command of the last run (PendingCommand).
+  std::function<void()> clearPendingCommand;
+};
+DocumentLinks& documentLinks();
 
-// Asks for the name to save request's text under, starting from its
-// present name; unless the user cancels, the chosen full path replaces
-// request.fileName. When the old name was the current file, the current
-// file follows the text. Answers cancel or OK.
+// Reloads the settings that belong to the main document (the current file
+// when there is none): the base configuration again when settings were
+// changed, the -C file, the document's own configuration file beside it,
+// and the format and configuration files named in hint lines among its
+// first ScanLines lines. Then the last run's messages, the print options
+// and the pending command are forgotten.
+void ApplyMainFileSettings();
+
+// Asks for a file (F3), makes it the current file and opens it in the
+// configured editor.
+void OpenSource();
+// Asks for the main document (Shift-F3), preset with the given name or the
+// TeX mask; the clear button leaves no main document.
+void ChooseMain(const std::string& preset = {});
+// Makes the file of the front editor window, saved first, the main
+// document (Ctrl-F3); without one, the current file.
+void MainFromWindow();
+// An editor got the focus: its file becomes the current file.
+void EditorFocused(const editor::FileEditor* fileEditor);
+
+// The editor asks for the name to save a file under (request 6). A file
+// that was the current file or the main document takes the setting with
+// it; for the main document the user is asked for it again, with the name
+// the file has now. Answers cancel when the user cancelled.
 std::uint16_t AskSaveAsName(editor::FileRequest& request);
-
-// Asks for the file of a block read or write with the record's title,
-// label and dialog flags; unless the user cancels, record.fileName holds
-// the chosen full path. Answers cancel or OK.
+// The editor asks for the file of a block to read or write (request 13).
 std::uint16_t AskBlockFileName(editor::BlockFileRecord& record);
+
+// Adds the rows of the document commands to the command table.
+void AddDocumentCommands(config::CommandTable& table);
 
 }  // namespace shell

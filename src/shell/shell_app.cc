@@ -24,6 +24,8 @@
 #include "platform/user_directories.h"
 #include "setup/clock_view.h"
 #include "shell/editor_dialog_handler.h"
+#include "shell/documents.h"
+#include "shell/file_prompts.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_help.h"
 #include "shell/shell_menus.h"
@@ -263,8 +265,11 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
       config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
     if (st.desktopStatus == DesktopFileReader::Status::kRefused)
       showWideMessage(config::kTextDesktopFileRefused, {desktopPath});
+    // Full names: a bare QUILLBOX.CFG would name another file, or none,
+    // once the working directory changes.
     if (!s.ExtraConfigFile.empty()) ui::historyBlock().add(config::kConfigHistory, std::string(s.ExtraConfigFile.view()));
-    ui::historyBlock().add(config::kConfigHistory, kConfigName);
+    if (st.localConfig != st.homeConfig && platform::FileExists(st.localConfig))
+      ui::historyBlock().add(config::kConfigHistory, st.localConfig);
     ui::historyBlock().add(config::kConfigHistory, st.homeConfig);
     if (!st.restart && (!s.CurrentFile.empty() || !s.MainFile.empty())) editor::ShowInfoWindow(false);
   }
@@ -279,6 +284,11 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   // the desktop is saved.
   startTempDir_ = s.TempDir.str();
 
+  DocumentLinks& documents = documentLinks();
+  documents.homeConfig = st.homeConfig;
+  documents.clearPendingCommand = [this] { link_.setPendingCommand(0); };
+  InstallFilePicker();
+
   std::uint16_t pending = 0;
   long info = 0;
   if (st.restart) {
@@ -288,6 +298,12 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
     pending = link.pendingCommand();
     info = st.runResult;
   } else {
+    // The settings of a document named at the start; a restored desktop
+    // brought its own.
+    if (!(st.options.startMode & kRestoreDesktop) && (!s.CurrentFile.empty() || !s.MainFile.empty())) {
+      ApplyMainFileSettings();
+      editor::ShowInfoWindow(false);
+    }
     bool edit = !(st.options.startMode & kShowBanner) && !s.CurrentFile.empty();
     pending = edit ? cmEdit : cmAbout;
   }
@@ -306,6 +322,8 @@ ShellApp::~ShellApp() {
   config::SetTextFileLoadedHook(nullptr);
   config::SetConfigHooks({});
   editor::SetEditorDialog({});
+  documentLinks() = {};
+  RemoveFilePicker();
 }
 
 void ShellApp::shutDown() {
@@ -403,7 +421,7 @@ void ShellApp::handleEvent(ui::Event& event) {
     event = ui::Event::command(cmWindowList);
   }
   if (event.what != ui::evCommand) return;
-  if (commands_.dispatch(*this, event.message.command, event.message.infoLong)) clearEvent(event);
+  if (commands_.dispatch(*this, event.message.command, event.message.infoLong, event.message.infoPtr)) clearEvent(event);
 }
 
 void ShellApp::idle() {

@@ -4,13 +4,14 @@
 
 #include <optional>
 
-#include "config/config_commands.h"
 #include "config/help_contexts.h"
 #include "config/settings.h"
 #include "launch/launch_commands.h"
 #include "shell/editor_commands.h"
 #include "launch/placeholders.h"
 #include "shell/setup_commands.h"
+#include "shell/documents.h"
+#include "shell/file_prompts.h"
 #include "shell/shell_app.h"
 #include "ui/desktop.h"
 
@@ -87,7 +88,6 @@ constexpr CommandRow kShellCommands[] = {
     {ui::cmTile, nullptr, Tileable},
     {ui::cmCascade, nullptr, Tileable},
 
-    {cmMainFromWindow, AnswerWithoutAction, OnceThereIsAFile, kStartsDisabled},
 
     {cmRunTeXcad, RunSlot<config::kSlotTeXcad>, WhenSlotConfigured<config::kSlotTeXcad>},
     {cmRunTeX, RunTeX, WhenTeXAndFile, kStartsDisabled},
@@ -98,10 +98,6 @@ constexpr CommandRow kShellCommands[] = {
     {cmRunPreviewer, RunSlot<config::kSlotPreviewer>, WhenSlotAndFile<config::kSlotPreviewer>, kStartsDisabled},
     {cmRunShell, RunShell, WhenSlotConfigured<config::kSlotShell>},
 
-    {cmEditorFocused, AnswerWithoutAction},
-    {cmOpenSource, AnswerWithoutAction},
-    {cmChooseMain, AnswerWithoutAction},
-    {cmChangeDir, AnswerWithoutAction},
     {cmGotoMessage, AnswerWithoutAction},
 
     {cmAbout, About},
@@ -128,10 +124,12 @@ std::optional<bool> OnceThereIsAFile(ui::Application&) {
 
 void AddAllCommands(config::CommandTable& table) {
   // The modules below the shell, each with the rows of its own commands.
-  config::AddConfigCommands(table);
   launch::AddLaunchCommands(table);
   AddEditorCommands(table);
   AddSetupCommands(table);
+  // The shell's files with rows of their own.
+  AddDocumentCommands(table);
+  AddFilePromptCommands(table);
   table.add(kShellCommands);
 }
 

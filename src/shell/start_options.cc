@@ -43,14 +43,16 @@ StartOptions ParseStartOptions(const std::vector<std::string>& words, const std:
   return o;
 }
 
-std::string WithTeXExtension(const std::string& name) {
+std::string WithDefaultExtension(const std::string& name, std::string_view extension) {
   if (name.empty()) return name;
   // Only the file name counts: a dot in a directory name is no extension.
   std::size_t slash = name.rfind('/');
   std::size_t base = slash == std::string::npos ? 0 : slash + 1;
   std::size_t from = std::max(base, name.size() >= 4 ? name.size() - 4 : 0);
   if (name.find('.', from) != std::string::npos) return name;
-  return name + ".tex";
+  return name + std::string(extension);
 }
+
+std::string WithTeXExtension(const std::string& name) { return WithDefaultExtension(name, ".tex"); }
 
 }  // namespace shell

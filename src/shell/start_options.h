@@ -3,6 +3,7 @@
 // two document names.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shell {
@@ -37,8 +38,11 @@ StartParameter ApplyStartParameter(std::string word, const std::string& currentD
 // Applies the parameters (already split into words) one by one.
 StartOptions ParseStartOptions(const std::vector<std::string>& words, const std::string& currentDirectory);
 
-// Adds ".tex" to a document name that has no "." among its last four
-// characters.
+// Adds extension to a name whose file name has no "." among its last four
+// characters (a dot in a directory name is no extension); an empty name
+// stays empty.
+std::string WithDefaultExtension(const std::string& name, std::string_view extension);
+// The same with ".tex", for document names.
 std::string WithTeXExtension(const std::string& name);
 
 }  // namespace shell

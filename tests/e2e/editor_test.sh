@@ -64,7 +64,7 @@ pass_banner
 e2e_send F4
 e2e_wait_row 1 "$WORK/sample.tex"
 cursor_at 1:1
-e2e_wait_row 2 '%Format LaTeX'
+e2e_wait_row 2 '% !TEX format = LaTeX'
 
 step "go to a line and type"
 go_to_line 8

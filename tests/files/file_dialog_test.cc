@@ -25,6 +25,7 @@
 #include "files_test_support.h"
 #include "platform/current_directory.h"
 #include "ui/desktop.h"
+#include "ui/history.h"
 
 namespace files {
 namespace {
@@ -156,8 +157,12 @@ TEST_F(FileDialogTest, FileNamesAreAcceptedAsFullPaths) {
     std::string maskText;
     typeThenCancel(c.typed);
     (void)platform::ChangeDirectory(file("proj"));
+    ui::historyBlock().clear();
     std::optional<std::string> chosen = RunFileDialog({"*.TEX", 202, 203, kOpenFlags, 100, 7}, maskText);
     EXPECT_EQ(chosen, c.chosen);
+    // What the history offers names the same file from anywhere.
+    ASSERT_EQ(ui::historyBlock().count(100), 1);
+    EXPECT_EQ(ui::historyBlock().entry(100, 0), c.chosen);
   }
 }
 

@@ -27,26 +27,35 @@ TEST(Ownership, OnlyWhatIsTheUsersAloneIsTrusted) {
     chmod(path.c_str(), mode);
     return path;
   };
+  enum Check { kPrivateDirectory, kOwnFile, kTrustedFile };
   struct Case {
     const char* label;
     std::string path;
-    bool isDirectory;
+    Check check;
     const char* refusal;  // nullptr: trusted
   };
   const Case cases[] = {
-      {"a private directory", directory("private", 0700), true, nullptr},
-      {"a directory others may read", directory("readable", 0755), true, nullptr},
-      {"a directory open to all", directory("open", 01777), true, "others may write it"},
-      {"a directory its group may write", directory("group", 0770), true, "others may write it"},
-      {"a file as a directory", file("plain", 0600), true, "Not a directory"},
-      {"a missing directory", scratch.file("missing"), true, "No such file or directory"},
-      {"a private file", file("private.dsk", 0600), false, nullptr},
-      {"a file others may write", file("open.dsk", 0666), false, "others may write it"},
-      {"a directory as a file", scratch.file("private"), false, "not a regular file"},
+      {"a private directory", directory("private", 0700), kPrivateDirectory, nullptr},
+      {"a directory others may read", directory("readable", 0755), kPrivateDirectory, nullptr},
+      {"a directory open to all", directory("open", 01777), kPrivateDirectory, "others may write it"},
+      {"a directory its group may write", directory("group", 0770), kPrivateDirectory, "others may write it"},
+      {"a file as a directory", file("plain", 0600), kPrivateDirectory, "Not a directory"},
+      {"a missing directory", scratch.file("missing"), kPrivateDirectory, "No such file or directory"},
+      {"a private file", file("private.dsk", 0600), kOwnFile, nullptr},
+      {"a file others may write", file("open.dsk", 0666), kOwnFile, "others may write it"},
+      {"a file its group may write", file("group.dsk", 0660), kOwnFile, "others may write it"},
+      {"a directory as a file", scratch.file("private"), kOwnFile, "not a regular file"},
+      {"a configuration file others may read", file("doc.CFG", 0644), kTrustedFile, nullptr},
+      {"a configuration file its group may write", file("group.CFG", 0664), kTrustedFile, nullptr},
+      {"a configuration file open to all", file("open.CFG", 0666), kTrustedFile, "others may write it"},
+      {"a directory as a configuration file", scratch.file("private"), kTrustedFile, "not a regular file"},
+      {"a missing configuration file", scratch.file("missing.CFG"), kTrustedFile, "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Outcome checked = c.isDirectory ? CheckPrivateDirectory(c.path) : CheckOwnFile(c.path);
+    Outcome checked = c.check == kPrivateDirectory ? CheckPrivateDirectory(c.path)
+                      : c.check == kOwnFile        ? CheckOwnFile(c.path)
+                                                   : CheckTrustedFile(c.path);
     if (!c.refusal) {
       EXPECT_TRUE(checked) << checked.error();
       continue;
@@ -69,6 +78,7 @@ TEST(Ownership, AnotherUsersDirectoryFileOrLinkIsRefused) {
                                            " && ln -s " + scratch.file("mine") + " link"));
   EXPECT_FALSE(CheckPrivateDirectory(shared + "/dir"));
   EXPECT_FALSE(CheckOwnFile(shared + "/file"));
+  EXPECT_FALSE(CheckTrustedFile(shared + "/file"));
   Outcome link = CheckPrivateDirectory(shared + "/link");
   ASSERT_FALSE(link);
   EXPECT_NE(link.error().find("a link owned by another user"), std::string::npos) << link.error();

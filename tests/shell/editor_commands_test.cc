@@ -177,13 +177,16 @@ TEST_F(EditorShellTest, SaveAndSaveAsReachTheFrontEditor) {
     std::string content;      // what it holds
     std::string window;       // the current window afterwards
     std::string currentFile;  // CurrentFile afterwards
+    // With no main document, an untitled text saved under a new name is
+    // offered as the main document; the test declines.
+    bool offeredAsMain = false;
   } cases[] = {
       {"F2 saves the file", {Key(ui::kbF4), Letter('x'), Key(ui::kbF2)}, "doc.tex", "x" + original,
        "edit doc.tex", "doc.tex"},
       {"Shift-F2 saves under a new name", {Key(ui::kbF4), Key(ui::kbShiftF2)}, "copy.tex", original,
        "edit copy.tex", "copy.tex"},
       {"F2 on an untitled text asks for its name", {ui::Event::command(cmNewFile), Letter('x'), Key(ui::kbF2)},
-       "new.tex", "x", "edit new.tex", "doc.tex"},
+       "new.tex", "x", "edit new.tex", "doc.tex", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,6 +194,7 @@ TEST_F(EditorShellTest, SaveAndSaveAsReachTheFrontEditor) {
     link.tail = "-N doc.tex";
     for (const ui::Event& e : c.events) backend.push(e);
     if (c.savedAs != "doc.tex") backend.pushText(c.savedAs + "\n");
+    if (c.offeredAsMain) backend.push(Key(ui::kbEsc));
     std::string current;
     inspect = [&](ShellApp& app) { current = CurrentWindow(app); };
     runShell(false, 0, {cmAbout});

@@ -76,7 +76,12 @@ TEST_F(EditorDialogHandlerTest, AnswersEachRequest) {
          EXPECT_EQ(config::settings().CurrentFile.view(), dir.file("new.tex"));
        }},
       {"the name to save an untitled text under", editor::kRequestSaveAsName, [&] { return &file; },
-       [&] { file = {}; }, {"Save file as"}, "new.tex", ui::kbEnter, ui::cmOK,
+       [&] {
+         file = {};
+         // Not the main document: that one would be asked for again.
+         config::settings().MainFile = dir.file("main.tex");
+       },
+       {"Save file as"}, "new.tex", ui::kbEnter, ui::cmOK,
        [&] { EXPECT_EQ(config::settings().CurrentFile.view(), dir.file("new.tex")); }},
       {"the name to save under, cancelled", editor::kRequestSaveAsName, [&] { return &file; },
        [&] {

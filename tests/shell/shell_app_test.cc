@@ -136,8 +136,8 @@ TEST_F(ShellFixture, CommandsOfLaterPartsOpenNothing) {
   writeHomeConfig(kPrograms);
   link.tail = "doc.tex";
   // The other commands open their dialogs or windows (setup_commands_test.cc,
-  // editor_commands_test.cc).
-  const std::uint16_t commands[] = {cmMainFromWindow, cmOpenSource, cmChooseMain, cmChangeDir, cmGotoMessage};
+  // editor_commands_test.cc, documents_test.cc).
+  const std::uint16_t commands[] = {cmGotoMessage};
   for (std::uint16_t c : commands) {
     StartState st;
     ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();

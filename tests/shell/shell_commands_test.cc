@@ -1,11 +1,13 @@
 // Commands the application carries out itself.
 #include <gtest/gtest.h>
 
+#include "config/config_commands.h"
 #include "config/settings.h"
 #include "launch/placeholders.h"
 #include "shell/shell_app.h"
 #include "shell/shell_commands.h"
 #include "shell_test_support.h"
+#include "ui/history.h"
 
 namespace shell {
 namespace {
@@ -54,6 +56,51 @@ TEST_F(ShellCommandsTest, LoadedConfigurationReachesTheMouse) {
   EXPECT_EQ(config::settings().MouseDoubleDelay, 3);
   EXPECT_EQ(backend.doubleClickTicks(), 3);
   EXPECT_TRUE(backend.mouseReverse());
+}
+
+TEST_F(ShellCommandsTest, F3OpensTheChosenFileAndCtrlF3MakesItTheMainDocument) {
+  dir.write("doc.tex", "hello from the document\n");
+  struct Case {
+    const char* name;
+    std::string settings;
+    bool windowShown;
+    std::vector<std::array<int, 3>> runs;
+  } cases[] = {
+      {"the internal editor", "[Editor]\r\nUseInternalEditor=1\r\n", true, {}},
+      {"the Editor program", kEditorAndTeX, false, {{kRunSlot, config::kSlotEditor, 1035}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    config::ResetSettings();
+    writeHomeConfig(c.settings);
+    link.tail = "-N";
+    runs.clear();
+    backend.screens.clear();
+    backend.pushKey(ui::kbF3);
+    backend.pushText("doc.tex");
+    backend.pushKey(ui::kbEnter);
+    // The command itself: Ctrl-F3 is enabled only once the shell was idle.
+    backend.push(ui::Event::command(cmMainFromWindow));
+    runShell(false, 0, {cmAbout});
+    EXPECT_EQ(config::settings().CurrentFile.view(), dir.file("doc.tex"));
+    EXPECT_EQ(config::settings().MainFile.view(), dir.file("doc.tex"));
+    EXPECT_EQ(backend.showed("hello from the document"), c.windowShown);
+    EXPECT_EQ(runs, c.runs);
+  }
+}
+
+TEST_F(ShellCommandsTest, ADocumentNamedAtTheStartBringsItsSettings) {
+  dir.write("doc.CFG", "[Quillbox V2.7]\r\n[Video]\r\nShadow=2\r\n");
+  dir.write("QUILLBOX.CFG", "[Quillbox V2.7]\r\n");
+  link.tail = "-N doc";
+  runShell(false, 0, {cmAbout});
+  EXPECT_EQ(config::settings().Shadow, 2);
+  // The configuration history names its files whole, so that they are found
+  // from any directory.
+  std::vector<std::string> offered;
+  for (int i = 0; i < ui::historyBlock().count(config::kConfigHistory); ++i)
+    offered.push_back(ui::historyBlock().entry(config::kConfigHistory, i));
+  EXPECT_EQ(offered, (std::vector<std::string>{dir.file("QUILLBOX.CFG"), dir.file("home/QUILLBOX.CFG")}));
 }
 
 }  // namespace

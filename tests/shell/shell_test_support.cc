@@ -79,6 +79,7 @@ void ShellHarness::SetUp() {
   config::ResetSettings();
   config::UnloadTextFile();
   ui::historyBlock().clear();
+  userHome.emplace("HOME", dir.file("user").c_str());
   link.home = dir.file("home") + "/";
   std::filesystem::create_directories(link.home);
   writeHomeConfig();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -99,6 +100,9 @@ struct ShellHarness : ::testing::Test {
   // Called with each shell before its loop runs: a test adds views of its
   // own there.
   std::function<void(ShellApp&)> prepare;
+  // The user's own home lies in the scratch directory, so that nothing of a
+  // real session is ever read.
+  std::optional<test_support::EnvironmentGuard> userHome;
   // Handed to the next shell as the launcher's report of a failed start.
   std::string launchError;
   // The runs the shells asked for: kind, index, finished-command.
