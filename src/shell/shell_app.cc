@@ -7,8 +7,10 @@
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
+#include "editor/window_services.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
+#include "launch/run_completion.h"
 #include "launch/user_screen.h"
 #include "launcher/launcher_block.h"
 #include "platform/command_words.h"
@@ -218,6 +220,8 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   AddAllCommands(commands_);
   // Windows stored in the desktop file come back through these.
   ui::RegisterFrameworkStreamTypes();
+  editor::RegisterWindowStreamTypes();
+  launch::InstallLogAnalysisHooks();
   config::SetTextFileLoadedHook([this] { rebuildMenus(); });
   config::ConfigHooks hooks;
   hooks.reportError = [](const std::string& message) { ShowErrorText(message); };

@@ -145,7 +145,6 @@ constexpr CommandRow kShellCommands[] = {
     {cmEditorFocused, AnswerWithoutAction},
     {cmOpenSource, AnswerWithoutAction},
     {cmChooseMain, AnswerWithoutAction},
-    {cmViewLog, AnswerWithoutAction},
     {cmChangeDir, AnswerWithoutAction},
     {cmDirectories, AnswerWithoutAction},
     {cmFormatDirs, AnswerWithoutAction},
@@ -158,7 +157,6 @@ constexpr CommandRow kShellCommands[] = {
     {cmMouse, AnswerWithoutAction},
     {cmSaveConfig, AnswerWithoutAction},
     {cmWindowList, AnswerWithoutAction},
-    {cmGotoMessage, AnswerWithoutAction},
 
     {cmAbout, About},
     {cmHelpContext, HelpContext},
@@ -166,9 +164,6 @@ constexpr CommandRow kShellCommands[] = {
     {cmFirstTool, cmLastTool, RunTool},
     // A shell run: nothing more to do.
     {cmShellFinished, AnswerWithoutAction},
-    // A run ended; its completion comes with the log scanner.
-    {cmFirstFinished, cmLastFinished, AnswerWithoutAction},
-    {cmFirstFinished | kMetafontJobBit, cmLastFinished | kMetafontJobBit, AnswerWithoutAction},
 };
 
 }  // namespace

@@ -138,10 +138,9 @@ TEST_F(ShellFixture, CommandsOfLaterPartsOpenNothing) {
   const std::uint16_t commands[] = {cmNewFile,     cmDeleteAuxFiles, cmMainFromWindow, cmEditMain,
                                     cmEditAlternate, cmFileWindow,   cmShowClipboard,  cmEditorOptions,
                                     cmEdit,        cmPrint,          cmOpenSource,     cmChooseMain,
-                                    cmViewLog,     cmChangeDir,      cmDirectories,    cmFormatDirs,
-                                    cmFormats,     cmPrinters,       cmTools,          cmEnvironments,
-                                    cmLanguage,    cmColors,         cmMouse,          cmSaveConfig,
-                                    cmWindowList,  cmGotoMessage};
+                                    cmChangeDir,   cmDirectories,    cmFormatDirs,     cmFormats,
+                                    cmPrinters,    cmTools,          cmEnvironments,   cmLanguage,
+                                    cmColors,      cmMouse,          cmSaveConfig,     cmWindowList};
   for (std::uint16_t c : commands) {
     StartState st;
     ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
