@@ -270,9 +270,10 @@ void FileViewer::updateCommands() {
 
 void FileViewer::setState(std::uint16_t aState, bool enable) {
   Scroller::setState(aState, enable);
-  if (aState & ui::sfActive) updateCommands();
+  if (!(aState & ui::sfActive)) return;
+  updateCommands();
   // Coming to the front shows the file as it is now.
-  if ((aState & ui::sfSelected) && enable && loaded) reloadIfChanged();
+  if (enable && loaded) reloadIfChanged();
 }
 
 bool FileViewer::valid(std::uint16_t command) { return command != ui::cmValid || loaded; }

@@ -49,9 +49,14 @@ bool EditAnsweredError() {
   // A number that does not fit would name another line.
   if (error.SourceLine < 0 || !placeholders.ErrorLine.assign(std::to_string(error.SourceLine)))
     placeholders.ErrorLine = "";
-  // A name too long for the setting would, cut, name another file.
   config::Settings& s = config::settings();
-  const bool named = s.CurrentFile.assign(log.SourceFiles.at(error.FileIndex));
+  const std::string& errorFile = log.SourceFiles.at(error.FileIndex);
+  // The document that was typeset stays the one the programs run on: with
+  // no main document chosen it becomes the main document, or the next run
+  // would typeset the file that holds the error (and look for its log).
+  if (s.MainFile.empty() && s.CurrentFile.view() != errorFile) s.MainFile = s.CurrentFile;
+  // A name too long for the setting would, cut, name another file.
+  const bool named = s.CurrentFile.assign(errorFile);
   if (!named) s.CurrentFile = "";
   editor::ShowInfoWindow(false);
   if (s.UseInternalEditor != 0) {
