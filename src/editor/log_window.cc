@@ -61,6 +61,11 @@ FileViewerWindow* OpenLogWindow(ui::Window* window) {
   if (desktop == nullptr || logName.empty()) return nullptr;
   if (FileViewerWindow* open = FindFileViewer(logName)) {
     open->viewer->reloadIfChanged();
+    // One that the source window would hide (the log viewed on the whole
+    // desktop, say) goes below it, as a new one would; one the user put
+    // beside it stays.
+    if (window != nullptr && !ui::Rect(open->getBounds()).intersect(window->getBounds()).empty())
+      open->locate(LogWindowBounds(window, desktop->getExtent()));
     return open;
   }
   const ui::Rect bounds = LogWindowBounds(window, desktop->getExtent());

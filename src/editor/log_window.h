@@ -16,10 +16,11 @@ class FileViewerWindow;
 // The height of a new log window: the smallest a window may be.
 inline constexpr int kLogWindowHeight = 6;
 
-// The viewer window of the scanned log: the one that shows it already, or
-// a new one below window, which is made shorter to leave it room (at the
-// bottom of the desktop, full width, without a window). nullptr when the
-// log cannot be shown.
+// The viewer window of the scanned log: the one that shows it already
+// (moved below window when window would cover it), or a new one below
+// window, which is made shorter to leave it room (at the bottom of the
+// desktop, full width, without a window). nullptr when the log cannot be
+// shown.
 FileViewerWindow* OpenLogWindow(ui::Window* window);
 
 // Shows the current message: its source line in the editor window of its

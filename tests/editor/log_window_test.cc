@@ -97,6 +97,26 @@ TEST_F(LogWindowTest, TheLogWindowTakesTheRowsBelowTheEditorWindow) {
   EXPECT_EQ(alone->getBounds(), ui::Rect(0, 17, 80, 23));
 }
 
+TEST_F(LogWindowTest, ALogWindowTheEditorWindowWouldHideGoesBelowIt) {
+  logscan::ScanTeXLog();
+  // The log viewed on the whole desktop, the editor window over it.
+  FileViewerWindow* log = ViewFile(logFile);
+  ASSERT_NE(log, nullptr);
+  EditWindow* window = OpenEditor(mainFile, true);
+  ASSERT_NE(window, nullptr);
+  window->locate(ui::Rect(0, 0, 80, 23));
+  EXPECT_EQ(OpenLogWindow(window), log);
+  EXPECT_EQ(window->getBounds(), ui::Rect(0, 0, 80, 17));
+  EXPECT_EQ(log->getBounds(), ui::Rect(0, 17, 80, 23));
+
+  // Beside the editor window it stays where the user put it.
+  window->locate(ui::Rect(0, 0, 40, 23));
+  log->locate(ui::Rect(40, 0, 80, 23));
+  EXPECT_EQ(OpenLogWindow(window), log);
+  EXPECT_EQ(window->getBounds(), ui::Rect(0, 0, 40, 23));
+  EXPECT_EQ(log->getBounds(), ui::Rect(40, 0, 80, 23));
+}
+
 TEST_F(LogWindowTest, StepsShowTheSourceLineAndTheLogWindowFollows) {
   config::settings().EditorFlags = config::kEditorStepInLogOrder;
   struct Step {
