@@ -46,6 +46,7 @@ ui::Rect LogWindowBounds(ui::Window* window, const ui::Rect& desktop) {
 // when the file could not be opened or the window kept its own file (the
 // user kept its unsaved changes).
 EditWindow* SourceWindow(const std::string& fileName) {
+  if (fileName.empty()) return nullptr;
   EditWindow* window = FindEditorWindow(fileName);
   if (window == nullptr || window->isClipboardWindow()) window = OpenEditor(fileName, true);
   if (window == nullptr || window->editor == nullptr || window->editor->fileName != fileName) return nullptr;

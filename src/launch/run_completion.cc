@@ -105,6 +105,9 @@ void FinishRun(ui::Application& app, int number, int exitCode) {
 
   if (entry != nullptr && (entry->Flags & kShowOutputScreen)) ShowUserScreen(app);
 
+  // TeX wrote its log anew: what was found in the old one is gone (this
+  // matters when the shell stayed, as it does after a daemon's run).
+  if (IsTeXRun(number)) logscan::ClearMessages();
   if (exitCode != 0 && IsTeXRun(number)) {
     if (exitCode == kTeXWarningsOnly) {
       exitCode = 0;

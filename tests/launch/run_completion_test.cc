@@ -149,11 +149,16 @@ TEST_F(RunCompletionTest, AnExitCodeIsReportedExceptTeXsOneAndTheLogIsScannedAft
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Messages of an earlier scan: a TeX run's end forgets them.
     logscan::ClearMessages();
+    logscan::logState().LogScanned = true;
+    logscan::logState().MessageList = {{5, 1, 3}};
     config::settings().ToolList.at(0)->Flags = c.toolFlags;
     const int screensBefore = backend.userScreenCount();
     EXPECT_EQ(finish(c.number, c.exitCode), c.told);
-    EXPECT_EQ(logscan::logState().LogScanned, c.scanned);
+    const bool teX = c.number == kTeX || c.number == kBigTeX;
+    EXPECT_EQ(logscan::logState().LogScanned, c.scanned || !teX);
+    EXPECT_EQ(logscan::logState().MessageList.empty(), teX);
     EXPECT_EQ(backend.userScreenCount() - screensBefore, c.userScreens);
     EXPECT_EQ(handedOver, 0);
   }
