@@ -147,7 +147,7 @@ void FileViewer::showCurrentLine() {
   currentLine = std::clamp(currentLine, 0, last);
   int top = delta.y;
   if (currentLine < top) top = currentLine;
-  if (currentLine >= top + size.y) top = currentLine - size.y + 1;
+  if (size.y > 0 && currentLine >= top + size.y) top = currentLine - size.y + 1;
   if (top != delta.y) scrollTo(delta.x, top);
   drawView();
 }
@@ -187,7 +187,8 @@ void FileViewer::goToLogMessage() {
   logscan::LogState& log = logscan::logState();
   // A log that changed since it was read is read again, and so are its
   // messages, so that the lines shown and the messages agree.
-  if (reloadIfChanged()) log.LogScanned = false;
+  const bool scannedThis = log.LogFileIndex >= 0 && log.SourceFiles.at(log.LogFileIndex) == fileName;
+  if (reloadIfChanged() && scannedThis) log.LogScanned = false;
   if (!log.LogScanned) logscan::ScanTeXLog();
   if (log.LogFileIndex < 0 || log.SourceFiles.at(log.LogFileIndex) != fileName) return;
   log.CurrentMessage = logscan::MessageAtLogLine(currentLine, log);

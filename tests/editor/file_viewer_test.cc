@@ -289,6 +289,15 @@ TEST_F(FileViewerTest, EnterScansTheLogFirstWhenItWasNotScanned) {
   EXPECT_EQ(state.CurrentMessage, 0);
   EXPECT_EQ(state.SourceFiles.at(state.MessageList[0].FileIndex), dir->file("main.tex"));
   EXPECT_EQ(nextEvent().message.command, cmGotoMessage);
+
+  // TeX wrote the log again meanwhile: the lines and the messages are read
+  // again, so that they agree.
+  makeFile("main.log", "This is TeX\n**main\n(./main.tex\nWarning: one\n! Undefined control sequence.\nl.1 \\foo\n\n)\n");
+  send(*window->viewer, Key(ui::kbEnter));
+  EXPECT_EQ(window->viewer->lines[4], "! Undefined control sequence.");
+  ASSERT_EQ(state.MessageList.size(), 2u);
+  EXPECT_EQ(state.CurrentMessage, 1);
+  EXPECT_EQ(state.MessageList[1].LogLine, 4);
 }
 
 TEST_F(FileViewerTest, AViewerComesBackFromTheDesktopRecordWithItsFileReadAgain) {
