@@ -89,6 +89,7 @@ enum ShellCommand : std::uint16_t {
   cmFileInfo = 1500,          // finds the file-information window
   cmFileInfoInterior = 1501,  // finds that window's interior
   cmResetDialog = 1502,       // a setup dialog fills its controls from its record again
+  cmFindViewer = 1503,        // finds the file viewer of a file (info: its full name)
   cmGotoMessage = 1600,
   // Sent by a linked choice control straight to the view it is linked
   // with (never queued), so it may share its number with cmGotoMessage.

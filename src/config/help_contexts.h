@@ -67,6 +67,7 @@ enum HelpContext : std::uint16_t {
   hcSaveConfig = 124,
   hcLoadConfig = 125,
 
+  hcFileViewer = 193,
   hcWindowList = 195,
   hcHelpIndex = 1000,
 };

@@ -26,6 +26,10 @@ constexpr int kTextNoTools = 27;
 // "Cannot open the file %s": a file, a desktop file, a program or a help
 // file that is not there or cannot be read.
 constexpr int kTextCannotOpen = 30;
+// "Cannot show the file %s": a file the viewer cannot load.
+constexpr int kTextCannotShow = 31;
+// Message stepping found no message in the direction asked for.
+constexpr int kTextNoMoreMessages = 32;
 // The desktop file's directory or the desktop file is not the user's alone;
 // a temporary directory's name too long to keep; a safe write that failed,
 // with the system's reason.
@@ -35,6 +39,8 @@ constexpr int kTextTempDirTooLong = 35;
 constexpr int kTextCannotWrite = 36;
 // The daemon went away while it ran a program for the shell.
 constexpr int kTextDaemonGone = 37;
+// "%s ended with exit code %d.": a run that failed.
+constexpr int kTextExitCode = 39;
 
 // Configuration reading errors, and the frame each is shown in.
 constexpr int kTextBadHeader = 41;

@@ -24,4 +24,9 @@ const CharClassTable& EditorCharClasses() {
   return table;
 }
 
+bool IsWordCharacter(std::uint8_t c) {
+  std::uint8_t charClass = EditorCharClasses()[c];
+  return charClass == kWordClassLetter || charClass == kWordClassDigit;
+}
+
 }  // namespace editor

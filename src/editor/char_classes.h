@@ -11,4 +11,8 @@ namespace editor {
 
 const CharClassTable& EditorCharClasses();
 
+// Whether byte c belongs to a word (a letter or a digit) for the
+// whole-word searches.
+bool IsWordCharacter(std::uint8_t c);
+
 }  // namespace editor

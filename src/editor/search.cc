@@ -70,11 +70,6 @@ std::optional<TextRange> FindCandidate(const GapBuffer& buffer, TextPos from, st
   return TextRange{*start, *start + static_cast<TextPos>(text.size())};
 }
 
-bool IsWordCharacter(std::uint8_t c) {
-  std::uint8_t charClass = EditorCharClasses()[c];
-  return charClass == kWordClassLetter || charClass == kWordClassDigit;
-}
-
 bool IsWholeWord(const GapBuffer& buffer, const TextRange& range) {
   if (range.start > 0 && IsWordCharacter(buffer.at(range.start - 1))) return false;
   if (range.end < buffer.length() && IsWordCharacter(buffer.at(range.end))) return false;

@@ -5,6 +5,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_streams.h"
 #include "editor/file_editor.h"
+#include "editor/file_viewer.h"
 #include "editor/info_window.h"
 #include "platform/paths.h"
 #include "ui/application.h"
@@ -150,6 +151,7 @@ void RegisterWindowStreamTypes(ui::StreamRegistry& registry) {
   registry.registerType<EditWindow>(kStreamEditWindow);
   registry.registerType<InfoInterior>(kStreamInfoInterior);
   registry.registerType<InfoWindow>(kStreamInfoWindow);
+  RegisterFileViewerStreamTypes(registry);
 }
 
 }  // namespace editor

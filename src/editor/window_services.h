@@ -71,8 +71,8 @@ EditWindow* SetUpClipboard();
 std::uint16_t ExecDialog(ui::View* dialog, void* data = nullptr);
 
 // Registers every window type the desktop file may hold from this module:
-// the editor's views, editor windows and the information window. Calling
-// it again changes nothing.
+// the editor's views, editor windows, the information window and the file
+// viewer. Calling it again changes nothing.
 void RegisterWindowStreamTypes(ui::StreamRegistry& registry = ui::streamRegistry());
 
 }  // namespace editor

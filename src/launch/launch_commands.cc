@@ -1,7 +1,11 @@
 #include "launch/launch_commands.h"
 
 #include "config/command_numbers.h"
+#include "editor/file_viewer.h"
+#include "editor/log_window.h"
+#include "launch/run_completion.h"
 #include "launch/user_screen.h"
+#include "logscan/scan_log.h"
 
 namespace launch {
 
@@ -9,8 +13,20 @@ namespace {
 
 void UserScreen(const config::CommandCall& call) { ShowUserScreen(call.app); }
 
+void RunFinished(const config::CommandCall& call) { FinishRun(call.app, call.command, static_cast<int>(call.info)); }
+
+void GotoMessage(const config::CommandCall&) { editor::ShowCurrentMessage(); }
+
+using config::kMetafontJobBit;
+
 constexpr config::CommandRow kLaunchCommands[] = {
     {config::cmUserScreen, UserScreen},
+    {config::cmGotoMessage, GotoMessage},
+    // A run ended. The end of a shell run (cmShellFinished) is the shell's;
+    // a METAFONT job run on its behalf is a run like the others.
+    {config::cmFirstFinished, config::cmShellFinished - 1, RunFinished},
+    {config::cmShellFinished + 1, config::cmLastFinished, RunFinished},
+    {config::cmFirstFinished | kMetafontJobBit, config::cmLastFinished | kMetafontJobBit, RunFinished},
 };
 
 }  // namespace

@@ -32,6 +32,8 @@ ScanHooks& scanHooks() {
 
 std::string TeXLogTemplate() { return config::settings().UseBigTeX == 0 ? "%ntl" : "%ngl"; }
 
+std::string LogName(std::string_view logTemplate) { return platform::FullPath(Expanded(logTemplate)); }
+
 std::vector<std::size_t> DefaultWrapWidths() {
   std::vector<std::size_t> widths{79, 250};
   std::optional<std::string> value = platform::EnvironmentVariable("max_print_line");
@@ -63,5 +65,7 @@ void ScanLog(std::string_view logTemplate, std::string_view searchDirs) {
   ScanLogBytes(bytes, logName, Expanded(searchDirs), state, options);
   if (waiting && hooks.closeWaitWindow) hooks.closeWaitWindow();
 }
+
+void ScanTeXLog() { ScanLog(TeXLogTemplate(), config::settings().TeXInputDirs.view()); }
 
 }  // namespace logscan

@@ -37,6 +37,9 @@ ScanHooks& scanHooks();
 // while big TeX is selected, "%ngl".
 std::string TeXLogTemplate();
 
+// The full path of the log that logTemplate names (expanded).
+std::string LogName(std::string_view logTemplate);
+
 // The widths at which TeX breaks log lines: TeX Live's default of 79, the
 // 250 that Quillbox's TeX wrapper sets, and the max_print_line of the
 // environment when it holds a number.
@@ -47,5 +50,9 @@ std::vector<std::size_t> DefaultWrapWidths();
 // searchDirs (a template of directories separated by ';'). A log that
 // cannot be opened leaves LogFileIndex at -1 and shows nothing.
 void ScanLog(std::string_view logTemplate, std::string_view searchDirs);
+
+// ScanLog of the TeX log (TeXLogTemplate) with the TeXInputDirs setting, as
+// every caller in the shell scans it.
+void ScanTeXLog();
 
 }  // namespace logscan

@@ -1,9 +1,11 @@
+#include "platform/paths.h"
 #include "shell/setup_commands.h"
 
 #include <optional>
 #include <string>
 
 #include "config/settings.h"
+#include "editor/file_viewer.h"
 #include "editor/message_window.h"
 #include "editor/syntax_colours.h"
 #include "files/file_dialog.h"
@@ -129,10 +131,16 @@ void InstallSetupServices(const LauncherLink& link) {
     if (chosen && chosen->empty()) return std::nullopt;
     return chosen;
   });
+  SetLogViewer([](const std::string& fullName) { editor::ViewFile(fullName); });
   launch::installedRunContext().hooks.handOverToDaemon = launch::HandOverRun;
   launch::PipeClientHooks& hooks = launch::pipeClient().hooks;
   hooks.showWait = [](const std::string& text, const std::string& caption) {
     g_waitWindow = editor::ShowWaitWindow(text, caption);
+  };
+  // The viewer of a run's log shows what the daemon's run wrote.
+  hooks.reloadLog = [](const std::string& logFile) {
+    editor::FileViewerWindow* window = editor::FindFileViewer(platform::FullPath(logFile));
+    if (window && window->viewer) window->viewer->reloadIfChanged();
   };
   hooks.closeWait = [] {
     editor::CloseWaitWindow(g_waitWindow);

@@ -14,8 +14,10 @@
 #include "help/show_help.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
+#include "launch/run_completion.h"
 #include "launch/user_screen.h"
 #include "launcher/launcher_block.h"
+#include "logscan/log_messages.h"
 #include "platform/command_words.h"
 #include "platform/current_directory.h"
 #include "platform/file_info.h"
@@ -228,6 +230,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   ui::RegisterFrameworkStreamTypes();
   editor::RegisterWindowStreamTypes();
   InstallHelp();
+  launch::InstallLogAnalysisHooks();
   config::SetTextFileLoadedHook([this] { rebuildMenus(); });
   config::ConfigHooks hooks;
   hooks.reportError = [](const std::string& message) { ShowErrorText(message); };
@@ -287,6 +290,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   DocumentLinks& documents = documentLinks();
   documents.homeConfig = st.homeConfig;
   documents.clearPendingCommand = [this] { link_.setPendingCommand(0); };
+  documents.clearRunMessages = [] { logscan::ClearMessages(); };
   InstallFilePicker();
 
   std::uint16_t pending = 0;

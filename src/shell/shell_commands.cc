@@ -98,7 +98,6 @@ constexpr CommandRow kShellCommands[] = {
     {cmRunPreviewer, RunSlot<config::kSlotPreviewer>, WhenSlotAndFile<config::kSlotPreviewer>, kStartsDisabled},
     {cmRunShell, RunShell, WhenSlotConfigured<config::kSlotShell>},
 
-    {cmGotoMessage, AnswerWithoutAction},
 
     {cmAbout, About},
     {cmHelpContext, HelpContext},
@@ -106,9 +105,6 @@ constexpr CommandRow kShellCommands[] = {
     {cmFirstTool, cmLastTool, RunTool},
     // A shell run: nothing more to do.
     {cmShellFinished, AnswerWithoutAction},
-    // A run ended; its completion comes with the log scanner.
-    {cmFirstFinished, cmLastFinished, AnswerWithoutAction},
-    {cmFirstFinished | kMetafontJobBit, cmLastFinished | kMetafontJobBit, AnswerWithoutAction},
 };
 
 }  // namespace

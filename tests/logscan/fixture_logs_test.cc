@@ -128,6 +128,14 @@ TEST(FixtureLogsTest, MessagesLandOnTheirFileAndLine) {
        {{27, "outline.sty", 2}, {53, "main.tex", kNone}, {57, "main.tex", 9}, {62, "chap/one.tex", 2},
         {74, "main.tex", 11}},
        true},
+      {"errors in input files, Return and then E", "edit_in_input", "main.edit.79.log",
+       {{48, "main.tex", 3}, {51, "chap/intro.tex", 3}, {57, "my parts/second part.tex", 2},
+        {59, "my parts/second part.tex", 3}},
+       true},
+      {"errors in input files, Return and then E, 250", "edit_in_input", "main.edit.250.log",
+       {{46, "main.tex", 3}, {49, "chap/intro.tex", 3}, {55, "my parts/second part.tex", 2},
+        {57, "my parts/second part.tex", 3}},
+       true},
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " (" + c.fixture + "/" + c.log + ")");

@@ -135,9 +135,10 @@ TEST_F(ShellFixture, RunCommandsFollowTheSettings) {
 TEST_F(ShellFixture, CommandsOfLaterPartsOpenNothing) {
   writeHomeConfig(kPrograms);
   link.tail = "doc.tex";
-  // The other commands open their dialogs or windows (setup_commands_test.cc,
-  // editor_commands_test.cc, documents_test.cc).
-  const std::uint16_t commands[] = {cmGotoMessage};
+  // Every other command opens its dialog or window now (setup_commands_test.cc,
+  // editor_commands_test.cc, documents_test.cc, run completion's tests); the
+  // end of a shell run has nothing more to do.
+  const std::uint16_t commands[] = {cmShellFinished};
   for (std::uint16_t c : commands) {
     StartState st;
     ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();

@@ -1,0 +1,363 @@
+#include "editor/file_viewer.h"
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+#include "config/command_numbers.h"
+#include "config/help_contexts.h"
+#include "config/message_box.h"
+#include "config/settings.h"
+#include "config/text_numbers.h"
+#include "editor/char_classes.h"
+#include "editor/message_window.h"
+#include "editor/search.h"
+#include "editor/search_dialogs.h"
+#include "editor/search_texts.h"
+#include "editor/window_services.h"
+#include "logscan/log_messages.h"
+#include "logscan/message_stepping.h"
+#include "logscan/scan_log.h"
+#include "platform/file_info.h"
+#include "platform/paths.h"
+#include "platform/read_stream.h"
+#include "platform/upcase.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/screen.h"
+
+namespace editor {
+
+using namespace ::config::commands;
+
+namespace {
+
+// The title index of ShowMessage for an error.
+constexpr int kErrorTitle = 1;
+
+// Key characters are told apart by their low five bits, so that a key
+// works with Ctrl, as a capital and as a small letter alike.
+constexpr char kLowFiveBits = 0x1F;
+constexpr char kRepeatSearchKey = 12;  // Ctrl-L, L, l
+constexpr char kFindKey = 6;           // Ctrl-F, F, f after the prefix
+constexpr char kPrefixKey = 17;        // Ctrl-Q, Q, q
+
+bool IsKey(const ui::KeyEvent& key, char lowBits) {
+  const char c = key.charCode();
+  return c != 0 && (c & kLowFiveBits) == lowBits;
+}
+
+// Whether line holds the search text: its first occurrence counts, which
+// with whole words only must not touch a word character on either side.
+bool LineMatches(const std::string& line, const ViewerSearch& search) {
+  const bool caseSensitive = (search.flags & soCaseSensitive) != 0;
+  const std::string text = caseSensitive ? line : platform::UpCaseString(line);
+  const std::size_t at = text.find(search.text.view());
+  if (at == std::string::npos) return false;
+  if (!(search.flags & soWholeWords)) return true;
+  const std::size_t end = at + search.text.size();
+  if (at > 0 && IsWordCharacter(static_cast<std::uint8_t>(text[at - 1]))) return false;
+  if (end < text.size() && IsWordCharacter(static_cast<std::uint8_t>(text[end]))) return false;
+  return true;
+}
+
+// The size and time of a file, or (-1, -1) when it is not there.
+std::pair<std::int64_t, std::int64_t> FileStamp(const std::string& name) {
+  std::optional<platform::FileInfo> info = platform::GetFileInfo(name);
+  if (!info) return {-1, -1};
+  return {info->size, info->modifiedSeconds};
+}
+
+// Reads the lines of a file; false when it cannot be opened or read.
+bool ReadLines(const std::string& name, std::vector<std::string>& out, int& longest) {
+  out.clear();
+  longest = 0;
+  platform::ReadStream stream;
+  if (!stream.open(name)) return false;
+  std::string line;
+  // Every read stores a line, the one that meets the end of the file too:
+  // a file that ends with a line feed shows an empty last line.
+  while (stream.ok()) {
+    platform::ReadStreamLine(stream, line);
+    longest = std::max(longest, ui::textWidth(line));
+    out.push_back(line);
+  }
+  // Half a file shown as the whole would mislead.
+  if (stream.state() != platform::StreamState::kReadError) return true;
+  out.clear();
+  return false;
+}
+
+}  // namespace
+
+ViewerSearch& viewerSearch() {
+  static ViewerSearch search;
+  return search;
+}
+
+// ---------------------------------------------------------------- FileViewer
+
+FileViewer::FileViewer() : Scroller(ui::Rect(), nullptr, nullptr) {}
+
+FileViewer::FileViewer(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui::ScrollBar* vScrollBar)
+    : Scroller(bounds, hScrollBar, vScrollBar) {
+  growMode = ui::gfGrowHiX | ui::gfGrowHiY;
+}
+
+FileViewer::~FileViewer() {
+  // The commands are the active window's: a viewer behind another window
+  // leaves them alone.
+  if (getState(ui::sfActive)) {
+    disableCommand(cmFindText);
+    disableCommand(cmRepeatSearch);
+  }
+}
+
+bool FileViewer::loadLines(const std::string& name) {
+  fileName = name;
+  int longest = 0;
+  loaded = ReadLines(name, lines, longest);
+  if (!loaded) return false;
+  takeLines(longest);
+  return true;
+}
+
+bool FileViewer::reloadIfChanged() {
+  if (fileName.empty() || FileStamp(fileName) == std::make_pair(loadedSize_, loadedTime_)) return false;
+  // A file that cannot be read now (it is being rewritten, or gone) leaves
+  // the lines shown as they were.
+  std::vector<std::string> fresh;
+  int longest = 0;
+  if (!ReadLines(fileName, fresh, longest)) return false;
+  lines = std::move(fresh);
+  loaded = true;
+  takeLines(longest);
+  return true;
+}
+
+void FileViewer::takeLines(int longest) {
+  std::tie(loadedSize_, loadedTime_) = FileStamp(fileName);
+  setLimit(longest, static_cast<int>(lines.size()));
+  showCurrentLine();
+}
+
+void FileViewer::showCurrentLine() {
+  const int last = std::max(0, static_cast<int>(lines.size()) - 1);
+  currentLine = std::clamp(currentLine, 0, last);
+  int top = delta.y;
+  if (currentLine < top) top = currentLine;
+  if (size.y > 0 && currentLine >= top + size.y) top = currentLine - size.y + 1;
+  if (top != delta.y) scrollTo(delta.x, top);
+  drawView();
+}
+
+void FileViewer::goToLine(int line) {
+  currentLine = std::clamp(line, 0, std::max(0, static_cast<int>(lines.size()) - 1));
+  scrollTo(delta.x, currentLine);
+  showCurrentLine();
+}
+
+bool FileViewer::search() {
+  const ViewerSearch& state = viewerSearch();
+  if (!state.text.empty()) {
+    for (std::size_t i = static_cast<std::size_t>(currentLine) + 1; i < lines.size(); ++i) {
+      if (!LineMatches(lines[i], state)) continue;
+      currentLine = static_cast<int>(i);
+      return true;
+    }
+  }
+  ShowMessage(kErrorTitle, kTextNotFound, {});
+  return false;
+}
+
+void FileViewer::runFindDialog() {
+  ViewerSearch& state = viewerSearch();
+  FindRecord record;
+  record.options = state.flags;
+  std::copy_n(state.text.view().begin(), state.text.size(), record.findText);
+  if (ExecDialog(MakeFindDialog(), &record) == ui::cmCancel) return;
+  state.flags = record.options;
+  std::string text(record.findText);
+  state.text = (state.flags & soCaseSensitive) ? text : platform::UpCaseString(text);
+  search();
+}
+
+void FileViewer::goToLogMessage() {
+  logscan::LogState& log = logscan::logState();
+  // A log that changed since it was read is read again, and so are its
+  // messages, so that the lines shown and the messages agree.
+  const bool scannedThis = log.LogFileIndex >= 0 && log.SourceFiles.at(log.LogFileIndex) == fileName;
+  if (reloadIfChanged() && scannedThis) log.LogScanned = false;
+  if (!log.LogScanned) logscan::ScanTeXLog();
+  if (log.LogFileIndex < 0 || log.SourceFiles.at(log.LogFileIndex) != fileName) return;
+  log.CurrentMessage = logscan::MessageAtLogLine(currentLine, log);
+  if (ui::Application* app = ui::Application::instance()) app->putEvent(ui::Event::command(cmGotoMessage));
+}
+
+void FileViewer::draw(ui::DrawContext& dc) {
+  const ui::Attr normal = getColor(1);
+  const ui::Attr highlighted = getColor(2);
+  for (int y = 0; y < size.y; ++y) {
+    const int index = delta.y + y;
+    const ui::Attr colour = index == currentLine ? highlighted : normal;
+    dc.fill(ui::Rect(0, y, size.x, y + 1), U' ', colour);
+    if (index < 0 || index >= static_cast<int>(lines.size())) continue;
+    std::u32string characters = ui::decodeUtf8(lines[static_cast<std::size_t>(index)]);
+    if (delta.x < static_cast<int>(characters.size()))
+      dc.text(0, y, std::u32string_view(characters).substr(static_cast<std::size_t>(delta.x)), colour, size.x);
+  }
+}
+
+void FileViewer::handleEvent(ui::Event& event) {
+  Scroller::handleEvent(event);
+  switch (event.what) {
+    case ui::evMouseDown:
+      if (!event.mouse.doubleClick) return;
+      currentLine = delta.y + makeLocal(event.mouse.where).y;
+      break;
+    case ui::evKeyDown: {
+      const bool afterPrefix = afterPrefix_;
+      afterPrefix_ = false;
+      switch (event.key.keyCode) {
+        case ui::kbHome: currentLine = 0; break;
+        case ui::kbUp: currentLine = std::max(0, currentLine - 1); break;
+        case ui::kbPgUp:
+          if (currentLine >= size.y) currentLine -= size.y;
+          break;
+        case ui::kbEnd: currentLine = static_cast<int>(lines.size()) - 1; break;
+        case ui::kbDown: ++currentLine; break;
+        case ui::kbPgDn: currentLine += size.y; break;
+        case ui::kbEnter: goToLogMessage(); break;
+        default:
+          if (IsKey(event.key, kRepeatSearchKey)) {
+            search();
+          } else if (afterPrefix && IsKey(event.key, kFindKey)) {
+            runFindDialog();
+          } else if (IsKey(event.key, kPrefixKey)) {
+            afterPrefix_ = true;
+          } else {
+            return;
+          }
+      }
+      break;
+    }
+    case ui::evCommand:
+      switch (event.message.command) {
+        case cmFindText: runFindDialog(); break;
+        case cmRepeatSearch: search(); break;
+        case cmGoToLineNumber:
+          clearEvent(event);
+          goToLine(static_cast<int>(event.message.infoLong));
+          return;
+        default: return;
+      }
+      break;
+    default:
+      return;
+  }
+  clearEvent(event);
+  showCurrentLine();
+}
+
+void FileViewer::updateCommands() {
+  for (std::uint16_t command : {cmFindText, cmRepeatSearch}) {
+    if (getState(ui::sfActive))
+      enableCommand(command);
+    else
+      disableCommand(command);
+  }
+}
+
+void FileViewer::setState(std::uint16_t aState, bool enable) {
+  Scroller::setState(aState, enable);
+  if (!(aState & ui::sfActive)) return;
+  updateCommands();
+  // Coming to the front shows the file as it is now.
+  if (enable && loaded) reloadIfChanged();
+}
+
+bool FileViewer::valid(std::uint16_t command) { return command != ui::cmValid || loaded; }
+
+void FileViewer::write(ui::ObjectWriter& out) const {
+  Scroller::write(out);
+  out.writeU16(static_cast<std::uint16_t>(std::clamp(currentLine, 0, 0xFFFF)));
+}
+
+bool FileViewer::read(ui::ObjectReader& in) {
+  if (!Scroller::read(in)) return false;
+  currentLine = in.readU16();
+  return true;
+}
+
+// ---------------------------------------------------------------- FileViewerWindow
+
+FileViewerWindow::FileViewerWindow() : DesktopWindow(ui::Rect(), std::string(), ui::wnNoNumber) {}
+
+FileViewerWindow::FileViewerWindow(const ui::Rect& bounds, std::string_view fileName, int aNumber)
+    : DesktopWindow(bounds, platform::FullPath(fileName), aNumber) {
+  options |= ui::ofTileable;
+  palette = ui::WindowPalette::kCyan;
+  helpCtx = config::hcFileViewer;
+  ui::ScrollBar* hBar = standardScrollBar(ui::sbHorizontal | ui::sbHandleKeyboard);
+  ui::ScrollBar* vBar = standardScrollBar(ui::sbVertical | ui::sbHandleKeyboard);
+  viewer = new FileViewer(interior(), hBar, vBar);
+  insert(viewer);
+  viewer->loadLines(title);
+}
+
+void FileViewerWindow::handleEvent(ui::Event& event) {
+  DesktopWindow::handleEvent(event);
+  if (event.what != ui::evBroadcast || event.message.command != cmFindViewer) return;
+  const auto* name = static_cast<const std::string*>(event.message.infoPtr);
+  if (name != nullptr && *name == title) clearEvent(event);
+}
+
+void FileViewerWindow::writeSubviewRefs(ui::ObjectWriter& out) const {
+  DesktopWindow::writeSubviewRefs(out);
+  out.writePeerRef(viewer);
+}
+
+void FileViewerWindow::readSubviewRefs(ui::ObjectReader& in) {
+  DesktopWindow::readSubviewRefs(in);
+  in.readPeerRef(&viewer);
+}
+
+bool FileViewerWindow::read(ui::ObjectReader& in) {
+  viewer = nullptr;
+  if (!DesktopWindow::read(in) || viewer == nullptr) return false;
+  // The file may have changed, or gone (then the window is dropped).
+  viewer->loadLines(title);
+  return true;
+}
+
+FileViewerWindow* FindFileViewer(const std::string& fullName) {
+  std::string name = fullName;
+  return dynamic_cast<FileViewerWindow*>(ui::message(ServiceDesktop(), ui::evBroadcast, cmFindViewer, &name));
+}
+
+FileViewerWindow* ViewFile(std::string_view fileName) {
+  ui::Desktop* desktop = ServiceDesktop();
+  if (desktop == nullptr) return nullptr;
+  const std::string name = platform::FullPath(fileName);
+  if (FileViewerWindow* open = FindFileViewer(name)) {
+    open->select();
+    open->viewer->reloadIfChanged();
+    return open;
+  }
+  auto* window = static_cast<FileViewerWindow*>(
+      ui::Application::instance()->validView(new FileViewerWindow(NewWindowBounds(), name, NextFreeWindowNumber())));
+  if (window == nullptr) {
+    config::ShowMessageBox(config::kTextCannotShow, {name}, config::kErrorBox);
+    return nullptr;
+  }
+  desktop->insert(window);
+  return window;
+}
+
+void RegisterFileViewerStreamTypes(ui::StreamRegistry& registry) {
+  registry.registerType<FileViewer>(kStreamFileViewer);
+  registry.registerType<FileViewerWindow>(kStreamFileViewerWindow);
+}
+
+}  // namespace editor

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The compile-and-correct cycle as a new user meets it, on a fresh home: a
+# document whose errors are in \input files in subdirectories, one with a
+# blank in its name. F6 runs TeX through the launcher; E at TeX's second
+# error prompt opens the internal editor at that error with the log window
+# below it; Ctrl-Q W and Ctrl-Q E step through every error and warning of
+# the log with the log window following; Enter on a line of the log goes
+# to its message. Then a tool that asks for its METAFONT job (Flags 4, exit
+# code 8) runs the job and then again.
+#
+# Usage: log_cycle_test.sh PATH_TO_QUILLBOX   (its data/ directory beside it)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+QUILLBOX=${1:?usage: log_cycle_test.sh PATH_TO_QUILLBOX}
+DATA=$(dirname "$QUILLBOX")/data
+for f in QUILLBOX.TXT QUILLBOX.CFG qbtex; do
+  [ -f "$DATA/$f" ] || { echo "log_cycle_test: $DATA/$f is missing" >&2; exit 1; }
+done
+command -v pdflatex >/dev/null 2>&1 || { echo "log_cycle_test: pdflatex is not installed; skipping" >&2; exit 77; }
+
+e2e_init log_cycle
+E2E_TIMEOUT=10
+PIDFILE="$E2E_TMP/quillbox.pid"
+WORK="$E2E_TMP/work"
+MAIN="$WORK/main.tex"
+INTRO="$WORK/chap/intro.tex"
+PART="$WORK/my parts/second part.tex"
+
+step() { echo "== $*"; }
+# text N: message text N as the message file holds it (line N + 1).
+text() { sed -n "$(($1 + 1))p" "$DATA/QUILLBOX.TXT" | tr -d '\r'; }
+
+mkdir -p "$WORK/chap" "$WORK/my parts" "$E2E_TMP/run"
+chmod 700 "$E2E_TMP/run"
+cat >"$MAIN" <<'EOF'
+\documentclass{article}
+\begin{document}
+See \ref{start} for the start.
+\input{chap/intro}
+\input{my parts/second part}
+\end{document}
+EOF
+cat >"$INTRO" <<'EOF'
+Introduction line one.
+
+Introduction with an \undefinedInIntro here.
+More text in the introduction.
+EOF
+cat >"$PART" <<'EOF'
+Second part, first line.
+Second part, see \ref{second}.
+An error in the part: \undefinedInPart.
+The end of the second part.
+EOF
+# The document's own configuration: steps go through the messages in the
+# order of the log, whatever their file (editor flags 0x0201 + 0x0010), and
+# a tool that asks for its METAFONT job the first time it runs.
+cat >"$WORK/fonts.sh" <<'EOF'
+#!/bin/sh
+echo program >>runs.txt
+[ -e fonts.done ] && exit 0
+echo 'mode=localfont; input logo10' >main.mfj
+exit 8
+EOF
+cat >"$WORK/mfjob.sh" <<'EOF'
+#!/bin/sh
+echo "job $(cat "$1")" >>runs.txt
+touch fonts.done
+EOF
+chmod +x "$WORK/fonts.sh" "$WORK/mfjob.sh"
+printf '%s\r\n' '[Quillbox V2.7]' '[Editor]' 'EditorFlags=529' '[Programs]' \
+  'MFjob Font job=' " Program=$WORK/mfjob.sh" ' CmdLine=%sm' ' WorkDir=%Pp' ' Flags=0' \
+  'Tool Make fonts=' " Program=$WORK/fonts.sh" ' WorkDir=%Pp' ' Flags=4' >"$WORK/QUILLBOX.CFG"
+
+cat >"$E2E_TMP/run_quillbox.sh" <<'EOF'
+ulimit -c 0
+echo $$ >"$1"
+shift
+exec "$@"
+EOF
+launcher_pid() { cat "$PIDFILE"; }
+shell_pid() {
+  local pid
+  for pid in $(e2e_children "$(launcher_pid)"); do
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qE -- '--(shell|restart)' && echo "$pid"
+  done
+}
+shell_restarted_from() { local now; now=$(shell_pid); [ -n "$now" ] && [ "$now" != "$1" ]; }
+
+# The editor window's title and its cursor's place (the indicator in its
+# bottom frame line), the log window's top row.
+editor_shows() { e2e_line_matches "═ $1 ═" && e2e_line_matches "═ $2:1 ═"; }
+wait_editor_at() { e2e_wait_until editor_shows "$1" "$2" || e2e_fail "the editor is not at $1 line $2"; }
+log_top_is() { e2e_screen | grep -A1 -F "─ $WORK/main.log ─" | tail -1 | grep -qF -- "$1"; }
+wait_log_top() { e2e_wait_until log_top_is "$1" || e2e_fail "the log window does not show \"$1\" on top"; }
+# Closes a message window (any key does).
+close_message() {
+  e2e_wait_for "$(text 21)"
+  e2e_send Space
+  e2e_wait_gone "$(text 21)"
+}
+# step_to KEY FILE LINE LOGTEXT: a Ctrl-Q step and where it lands.
+step_to() {
+  e2e_send C-q "$1"
+  wait_editor_at "$2" "$3"
+  wait_log_top "$4"
+}
+
+e2e_start 80 25
+e2e_run "export XDG_CONFIG_HOME='$E2E_TMP/.config' XDG_CACHE_HOME='$E2E_TMP/.cache' XDG_RUNTIME_DIR='$E2E_TMP/run'"
+e2e_run "clear; cd '$WORK' && sh '$E2E_TMP/run_quillbox.sh' '$PIDFILE' '$QUILLBOX' main.tex; echo EXIT=\$?"
+e2e_wait_until test -s "$PIDFILE" || e2e_fail "quillbox did not start"
+e2e_wait_for "$(text 14)"
+e2e_send Enter
+e2e_wait_gone "$(text 14)"
+
+step "F6 runs TeX; Return at the first error, E at the second"
+first_shell=$(shell_pid)
+e2e_send F6
+e2e_wait_for "l.3 Introduction with an \\undefinedInIntro"
+e2e_send Enter
+e2e_wait_for "l.3 An error in the part: \\undefinedInPart"
+e2e_send E Enter
+e2e_wait_until shell_restarted_from "$first_shell" || e2e_fail "the shell was not started again after TeX"
+e2e_wait_for "pdfLaTeX ended with exit code 2."
+close_message
+
+step "the internal editor is at the error in the file with a blank in its name, the log below"
+wait_editor_at "$PART" 3
+wait_log_top "! Undefined control sequence."
+# The editor window gave its last six rows to the log window.
+e2e_row_matches 17 "^╚═" || e2e_fail "the editor window does not end above the log window"
+e2e_row_matches 18 "─ $WORK/main.log ─" || e2e_fail "the log window is not right below the editor window"
+
+step "Ctrl-Q W and Ctrl-Q E step through every message, the log window following"
+step_to w "$PART" 2 "LaTeX Warning: Reference \`second'"
+step_to w "$INTRO" 3 "! Undefined control sequence."
+step_to w "$MAIN" 3 "LaTeX Warning: Reference \`start'"
+e2e_send C-q w
+e2e_wait_for "$(text 32 | cut -c1-20)"   # the text wraps in the window
+close_message
+step_to e "$MAIN" 3 "LaTeX Warning: Reference \`start'"
+step_to e "$INTRO" 3 "! Undefined control sequence."
+step_to e "$PART" 2 "LaTeX Warning: Reference \`second'"
+step_to e "$PART" 3 "! Undefined control sequence."
+e2e_send C-q e
+e2e_wait_for "$(text 32 | cut -c1-20)"   # the text wraps in the window
+close_message
+
+step "Enter on a line of the log goes to its message"
+# The log window's cursor is on the last error; the first error is that
+# many lines above it. Enter on the line below it (the error's context).
+errors=$(grep -n '^! Undefined control sequence' "$WORK/main.log" | cut -d: -f1)
+up=$(($(sed -n 2p <<<"$errors") - $(sed -n 1p <<<"$errors")))
+e2e_send M-2
+e2e_wait_line "═ $WORK/main.log ═"
+for ((i = 0; i < up; i++)); do e2e_send Up; done
+e2e_send Down Enter
+wait_editor_at "$INTRO" 3
+wait_log_top "! Undefined control sequence."
+
+step "a tool with Flags 4 that ends with 8 runs the METAFONT job and then again"
+e2e_send M-o
+e2e_wait_for "Make fonts"
+e2e_send Up Enter
+runs_done() { [ "$(grep -c . "$WORK/runs.txt" 2>/dev/null)" = 3 ]; }
+shell_running() { [ -n "$(shell_pid)" ]; }
+e2e_wait_until runs_done || e2e_fail "the tool did not run, then the job, then the tool again"
+# The last run ended when the shell is back.
+e2e_wait_until shell_running || e2e_fail "the shell was not started again after the runs"
+e2e_expect_eq "runs" "program|job mode=localfont; input logo10|program" "$(paste -sd'|' "$WORK/runs.txt")"
+[ ! -e "$WORK/main.mfj" ] || e2e_fail "the job file was not deleted"
+wait_editor_at "$INTRO" 3
+e2e_lacks "ended with exit code" || e2e_fail "a run that succeeded was reported"
+
+e2e_send M-x
+e2e_wait_line '^EXIT=[0-9]+$'
+e2e_shows "EXIT=0" || e2e_fail "quillbox should have ended with status 0"
+echo "PASS"
