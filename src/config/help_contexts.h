@@ -69,6 +69,11 @@ enum HelpContext : std::uint16_t {
 
   hcWindowList = 195,
   hcHelpIndex = 1000,
+
+  // The editor: its windows and search dialogs.
+  kHelpEditWindow = 194,  // editor windows, the clipboard window too
+  kHelpFindDialog = 158,  // the Find dialog, of the editor and the file viewer
+  kHelpReplaceDialog = 162,
 };
 
 }  // namespace help_contexts

@@ -125,5 +125,35 @@ constexpr int kTextStatusLog = 340;
 constexpr int kTextStatusPreview = 341;
 constexpr int kTextStatusPrint = 342;
 
+// The editor: its windows, the file information window, the wait and
+// message windows, block files, search and the window list.
+constexpr int kTextClipboard = 270;
+constexpr int kTextReadBlockTitle = 361;
+constexpr int kTextWriteBlockTitle = 362;
+constexpr int kTextBlockFileName = 363;
+constexpr int kTextInfoTitle = 72;
+constexpr int kTextCurrentFileCaption = 73;
+constexpr int kTextMainFileCaption = 74;
+constexpr int kTextAnyKey = 21;
+constexpr int kTextWaitTitle = 12;
+constexpr int kTextFindTitle = 66;
+constexpr int kTextReplaceTitle = 68;
+constexpr int kTextGoToLineTitle = 70;
+constexpr int kTextTextToFind = 67;
+constexpr int kTextNewText = 69;
+constexpr int kTextLine = 71;
+constexpr int kTextCaseSensitive = 62;
+constexpr int kTextWholeWords = 63;
+constexpr int kTextRegularExpression = 355;
+constexpr int kTextPromptOnReplace = 64;
+constexpr int kTextReplaceAll = 65;
+constexpr int kTextReplacePrompt = 54;
+constexpr int kTextAll = 56;
+constexpr int kTextNotFound = 23;
+constexpr int kTextBadPattern = 55;
+constexpr int kTextWindowListTitle = 75;
+constexpr int kTextWindowListLabel = 76;
+constexpr int kTextHelp = 9;
+
 }  // namespace texts
 }  // namespace config
