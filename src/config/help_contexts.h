@@ -74,6 +74,13 @@ enum HelpContext : std::uint16_t {
   kHelpEditWindow = 194,  // editor windows, the clipboard window too
   kHelpFindDialog = 158,  // the Find dialog, of the editor and the file viewer
   kHelpReplaceDialog = 162,
+
+  // The file and directory dialogs' own views.
+  kHelpNameLine = 145,
+  kHelpTree = 146,
+  kHelpFileList = 147,
+  kHelpMasks = 148,
+  kHelpChangeDir = 149,
 };
 
 }  // namespace help_contexts

@@ -155,5 +155,21 @@ constexpr int kTextWindowListTitle = 75;
 constexpr int kTextWindowListLabel = 76;
 constexpr int kTextHelp = 9;
 
+// The file and directory dialogs. The information pane's text is followed
+// by the month names (251 January ... 262 December).
+constexpr int kTextClear = 8;
+constexpr int kTextOpen = 247;
+constexpr int kTextReplace = 248;
+constexpr int kTextCurrentDir = 267;
+constexpr int kTextDirectories = 265;
+constexpr int kTextFiles = 246;
+constexpr int kTextFileTypes = 360;
+constexpr int kTextChangeDirTitle = 263;
+constexpr int kTextDirectoryName = 264;
+constexpr int kTextDrives = 268;
+constexpr int kTextFileInformation = 250;
+constexpr int kTextOverwrite = 394;
+constexpr int kTextCannotChangeDir = 266;
+
 }  // namespace texts
 }  // namespace config
