@@ -81,6 +81,9 @@ enum HelpContext : std::uint16_t {
   kHelpFileList = 147,
   kHelpMasks = 148,
   kHelpChangeDir = 149,
+
+  // The help viewer.
+  hcHelpWindow = 5,  // the help window, and so the topic on using help
 };
 
 }  // namespace help_contexts

@@ -171,5 +171,9 @@ constexpr int kTextFileInformation = 250;
 constexpr int kTextOverwrite = 394;
 constexpr int kTextCannotChangeDir = 266;
 
+// The help viewer.
+constexpr int kTextNoHelp = 28;  // shown for a topic the help file does not have
+constexpr int kTextHelpTitle = 271;  // the help window's title
+
 }  // namespace texts
 }  // namespace config
