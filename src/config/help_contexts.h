@@ -84,6 +84,33 @@ enum HelpContext : std::uint16_t {
 
   // The help viewer.
   hcHelpWindow = 5,  // the help window, and so the topic on using help
+
+  // The setup dialogs of program launching and their controls.
+  kHelpEnvironmentEntry = 139,
+  kHelpEnvironmentName = 140,
+  kHelpVariables = 141,
+  kHelpUseBigTeX = 78,
+  kHelpExtensions = 83,
+  kHelpFormatDirs = 81,
+  kHelpBigFormatDirs = 82,
+  kHelpScanLines = 69,
+  kHelpFormat = 70,
+  kHelpFormatName = 71,
+  kHelpFormatFile = 72,
+  kHelpOptions = 73,
+  kHelpInput = 74,
+  kHelpFormatMasks = 75,
+  kHelpPreviewer = 90,
+  kHelpMetafont = 91,
+  kHelpProgramEntry = 127,
+  kHelpProgramEntryName = 128,
+  kHelpProgram = 129,
+  kHelpCmdLine = 130,
+  kHelpLogfile = 131,
+  kHelpWorkDir = 132,
+  kHelpEnvironment = 133,
+  kHelpFlags = 135,
+  kHelpBrowseProgram = 144,
 };
 
 }  // namespace help_contexts

@@ -175,5 +175,51 @@ constexpr int kTextCannotChangeDir = 266;
 constexpr int kTextNoHelp = 28;  // shown for a topic the help file does not have
 constexpr int kTextHelpTitle = 271;  // the help window's title
 
+// The setup dialogs of program launching: directories, environments, TeX
+// programs, formats, language, printers, program entries, tools.
+constexpr int kTextEntryMode = 19;  // "New ", then "Edit ": the title prefix of an entry dialog
+constexpr int kTextDirectoriesTitle = 77;
+constexpr int kTextDirectory = 388;
+constexpr int kTextEnvironments = 244;
+constexpr int kTextEnvironmentList = 245;
+constexpr int kTextEnvironmentEntry = 111;
+constexpr int kTextEnvironmentName = 112;
+constexpr int kTextVariables = 113;
+constexpr int kTextTeXPrograms = 86;
+constexpr int kTextUseBigTeX = 93;
+constexpr int kTextExtensions = 94;
+constexpr int kTextFormatDirs = 95;
+constexpr int kTextBigFormatDirs = 96;
+constexpr int kTextFormats = 347;
+constexpr int kTextFormatList = 348;
+constexpr int kTextScanLines = 88;
+constexpr int kTextFormat = 343;
+constexpr int kTextFormatName = 344;
+constexpr int kTextFormatFile = 345;
+constexpr int kTextOptions = 346;
+constexpr int kTextInput = 358;
+constexpr int kTextFormatMasks = 359;
+constexpr int kTextLanguage = 272;
+constexpr int kTextMessageFile = 273;
+constexpr int kTextHelpFile = 274;
+constexpr int kTextPrinters = 97;
+constexpr int kTextPrinterList = 100;
+constexpr int kTextPreviewer = 98;
+constexpr int kTextMetafont = 101;
+constexpr int kTextProgramEntry = 105;
+constexpr int kTextProgramEntryName = 106;
+constexpr int kTextProgram = 107;
+constexpr int kTextCmdLine = 108;
+constexpr int kTextLogfile = 109;
+constexpr int kTextEnvironment = 110;
+constexpr int kTextFlags = 356;
+constexpr int kTextWorkDir = 350;
+constexpr int kTextDelete = 7;
+constexpr int kTextSelectProgram = 395;
+constexpr int kTextFileName = 203;
+constexpr int kTextInvalidEntry = 396;  // an entry that fails its check, with its name
+constexpr int kTextTools = 242;
+constexpr int kTextToolList = 243;
+
 }  // namespace texts
 }  // namespace config
