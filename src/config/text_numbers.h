@@ -221,5 +221,9 @@ constexpr int kTextInvalidEntry = 396;  // an entry that fails its check, with i
 constexpr int kTextTools = 242;
 constexpr int kTextToolList = 243;
 
+// Scanning the TeX log.
+constexpr int kTextPleaseWait = 22;  // caption of the wait window
+constexpr int kTextReadingTeXLog = 29;  // "Reading the TeX log file"
+
 }  // namespace texts
 }  // namespace config
