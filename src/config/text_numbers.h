@@ -225,5 +225,18 @@ constexpr int kTextToolList = 243;
 constexpr int kTextPleaseWait = 22;  // caption of the wait window
 constexpr int kTextReadingTeXLog = 29;  // "Reading the TeX log file"
 
+// The colors, mouse and standard buttons of the setup dialogs.
+constexpr int kTextColors = 130;
+constexpr int kTextGroup = 131;
+constexpr int kTextItem = 132;
+constexpr int kTextForeground = 133;
+constexpr int kTextBackground = 134;
+constexpr int kTextAttribute = 135;
+constexpr int kTextReset = 4;
+constexpr int kTextMouseOptions = 126;
+constexpr int kTextDoubleClickTime = 127;
+constexpr int kTextDoubleClickTest = 128;
+constexpr int kTextReverseButtons = 129;
+
 }  // namespace texts
 }  // namespace config
