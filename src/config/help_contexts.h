@@ -1,7 +1,9 @@
 #pragma once
 // Help contexts: the topic a menu entry, dialog or window asks the help
-// viewer for. Every context the code uses is named here, once. Every
-// module may include this header.
+// viewer for. Every context the code uses is named here, once: hc... for
+// the menus and the dialogs and windows they open; the modules' own
+// dialogs and views, in the later sections, keep the kHelp... names their
+// modules gave them. Every module may include this header.
 
 #include <cstdint>
 

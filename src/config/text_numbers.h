@@ -14,6 +14,10 @@ constexpr int kTextYes = 0;
 constexpr int kTextNo = 1;
 constexpr int kTextOK = 2;
 constexpr int kTextCancel = 3;
+constexpr int kTextReset = 4;
+constexpr int kTextDelete = 7;
+constexpr int kTextClear = 8;
+constexpr int kTextHelp = 9;
 
 // Titles of message boxes: the first one plus the title index of a box's
 // flags (information, error, the program's name, confirm); the about box
@@ -153,11 +157,9 @@ constexpr int kTextNotFound = 23;
 constexpr int kTextBadPattern = 55;
 constexpr int kTextWindowListTitle = 75;
 constexpr int kTextWindowListLabel = 76;
-constexpr int kTextHelp = 9;
 
 // The file and directory dialogs. The information pane's text is followed
 // by the month names (251 January ... 262 December).
-constexpr int kTextClear = 8;
 constexpr int kTextOpen = 247;
 constexpr int kTextReplace = 248;
 constexpr int kTextCurrentDir = 267;
@@ -214,7 +216,6 @@ constexpr int kTextLogfile = 109;
 constexpr int kTextEnvironment = 110;
 constexpr int kTextFlags = 356;
 constexpr int kTextWorkDir = 350;
-constexpr int kTextDelete = 7;
 constexpr int kTextSelectProgram = 395;
 constexpr int kTextFileName = 203;
 constexpr int kTextInvalidEntry = 396;  // an entry that fails its check, with its name
@@ -225,14 +226,13 @@ constexpr int kTextToolList = 243;
 constexpr int kTextPleaseWait = 22;  // caption of the wait window
 constexpr int kTextReadingTeXLog = 29;  // "Reading the TeX log file"
 
-// The colors, mouse and standard buttons of the setup dialogs.
+// The colors and mouse dialogs.
 constexpr int kTextColors = 130;
 constexpr int kTextGroup = 131;
 constexpr int kTextItem = 132;
 constexpr int kTextForeground = 133;
 constexpr int kTextBackground = 134;
 constexpr int kTextAttribute = 135;
-constexpr int kTextReset = 4;
 constexpr int kTextMouseOptions = 126;
 constexpr int kTextDoubleClickTime = 127;
 constexpr int kTextDoubleClickTest = 128;
