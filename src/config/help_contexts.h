@@ -1,7 +1,9 @@
 #pragma once
 // Help contexts: the topic a menu entry, dialog or window asks the help
-// viewer for. Every context the code uses is named here, once. Every
-// module may include this header.
+// viewer for. Every context the code uses is named here, once: hc... for
+// the menus and the dialogs and windows they open; the modules' own
+// dialogs and views, in the later sections, keep the kHelp... names their
+// modules gave them. Every module may include this header.
 
 #include <cstdint>
 
@@ -70,6 +72,48 @@ enum HelpContext : std::uint16_t {
   hcFileViewer = 193,
   hcWindowList = 195,
   hcHelpIndex = 1000,
+
+  // The editor: its windows and search dialogs.
+  kHelpEditWindow = 194,  // editor windows, the clipboard window too
+  kHelpFindDialog = 158,  // the Find dialog, of the editor and the file viewer
+  kHelpReplaceDialog = 162,
+
+  // The file and directory dialogs' own views.
+  kHelpNameLine = 145,
+  kHelpTree = 146,
+  kHelpFileList = 147,
+  kHelpMasks = 148,
+  kHelpChangeDir = 149,
+
+  // The help viewer.
+  hcHelpWindow = 5,  // the help window, and so the topic on using help
+
+  // The setup dialogs of program launching and their controls.
+  kHelpEnvironmentEntry = 139,
+  kHelpEnvironmentName = 140,
+  kHelpVariables = 141,
+  kHelpUseBigTeX = 78,
+  kHelpExtensions = 83,
+  kHelpFormatDirs = 81,
+  kHelpBigFormatDirs = 82,
+  kHelpScanLines = 69,
+  kHelpFormat = 70,
+  kHelpFormatName = 71,
+  kHelpFormatFile = 72,
+  kHelpOptions = 73,
+  kHelpInput = 74,
+  kHelpFormatMasks = 75,
+  kHelpPreviewer = 90,
+  kHelpMetafont = 91,
+  kHelpProgramEntry = 127,
+  kHelpProgramEntryName = 128,
+  kHelpProgram = 129,
+  kHelpCmdLine = 130,
+  kHelpLogfile = 131,
+  kHelpWorkDir = 132,
+  kHelpEnvironment = 133,
+  kHelpFlags = 135,
+  kHelpBrowseProgram = 144,
 };
 
 }  // namespace help_contexts

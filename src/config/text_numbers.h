@@ -14,6 +14,10 @@ constexpr int kTextYes = 0;
 constexpr int kTextNo = 1;
 constexpr int kTextOK = 2;
 constexpr int kTextCancel = 3;
+constexpr int kTextReset = 4;
+constexpr int kTextDelete = 7;
+constexpr int kTextClear = 8;
+constexpr int kTextHelp = 9;
 
 // Titles of message boxes: the first one plus the title index of a box's
 // flags (information, error, the program's name, confirm); the about box
@@ -160,6 +164,115 @@ constexpr int kTextStatusTeX = 339;
 constexpr int kTextStatusLog = 340;
 constexpr int kTextStatusPreview = 341;
 constexpr int kTextStatusPrint = 342;
+
+// The editor: its windows, the file information window, the wait and
+// message windows, block files, search and the window list.
+constexpr int kTextClipboard = 270;
+constexpr int kTextReadBlockTitle = 361;
+constexpr int kTextWriteBlockTitle = 362;
+constexpr int kTextBlockFileName = 363;
+constexpr int kTextInfoTitle = 72;
+constexpr int kTextCurrentFileCaption = 73;
+constexpr int kTextMainFileCaption = 74;
+constexpr int kTextAnyKey = 21;
+constexpr int kTextWaitTitle = 12;
+constexpr int kTextFindTitle = 66;
+constexpr int kTextReplaceTitle = 68;
+constexpr int kTextGoToLineTitle = 70;
+constexpr int kTextTextToFind = 67;
+constexpr int kTextNewText = 69;
+constexpr int kTextLine = 71;
+constexpr int kTextCaseSensitive = 62;
+constexpr int kTextWholeWords = 63;
+constexpr int kTextRegularExpression = 355;
+constexpr int kTextPromptOnReplace = 64;
+constexpr int kTextReplaceAll = 65;
+constexpr int kTextReplacePrompt = 54;
+constexpr int kTextAll = 56;
+constexpr int kTextNotFound = 23;
+constexpr int kTextBadPattern = 55;
+constexpr int kTextWindowListTitle = 75;
+constexpr int kTextWindowListLabel = 76;
+
+// The file and directory dialogs. The information pane's text is followed
+// by the month names (251 January ... 262 December).
+constexpr int kTextOpen = 247;
+constexpr int kTextReplace = 248;
+constexpr int kTextCurrentDir = 267;
+constexpr int kTextDirectories = 265;
+constexpr int kTextFiles = 246;
+constexpr int kTextFileTypes = 360;
+constexpr int kTextChangeDirTitle = 263;
+constexpr int kTextDirectoryName = 264;
+constexpr int kTextDrives = 268;
+constexpr int kTextFileInformation = 250;
+constexpr int kTextOverwrite = 394;
+constexpr int kTextCannotChangeDir = 266;
+
+// The help viewer.
+constexpr int kTextNoHelp = 28;  // shown for a topic the help file does not have
+constexpr int kTextHelpTitle = 271;  // the help window's title
+
+// The setup dialogs of program launching: directories, environments, TeX
+// programs, formats, language, printers, program entries, tools.
+constexpr int kTextEntryMode = 19;  // "New ", then "Edit ": the title prefix of an entry dialog
+constexpr int kTextDirectoriesTitle = 77;
+constexpr int kTextDirectory = 388;
+constexpr int kTextEnvironments = 244;
+constexpr int kTextEnvironmentList = 245;
+constexpr int kTextEnvironmentEntry = 111;
+constexpr int kTextEnvironmentName = 112;
+constexpr int kTextVariables = 113;
+constexpr int kTextTeXPrograms = 86;
+constexpr int kTextUseBigTeX = 93;
+constexpr int kTextExtensions = 94;
+constexpr int kTextFormatDirs = 95;
+constexpr int kTextBigFormatDirs = 96;
+constexpr int kTextFormats = 347;
+constexpr int kTextFormatList = 348;
+constexpr int kTextScanLines = 88;
+constexpr int kTextFormat = 343;
+constexpr int kTextFormatName = 344;
+constexpr int kTextFormatFile = 345;
+constexpr int kTextOptions = 346;
+constexpr int kTextInput = 358;
+constexpr int kTextFormatMasks = 359;
+constexpr int kTextLanguage = 272;
+constexpr int kTextMessageFile = 273;
+constexpr int kTextHelpFile = 274;
+constexpr int kTextPrinters = 97;
+constexpr int kTextPrinterList = 100;
+constexpr int kTextPreviewer = 98;
+constexpr int kTextMetafont = 101;
+constexpr int kTextProgramEntry = 105;
+constexpr int kTextProgramEntryName = 106;
+constexpr int kTextProgram = 107;
+constexpr int kTextCmdLine = 108;
+constexpr int kTextLogfile = 109;
+constexpr int kTextEnvironment = 110;
+constexpr int kTextFlags = 356;
+constexpr int kTextWorkDir = 350;
+constexpr int kTextSelectProgram = 395;
+constexpr int kTextFileName = 203;
+constexpr int kTextInvalidEntry = 396;  // an entry that fails its check, with its name
+constexpr int kTextTools = 242;
+constexpr int kTextToolList = 243;
+
+// Scanning the TeX log.
+constexpr int kTextPleaseWait = 22;  // caption of the wait window
+constexpr int kTextReadingTeXLog = 29;  // "Reading the TeX log file"
+
+// The colors and mouse dialogs.
+constexpr int kTextColors = 130;
+constexpr int kTextGroup = 131;
+constexpr int kTextItem = 132;
+constexpr int kTextForeground = 133;
+constexpr int kTextBackground = 134;
+constexpr int kTextAttribute = 135;
+constexpr int kTextMouseOptions = 126;
+constexpr int kTextDoubleClickTime = 127;
+constexpr int kTextDoubleClickTest = 128;
+constexpr int kTextReverseButtons = 129;
 
 }  // namespace texts
 }  // namespace config

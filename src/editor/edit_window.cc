@@ -14,8 +14,8 @@ namespace editor {
 
 namespace {
 
-constexpr int kTextUntitled = 269;
-constexpr int kTextClipboard = 270;
+using config::kTextUntitled;
+using config::kTextClipboard;
 
 // Where the horizontal scroll bar starts: the indicator takes the bottom
 // frame line before it.

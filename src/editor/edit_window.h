@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/help_contexts.h"
 #include "editor/desktop_window.h"
 
 namespace editor {
@@ -15,7 +16,7 @@ namespace editor {
 class FileEditor;
 
 // The help context of editor windows.
-inline constexpr std::uint16_t kHelpEditWindow = 194;
+using config::kHelpEditWindow;
 
 class EditWindow : public DesktopWindow {
  public:

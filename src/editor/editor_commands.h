@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "config/command_numbers.h"
+#include "config/help_contexts.h"
 
 namespace editor {
 
@@ -51,6 +52,6 @@ enum EditorCommand : std::uint16_t {
 
 // The info of the help command the editor sends for a word: the help
 // window's index topic.
-inline constexpr long kHelpIndexTopic = 1000;
+using config::hcHelpIndex;
 
 }  // namespace editor

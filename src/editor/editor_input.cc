@@ -299,7 +299,7 @@ std::string EditorView::wordAtCursor() const {
 void EditorView::helpOnWord() {
   std::string word = wordAtCursor();
   if (ui::Application* application = ui::Application::instance()) {
-    ui::Event help = ui::Event::command(cmHelpContext, kHelpIndexTopic);
+    ui::Event help = ui::Event::command(cmHelpContext, hcHelpIndex);
     application->handleEvent(help);
   }
   HelpWordHook(word);

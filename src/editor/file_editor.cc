@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/settings.h"
+#include "config/text_numbers.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_streams.h"
@@ -17,9 +18,9 @@ namespace editor {
 namespace {
 
 // Texts and flags of the block-file dialogs.
-constexpr int kTextReadBlockTitle = 361;
-constexpr int kTextWriteBlockTitle = 362;
-constexpr int kTextBlockFileName = 363;
+using config::kTextReadBlockTitle;
+using config::kTextWriteBlockTitle;
+using config::kTextBlockFileName;
 constexpr std::uint16_t kReadBlockDialogFlags = 0x0011;
 constexpr std::uint16_t kWriteBlockDialogFlags = 0x8015;  // asks before replacing a file
 

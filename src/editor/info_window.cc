@@ -12,9 +12,9 @@ namespace editor {
 
 namespace {
 
-constexpr int kTextInfoTitle = 72;
-constexpr int kTextCurrentFileCaption = 73;
-constexpr int kTextMainFileCaption = 74;
+using config::kTextInfoTitle;
+using config::kTextCurrentFileCaption;
+using config::kTextMainFileCaption;
 
 const ui::Rect kInfoWindowBounds(1, 10, 40, 19);
 constexpr int kTextColumn = 2;

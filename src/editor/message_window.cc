@@ -1,5 +1,6 @@
 #include "editor/message_window.h"
 
+#include "config/text_numbers.h"
 #include "editor/editor_commands.h"
 #include "editor/window_services.h"
 #include "ui/application.h"
@@ -9,10 +10,10 @@ namespace editor {
 
 namespace {
 
-constexpr int kTextAnyKey = 21;
-constexpr int kTextWaitTitle = 12;
+using config::kTextAnyKey;
+using config::kTextWaitTitle;
 // Message titles are the texts of the message-box titles from this one on.
-constexpr int kFirstTitleText = 10;
+using config::kTextFirstBoxTitle;
 
 const ui::Rect kMessageBounds(20, 7, 60, 16);
 constexpr ui::Point kTextOrigin{3, 2};
@@ -83,7 +84,7 @@ void MessageWindow::handleEvent(ui::Event& event) {
 }
 
 std::uint16_t ShowMessage(int titleIndex, int textNumber, const std::vector<config::MessageArg>& parameters) {
-  auto* window = new MessageWindow(config::GetText(kFirstTitleText + titleIndex),
+  auto* window = new MessageWindow(config::GetText(kTextFirstBoxTitle + titleIndex),
                                    config::FormatText(textNumber, parameters), config::GetText(kTextAnyKey));
   window->closesOnInput = true;
   return ExecDialog(window);

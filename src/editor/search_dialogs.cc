@@ -167,8 +167,8 @@ setup::CheckResult CheckLineNumber(std::string& text) {
 }
 
 ui::Dialog* MakeReplacePrompt(const ui::Rect& bounds) {
-  auto* dialog =
-      new ReplacePromptDialog(bounds, config::GetText(10 + (config::kQuestionBox & config::mfTitleMask)));
+  auto* dialog = new ReplacePromptDialog(
+      bounds, config::GetText(config::kTextFirstBoxTitle + (config::kQuestionBox & config::mfTitleMask)));
   const int width = bounds.width();
   const int height = bounds.height();
   dialog->insert(new ui::StaticText(Rect(3, 2, std::max(4, width - 2), std::max(3, height - 3)),

@@ -4,36 +4,39 @@
 
 #include <cstdint>
 
+#include "config/help_contexts.h"
+#include "config/text_numbers.h"
+
 namespace editor {
 
 // The dialogs' titles and labels.
-constexpr int kTextFindTitle = 66;
-constexpr int kTextReplaceTitle = 68;
-constexpr int kTextGoToLineTitle = 70;
-constexpr int kTextTextToFind = 67;
-constexpr int kTextNewText = 69;
-constexpr int kTextLine = 71;
+using config::kTextFindTitle;
+using config::kTextReplaceTitle;
+using config::kTextGoToLineTitle;
+using config::kTextTextToFind;
+using config::kTextNewText;
+using config::kTextLine;
 
 // The option check boxes, in the order of their bits.
-constexpr int kTextCaseSensitive = 62;
-constexpr int kTextWholeWords = 63;
-constexpr int kTextRegularExpression = 355;
-constexpr int kTextPromptOnReplace = 64;
-constexpr int kTextReplaceAll = 65;
+using config::kTextCaseSensitive;
+using config::kTextWholeWords;
+using config::kTextRegularExpression;
+using config::kTextPromptOnReplace;
+using config::kTextReplaceAll;
 
 // "Replace this occurrence?" and its buttons.
-constexpr int kTextReplacePrompt = 54;
-constexpr int kTextYes = 0;
-constexpr int kTextNo = 1;
-constexpr int kTextAll = 56;
+using config::kTextReplacePrompt;
+using config::kTextYes;
+using config::kTextNo;
+using config::kTextAll;
 
 // "Search string not found." (request 8).
-constexpr int kTextNotFound = 23;
+using config::kTextNotFound;
 // The search text is not a valid regular expression (request 14).
-constexpr int kTextBadPattern = 55;
+using config::kTextBadPattern;
 
-constexpr std::uint16_t kHelpFindDialog = 158;
-constexpr std::uint16_t kHelpReplaceDialog = 162;
+using config::kHelpFindDialog;
+using config::kHelpReplaceDialog;
 
 // The history lists of the search texts and of the replacements, shared
 // by every find and replace dialog.

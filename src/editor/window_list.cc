@@ -14,11 +14,11 @@ namespace editor {
 
 namespace {
 
-constexpr int kTextWindowListTitle = 75;
-constexpr int kTextWindowListLabel = 76;
-constexpr int kTextOK = 2;
-constexpr int kTextHelp = 9;
-constexpr int kTextCancel = 3;
+using config::kTextWindowListTitle;
+using config::kTextWindowListLabel;
+using config::kTextOK;
+using config::kTextHelp;
+using config::kTextCancel;
 
 // The kind prefix of an entry, by WindowKind.
 constexpr int kKindTexts[] = {15, 16, 17, 18};

@@ -1,42 +1,43 @@
 #pragma once
 // The message texts and help contexts of the file and directory dialogs.
 
-#include <cstdint>
+#include "config/help_contexts.h"
+#include "config/text_numbers.h"
 
 namespace files {
 
 // Buttons.
-constexpr int kTextOK = 2;
-constexpr int kTextCancel = 3;
-constexpr int kTextClear = 8;
-constexpr int kTextHelp = 9;
-constexpr int kTextOpen = 247;
-constexpr int kTextReplace = 248;
-constexpr int kTextCurrentDir = 267;
+using config::kTextOK;
+using config::kTextCancel;
+using config::kTextClear;
+using config::kTextHelp;
+using config::kTextOpen;
+using config::kTextReplace;
+using config::kTextCurrentDir;
 
 // Labels and titles.
-constexpr int kTextDirectories = 265;
-constexpr int kTextFiles = 246;
-constexpr int kTextFileTypes = 360;
-constexpr int kTextChangeDirTitle = 263;
-constexpr int kTextDirectoryName = 264;
+using config::kTextDirectories;
+using config::kTextFiles;
+using config::kTextFileTypes;
+using config::kTextChangeDirTitle;
+using config::kTextDirectoryName;
 // The root entry of the directory tree.
-constexpr int kTextDrives = 268;
+using config::kTextDrives;
 
 // The information pane: name, size, month, day, year, hour, minute; the
 // month names are the texts after it (251 January ... 262 December).
-constexpr int kTextFileInformation = 250;
+using config::kTextFileInformation;
 
 // "%s already exists. Overwrite it?"
-constexpr int kTextOverwrite = 394;
+using config::kTextOverwrite;
 // "Cannot change to the directory %s"
-constexpr int kTextCannotChangeDir = 266;
+using config::kTextCannotChangeDir;
 
 // Help contexts of the dialogs' own views.
-constexpr std::uint16_t kHelpNameLine = 145;
-constexpr std::uint16_t kHelpTree = 146;
-constexpr std::uint16_t kHelpFileList = 147;
-constexpr std::uint16_t kHelpMasks = 148;
-constexpr std::uint16_t kHelpChangeDir = 149;
+using config::kHelpNameLine;
+using config::kHelpTree;
+using config::kHelpFileList;
+using config::kHelpMasks;
+using config::kHelpChangeDir;
 
 }  // namespace files

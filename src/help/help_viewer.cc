@@ -179,7 +179,7 @@ void HelpViewer::followSelectedRef() {
 
 void HelpViewer::closeWindow() { putEvent(ui::Event::command(ui::cmClose, 0, owner)); }
 
-void HelpViewer::showIndex() { SwitchToTopic(kHelpIndexTopic, 0); }
+void HelpViewer::showIndex() { SwitchToTopic(hcHelpIndex, 0); }
 
 const std::vector<HelpViewer::KeyAction>& HelpViewer::keyActions() {
   static const std::vector<KeyAction> actions{

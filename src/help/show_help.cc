@@ -55,7 +55,7 @@ HelpWindow* CreateHelpWindow(std::uint16_t topic, int number) {
   const std::string name = HelpFileName();
   // A name cut to fit would be another file's.
   if (name.size() > kMaxHelpFileName || !platform::FileExists(name)) {
-    config::ShowMessageBox(kTextCannotOpenHelp, {name}, config::kErrorBox);
+    config::ShowMessageBox(kTextCannotOpen, {name}, config::kErrorBox);
     return nullptr;
   }
   auto* window = new HelpWindow(HelpWindowBounds(), std::make_unique<HelpFile>(name), topic, number);
@@ -87,7 +87,7 @@ void ShowHelp(std::uint16_t topic, bool modal) {
 }
 
 void ShowHelpOnWord(std::string_view word) {
-  ShowHelp(kHelpIndexTopic, false);
+  ShowHelp(hcHelpIndex, false);
   FindHelpWord(word);
 }
 

@@ -11,7 +11,7 @@ namespace launch {
 
 namespace {
 // "New " and "Edit ", by mode.
-constexpr int kTextEntryMode = 19;
+using config::kTextEntryMode;
 }  // namespace
 
 DataDialog::DataDialog(ui::Point size, std::string title)

@@ -1,5 +1,6 @@
 #include "launch/directories_dialog.h"
 
+#include "config/help_contexts.h"
 #include "config/message_texts.h"
 #include "launch/data_dialog.h"
 #include "launch/entry_checks.h"
@@ -14,9 +15,9 @@ namespace {
 
 using ui::Rect;
 
-constexpr int kTextDirectories = 77;
-constexpr int kTextDirectory = 388;
-constexpr std::uint16_t kHelpDirectories = 49;
+using config::kTextDirectoriesTitle;
+using config::kTextDirectory;
+using config::hcDirectories;
 constexpr int kPathLength = 79;
 
 // The settings in the order the dialog lists them, with their names.
@@ -39,8 +40,8 @@ struct DirectoryItem {
   int setting = 0;
 };
 
-constexpr ListEditLayout kDirectoriesLayout{kTextDirectories, kEditButton | kHelpButton, 25, kTextDirectories,
-                                            kHelpDirectories, 0};
+constexpr ListEditLayout kDirectoriesLayout{kTextDirectoriesTitle, kEditButton | kHelpButton, 25, kTextDirectoriesTitle,
+                                            hcDirectories, 0};
 
 config::Path& SettingOf(config::Settings& s, const DirectoryItem& item) {
   return s.*kDirectorySettings[item.setting].setting;
@@ -48,7 +49,7 @@ config::Path& SettingOf(config::Settings& s, const DirectoryItem& item) {
 
 ui::Command DirectoryDialog(config::Settings& s, int mode, const DirectoryItem& item) {
   DataDialog d(Rect(10, 8, 70, 15), EntryDialogTitle(mode, kTextDirectory));
-  d.helpCtx = kHelpDirectories;
+  d.helpCtx = hcDirectories;
   auto* line = new setup::CheckedInputLine(Rect(21, 2, 58, 3), kPathLength,
                                            [&s](std::string& text) { return CheckDirList(text, s); });
   d.insert(line);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "config/help_contexts.h"
+#include "config/text_numbers.h"
 #include "launch/data_dialog.h"
 #include "launch/list_edit_dialog.h"
 #include "launch/settings_change.h"
@@ -15,30 +17,30 @@ namespace {
 
 using ui::Rect;
 
-constexpr int kTextEnvironments = 244;
-constexpr int kTextEnvironmentList = 245;
-constexpr int kTextEnvironment = 111;
-constexpr int kTextName = 112;
-constexpr int kTextVariables = 113;
-constexpr std::uint16_t kHelpEnvironments = 98;
-constexpr std::uint16_t kHelpEnvironment = 139;
-constexpr std::uint16_t kHelpName = 140;
-constexpr std::uint16_t kHelpVariables = 141;
+using config::kTextEnvironments;
+using config::kTextEnvironmentList;
+using config::kTextEnvironmentEntry;
+using config::kTextEnvironmentName;
+using config::kTextVariables;
+using config::hcEnvironments;
+using config::kHelpEnvironmentEntry;
+using config::kHelpEnvironmentName;
+using config::kHelpVariables;
 
 constexpr int kNameLength = 15;
 constexpr int kTextLength = 255;
 
 constexpr ListEditLayout kEnvironmentsLayout{kTextEnvironments, kAllListButtons, 17, kTextEnvironmentList,
-                                             kHelpEnvironments, 0};
+                                             hcEnvironments, 0};
 
 void MarkEnvironmentsChanged(config::Settings& s) { s.ChangedSections |= config::kChangedEnvironments; }
 
 ui::Command EnvironmentEntryDialog(config::Settings& s, int mode, config::EnvironmentEntry& entry) {
-  DataDialog d(ui::Point{39, 18}, EntryDialogTitle(mode, kTextEnvironment));
-  d.helpCtx = kHelpEnvironment;
+  DataDialog d(ui::Point{39, 18}, EntryDialogTitle(mode, kTextEnvironmentEntry));
+  d.helpCtx = kHelpEnvironmentEntry;
   auto* name =
       setup::InsertLabelled(d, new setup::CheckedInputLine(Rect(13, 2, 31, 3), kNameLength, setup::CheckNotEmpty),
-                            kHelpName, kTextName, Rect(2, 2, 13, 3));
+                            kHelpEnvironmentName, kTextEnvironmentName, Rect(2, 2, 13, 3));
   auto* vBar = new ui::ScrollBar(Rect(36, 5, 37, 13));
   auto* hBar = new ui::ScrollBar(Rect(2, 13, 36, 14));
   d.insert(vBar);

@@ -1,5 +1,6 @@
 #include "launch/format_dirs_dialog.h"
 
+#include "config/help_contexts.h"
 #include "config/message_texts.h"
 #include "launch/data_dialog.h"
 #include "launch/entry_checks.h"
@@ -14,16 +15,16 @@ namespace {
 
 using ui::Rect;
 
-constexpr int kTextTeXPrograms = 86;
-constexpr int kTextUseBigTeX = 93;
-constexpr int kTextExtensions = 94;
-constexpr int kTextFormatDirs = 95;
-constexpr int kTextBigFormatDirs = 96;
-constexpr std::uint16_t kHelpTeXPrograms = 63;
-constexpr std::uint16_t kHelpUseBigTeX = 78;
-constexpr std::uint16_t kHelpExtensions = 83;
-constexpr std::uint16_t kHelpFormatDirs = 81;
-constexpr std::uint16_t kHelpBigFormatDirs = 82;
+using config::kTextTeXPrograms;
+using config::kTextUseBigTeX;
+using config::kTextExtensions;
+using config::kTextFormatDirs;
+using config::kTextBigFormatDirs;
+using config::hcFormats;
+using config::kHelpUseBigTeX;
+using config::kHelpExtensions;
+using config::kHelpFormatDirs;
+using config::kHelpBigFormatDirs;
 constexpr int kExtensionsLength = 159;
 constexpr int kPathLength = 79;
 
@@ -42,7 +43,7 @@ constexpr SlotRow kSlotRows[] = {
 
 void RunFormatDirsDialog(config::Settings& s) {
   DataDialog d(ui::Point{59, 17}, config::GetText(kTextTeXPrograms));
-  d.helpCtx = kHelpTeXPrograms;
+  d.helpCtx = hcFormats;
   int y = 2;
   for (const SlotRow& row : kSlotRows) {
     InsertProgramSlotButton(d, Rect(15, y, 36, y + 1), Rect(1, y, 15, y + 2), row.titleText, row.slot, row.helpCtx, s);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "config/help_contexts.h"
+#include "config/text_numbers.h"
 #include "launch/data_dialog.h"
 #include "launch/entry_checks.h"
 #include "launch/list_edit_dialog.h"
@@ -16,28 +18,28 @@ using setup::CheckedInputLine;
 using setup::CheckResult;
 using ui::Rect;
 
-constexpr int kTextFormats = 347;
-constexpr int kTextFormatList = 348;
-constexpr int kTextScanLines = 88;
-constexpr int kTextFormat = 343;
-constexpr int kTextName = 344;
-constexpr int kTextFilename = 345;
-constexpr int kTextOptions = 346;
-constexpr int kTextInput = 358;
-constexpr int kTextFiles = 359;
-constexpr std::uint16_t kHelpFormats = 63;
-constexpr std::uint16_t kHelpScanLines = 69;
-constexpr std::uint16_t kHelpFormat = 70;
-constexpr std::uint16_t kHelpName = 71;
-constexpr std::uint16_t kHelpFilename = 72;
-constexpr std::uint16_t kHelpOptions = 73;
-constexpr std::uint16_t kHelpInput = 74;
-constexpr std::uint16_t kHelpFiles = 75;
+using config::kTextFormats;
+using config::kTextFormatList;
+using config::kTextScanLines;
+using config::kTextFormat;
+using config::kTextFormatName;
+using config::kTextFormatFile;
+using config::kTextOptions;
+using config::kTextInput;
+using config::kTextFormatMasks;
+using config::hcFormats;
+using config::kHelpScanLines;
+using config::kHelpFormat;
+using config::kHelpFormatName;
+using config::kHelpFormatFile;
+using config::kHelpOptions;
+using config::kHelpInput;
+using config::kHelpFormatMasks;
 constexpr int kShortLength = 31;
 constexpr int kPathLength = 79;
 constexpr int kScanLinesLength = 5;
 
-constexpr ListEditLayout kFormatsLayout{kTextFormats, kAllListButtons, 33, kTextFormatList, kHelpFormats, 1};
+constexpr ListEditLayout kFormatsLayout{kTextFormats, kAllListButtons, 33, kTextFormatList, hcFormats, 1};
 
 void MarkFormatsChanged(config::Settings& s) { s.ChangedSections |= config::kChangedFormats; }
 
@@ -45,17 +47,17 @@ ui::Command FormatEntryDialog(config::Settings& s, int mode, config::FormatEntry
   DataDialog d(ui::Point{60, 9}, EntryDialogTitle(mode, kTextFormat));
   d.helpCtx = kHelpFormat;
   auto* name = setup::InsertLabelled(d, new CheckedInputLine(Rect(12, 2, 45, 3), kShortLength, setup::CheckNotEmpty),
-                                     kHelpName, kTextName, Rect(1, 2, 11, 3));
+                                     kHelpFormatName, kTextFormatName, Rect(1, 2, 11, 3));
   auto* filename =
       setup::InsertLabelled(d, new CheckedInputLine(Rect(12, 3, 45, 4), kPathLength, setup::CheckNotEmpty),
-                            kHelpFilename, kTextFilename, Rect(1, 3, 11, 4));
+                            kHelpFormatFile, kTextFormatFile, Rect(1, 3, 11, 4));
   auto* options = setup::InsertLabelled(d, new ui::InputLine(Rect(12, 4, 45, 5), kShortLength), kHelpOptions,
                                         kTextOptions, Rect(1, 4, 11, 5));
   auto* input = setup::InsertLabelled(
       d, new CheckedInputLine(Rect(12, 5, 45, 6), kPathLength, [&s](std::string& t) { return CheckDirList(t, s); }),
       kHelpInput, kTextInput, Rect(1, 5, 11, 6));
-  auto* files = setup::InsertLabelled(d, new ui::InputLine(Rect(12, 6, 45, 7), kPathLength), kHelpFiles,
-                                      kTextFiles, Rect(1, 6, 11, 7));
+  auto* files = setup::InsertLabelled(d, new ui::InputLine(Rect(12, 6, 45, 7), kPathLength), kHelpFormatMasks,
+                                      kTextFormatMasks, Rect(1, 6, 11, 7));
   setup::InsertOKResetCancel(d, Rect(46, 2, 58, 4), Rect(46, 4, 58, 6), Rect(46, 6, 58, 8));
   name->select();
   d.bindText(name, entry.Name);

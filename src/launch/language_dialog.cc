@@ -1,5 +1,6 @@
 #include "launch/language_dialog.h"
 
+#include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "launch/data_dialog.h"
@@ -15,15 +16,15 @@ namespace {
 
 using ui::Rect;
 
-constexpr int kTextLanguage = 272;
-constexpr int kTextMessageFile = 273;
-constexpr int kTextHelpFile = 274;
-constexpr std::uint16_t kHelpLanguage = 123;
+using config::kTextLanguage;
+using config::kTextMessageFile;
+using config::kTextHelpFile;
+using config::hcLanguage;
 constexpr int kPathLength = 79;
 
 void RunLanguageDialog(config::Settings& s) {
   DataDialog d(ui::Point{49, 11}, config::GetText(kTextLanguage));
-  d.helpCtx = kHelpLanguage;
+  d.helpCtx = hcLanguage;
   auto fileCheck = [&s](std::string& text) { return CheckExistingFile(text, s); };
   auto* textfile = new setup::CheckedInputLine(Rect(2, 3, 46, 4), kPathLength, fileCheck, BrowseProgramFile);
   d.insert(textfile);

@@ -1,5 +1,7 @@
 #include "launch/printers_dialog.h"
 
+#include "config/help_contexts.h"
+#include "config/text_numbers.h"
 #include "launch/entry_checks.h"
 #include "launch/list_edit_dialog.h"
 #include "launch/program_entry_dialog.h"
@@ -10,15 +12,15 @@ namespace launch {
 
 namespace {
 
-constexpr int kTextPrinters = 97;
-constexpr int kTextPrinterList = 100;
-constexpr int kTextPreviewer = 98;
-constexpr int kTextMetafont = 101;
-constexpr std::uint16_t kHelpPrinters = 84;
-constexpr std::uint16_t kHelpPreviewer = 90;
-constexpr std::uint16_t kHelpMetafont = 91;
+using config::kTextPrinters;
+using config::kTextPrinterList;
+using config::kTextPreviewer;
+using config::kTextMetafont;
+using config::hcPrinters;
+using config::kHelpPreviewer;
+using config::kHelpMetafont;
 
-constexpr ListEditLayout kPrintersLayout{kTextPrinters, kAllListButtons, 21, kTextPrinterList, kHelpPrinters, 4};
+constexpr ListEditLayout kPrintersLayout{kTextPrinters, kAllListButtons, 21, kTextPrinterList, hcPrinters, 4};
 
 void MarkPrintersChanged(config::Settings& s) {
   s.ChangedSections |= config::kChangedPrograms;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "config/help_contexts.h"
 #include "config/message_texts.h"
 #include "launch/data_dialog.h"
 #include "launch/entry_checks.h"
@@ -21,40 +22,40 @@ using setup::CheckedInputLine;
 using setup::CheckResult;
 using ui::Rect;
 
-constexpr int kTextProgramEntry = 105;
-constexpr int kTextName = 106;
-constexpr int kTextProgram = 107;
-constexpr int kTextCmdLine = 108;
-constexpr int kTextLogfile = 109;
-constexpr int kTextEnvironment = 110;
-constexpr int kTextFlags = 356;
-constexpr int kTextWorkDir = 350;
-constexpr int kTextDelete = 7;
+using config::kTextProgramEntry;
+using config::kTextProgramEntryName;
+using config::kTextProgram;
+using config::kTextCmdLine;
+using config::kTextLogfile;
+using config::kTextEnvironment;
+using config::kTextFlags;
+using config::kTextWorkDir;
+using config::kTextDelete;
 // The check boxes of Flags bits 0 to 3: output screen, command
 // interpreter, METAFONT job on exit code 8, daemon.
 constexpr int kFlagTexts[] = {357, 391, 392, 393};
 
-constexpr std::uint16_t kHelpProgramEntry = 127;
-constexpr std::uint16_t kHelpName = 128;
-constexpr std::uint16_t kHelpProgram = 129;
-constexpr std::uint16_t kHelpCmdLine = 130;
-constexpr std::uint16_t kHelpLogfile = 131;
-constexpr std::uint16_t kHelpWorkDir = 132;
-constexpr std::uint16_t kHelpEnvironment = 133;
-constexpr std::uint16_t kHelpFlags = 135;
+using config::kHelpProgramEntry;
+using config::kHelpProgramEntryName;
+using config::kHelpProgram;
+using config::kHelpCmdLine;
+using config::kHelpLogfile;
+using config::kHelpWorkDir;
+using config::kHelpEnvironment;
+using config::kHelpFlags;
 
 constexpr int kNameLength = 19;
 constexpr int kPathLength = 79;
 constexpr int kEnvironmentNameLength = 15;
 
 // The program picker's file dialog.
-constexpr int kTextSelectProgram = 395;
-constexpr int kTextFileName = 203;
+using config::kTextSelectProgram;
+using config::kTextFileName;
 constexpr std::uint16_t kBrowseFlags = 0x0011;
 constexpr std::uint8_t kProgramHistory = 102;
 // Programs have no extension here: every file is offered.
 constexpr const char* kProgramMasks = "*;";
-constexpr std::uint16_t kHelpBrowseProgram = 144;
+using config::kHelpBrowseProgram;
 
 FileBrowser& fileBrowser() {
   static FileBrowser browser;
@@ -87,7 +88,7 @@ ui::Command ProgramEntryDialog(config::Settings& settings, int mode, config::Pro
   d.helpCtx = kHelpProgramEntry;
 
   auto* name = setup::InsertLabelled(d, new CheckedInputLine(Rect(14, 2, 47, 3), kNameLength, setup::CheckNotEmpty),
-                                     kHelpName, kTextName, Rect(1, 2, 14, 3));
+                                     kHelpProgramEntryName, kTextProgramEntryName, Rect(1, 2, 14, 3));
   auto* program = new CheckedInputLine(Rect(14, 3, 47, 4), kPathLength, {}, BrowseProgramFile);
   setup::InsertLabelled(d, program, kHelpProgram, kTextProgram, Rect(1, 3, 14, 4));
   auto* cmdLine = setup::InsertLabelled(d, new ui::InputLine(Rect(14, 4, 47, 5), kPathLength), kHelpCmdLine,

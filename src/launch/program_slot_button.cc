@@ -30,7 +30,7 @@ ProgramSlotButton::ProgramSlotButton(const ui::Rect& bounds, int titleText, ui::
 void ProgramSlotButton::updateName() {
   if (!nameLabel_) return;
   const config::ProgramEntry* entry = settings_.ProgramSlots.at(slot);
-  nameLabel_->text = entry ? entry->Name.str() : config::GetText(kTextNone);
+  nameLabel_->text = entry ? entry->Name.str() : config::GetText(kTextNoTools);
   nameLabel_->drawView();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Message texts that several setup dialogs of program launching show.
 
+#include "config/text_numbers.h"
+
 namespace launch {
 
 // "(none)": an empty program slot.
-constexpr int kTextNone = 27;
+using config::kTextNoTools;
 // An entry that fails its list's or slot's check, formatted with its name.
-constexpr int kTextInvalidEntry = 396;
+using config::kTextInvalidEntry;
 
 }  // namespace launch

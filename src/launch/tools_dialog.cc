@@ -1,5 +1,7 @@
 #include "launch/tools_dialog.h"
 
+#include "config/help_contexts.h"
+#include "config/text_numbers.h"
 #include "launch/entry_checks.h"
 #include "launch/list_edit_dialog.h"
 #include "launch/program_entry_dialog.h"
@@ -9,11 +11,11 @@ namespace launch {
 
 namespace {
 
-constexpr int kTextTools = 242;
-constexpr int kTextToolList = 243;
-constexpr std::uint16_t kHelpTools = 92;
+using config::kTextTools;
+using config::kTextToolList;
+using config::hcToolsDialog;
 
-constexpr ListEditLayout kToolsLayout{kTextTools, kAllListButtons, 21, kTextToolList, kHelpTools, 0};
+constexpr ListEditLayout kToolsLayout{kTextTools, kAllListButtons, 21, kTextToolList, hcToolsDialog, 0};
 
 void RunToolsDialog(config::Settings& s) {
   ListEditDialog<config::ProgramEntry> d(

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "config/command_numbers.h"
+#include "config/help_contexts.h"
 #include "config/message_texts.h"
 #include "launch/setup_texts.h"
 
 namespace launch {
 
 namespace {
-constexpr std::uint16_t kHelpTool = 47;
+using config::hcTools;
 
 // The character after the first "~" of a name, or 0.
 ui::KeyCode HotCharacter(const std::string& name) {
@@ -21,12 +22,12 @@ ui::KeyCode HotCharacter(const std::string& name) {
 
 std::unique_ptr<ui::Menu> NewToolsMenu(const config::ProgramList& tools) {
   auto menu = std::make_unique<ui::Menu>();
-  if (tools.empty()) menu->add(ui::MenuItem::item(config::GetText(kTextNone), "", 0, 0, ui::hcNoContext));
+  if (tools.empty()) menu->add(ui::MenuItem::item(config::GetText(kTextNoTools), "", 0, 0, ui::hcNoContext));
   // Tools beyond the last tool command cannot be run from the menu.
   for (int i = 0; i < tools.size() && config::cmFirstTool + i <= config::cmLastTool; ++i) {
     std::string name = tools.at(i)->Name.str();
     auto command = static_cast<ui::Command>(config::cmFirstTool + i);
-    menu->add(ui::MenuItem::item(name, "", HotCharacter(name), command, kHelpTool));
+    menu->add(ui::MenuItem::item(name, "", HotCharacter(name), command, hcTools));
   }
   menu->deflt = menu->items.front().get();
   return menu;

@@ -10,11 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "config/text_numbers.h"
+
 namespace logscan {
 
 // Message texts used while scanning.
-inline constexpr int kTextPleaseWait = 22;    // caption of the wait window
-inline constexpr int kTextReadingTeXLog = 29;  // "Reading the TeX log file"
+using config::kTextPleaseWait;
+using config::kTextReadingTeXLog;
 
 // History list that collects the names of the files a log opens.
 inline constexpr int kSourceFileHistory = 100;

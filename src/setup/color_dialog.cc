@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/command_numbers.h"
+#include "config/help_contexts.h"
 #include "config/message_texts.h"
 #include "setup/color_broadcasts.h"
 #include "setup/dialog_controls.h"
@@ -17,13 +18,13 @@ namespace {
 
 using ui::Rect;
 
-constexpr int kTextColors = 130;
-constexpr int kTextGroup = 131;
-constexpr int kTextItem = 132;
-constexpr int kTextForeground = 133;
-constexpr int kTextBackground = 134;
-constexpr int kTextAttribute = 135;
-constexpr std::uint16_t kHelpColors = 122;
+using config::kTextColors;
+using config::kTextGroup;
+using config::kTextItem;
+using config::kTextForeground;
+using config::kTextBackground;
+using config::kTextAttribute;
+using config::hcColors;
 constexpr std::size_t kMaxPaletteSize = 255;
 
 bool MonochromeScreen() {
@@ -36,7 +37,7 @@ bool MonochromeScreen() {
 ColorDialog::ColorDialog(std::vector<std::uint8_t> resetPalette, std::vector<ColorGroup> groupList)
     : Dialog(Rect(0, 0, 61, 18), config::GetText(kTextColors)), resetPalette_(std::move(resetPalette)) {
   options |= ui::ofCentered;
-  helpCtx = kHelpColors;
+  helpCtx = hcColors;
   if (resetPalette_.size() > kMaxPaletteSize) resetPalette_.resize(kMaxPaletteSize);
 
   auto* groupBar = new ui::ScrollBar(Rect(18, 3, 19, 14));

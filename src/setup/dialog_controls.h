@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
+#include "config/text_numbers.h"
 #include "ui/dialog.h"
 #include "ui/group.h"
 
 namespace setup {
 
 // Texts of the standard buttons.
-constexpr int kTextOK = 2;
-constexpr int kTextCancel = 3;
-constexpr int kTextReset = 4;
+using config::kTextOK;
+using config::kTextCancel;
+using config::kTextReset;
 
 // OK (the default button), reset (fill the controls from the dialog's
 // record again) and cancel.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/help_contexts.h"
 #include "config/message_texts.h"
 #include "setup/dialog_controls.h"
 #include "ui/application.h"
@@ -14,11 +15,11 @@ namespace {
 
 using ui::Rect;
 
-constexpr int kTextMouseOptions = 126;
-constexpr int kTextDoubleClickTime = 127;
-constexpr int kTextDoubleClickTest = 128;
-constexpr int kTextReverseButtons = 129;
-constexpr std::uint16_t kHelpMouse = 121;
+using config::kTextMouseOptions;
+using config::kTextDoubleClickTime;
+using config::kTextDoubleClickTest;
+using config::kTextReverseButtons;
+using config::hcMouse;
 constexpr int kMinDelay = 1;
 constexpr int kMaxDelay = 20;
 constexpr int kDelayPageStep = 20;
@@ -57,7 +58,7 @@ MouseDialog::MouseDialog(config::Settings& settings)
       savedDelay(settings.MouseDoubleDelay),
       settings_(settings) {
   options |= ui::ofCentered;
-  helpCtx = kHelpMouse;
+  helpCtx = hcMouse;
   delayBar = new ui::ScrollBar(Rect(3, 4, 30, 5));
   delayBar->options |= ui::ofSelectable;
   delayBar->setParams(std::clamp<int>(settings.MouseDoubleDelay, kMinDelay, kMaxDelay), kMinDelay, kMaxDelay,

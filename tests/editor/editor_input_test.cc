@@ -234,7 +234,7 @@ TEST_F(EditorInputTest, RightButtonAsksForHelpOnTheControlWord) {
   EXPECT_EQ(words[0], "\\section");
   bool helpAsked = false;
   for (const ui::MessageEvent& m : app.commands)
-    if (m.command == cmHelpContext && m.infoLong == kHelpIndexTopic) helpAsked = true;
+    if (m.command == cmHelpContext && m.infoLong == hcHelpIndex) helpAsked = true;
   EXPECT_TRUE(helpAsked);
 
   editor->setCursorPos(25, 0);

@@ -105,7 +105,7 @@ TEST_F(HelpViewerTest, HelpIndexCommandReachingTheViewerShowsTheIndex) {
   open(1);
   deliver(ui::Event::command(config::cmHelpIndex));
   EXPECT_EQ(firstLine(), "Help index");
-  EXPECT_EQ(helpHistory().Entry(0), (HelpHistoryEntry{kHelpIndexTopic, 1}));
+  EXPECT_EQ(helpHistory().Entry(0), (HelpHistoryEntry{hcHelpIndex, 1}));
 }
 
 TEST_F(HelpViewerTest, EscClosesTheWindow) {

@@ -49,7 +49,7 @@ TEST_F(ShippedHelpTest, ConfigurationNamesTheBuiltFile) {
     if (line.starts_with("Helpfile=")) helpfile = line.substr(9);
   EXPECT_EQ(helpfile, "#QUILLBOX_DATA!/QUILLBOX.HLP");
   EXPECT_FALSE(file.Modified());
-  EXPECT_TRUE(exists(kHelpIndexTopic));
+  EXPECT_TRUE(exists(hcHelpIndex));
   EXPECT_TRUE(exists(hcHelpWindow));
 }
 
@@ -66,7 +66,7 @@ TEST_F(ShippedHelpTest, EveryReferenceLeadsToATopic) {
 }
 
 TEST_F(ShippedHelpTest, IndexFindsControlWordsInOrder) {
-  std::unique_ptr<HelpTopic> index = file.GetTopic(kHelpIndexTopic);
+  std::unique_ptr<HelpTopic> index = file.GetTopic(hcHelpIndex);
   index->SetWidth(58);
   std::vector<std::string> shown = shownTexts(*index);
   // In the order the index sorter gives, whatever the source's order:
@@ -89,7 +89,7 @@ TEST_F(ShippedHelpTest, IndexFindsControlWordsInOrder) {
 // Ctrl-F1 looks the word up with FindRef: every entry of the index must be
 // found by its own text, so no entry may hide behind a longer one.
 TEST_F(ShippedHelpTest, EveryIndexEntryIsFoundByItsText) {
-  std::unique_ptr<HelpTopic> index = file.GetTopic(kHelpIndexTopic);
+  std::unique_ptr<HelpTopic> index = file.GetTopic(hcHelpIndex);
   index->SetWidth(58);
   const std::vector<std::string> shown = shownTexts(*index);
   ASSERT_GT(shown.size(), 500u);
@@ -104,7 +104,7 @@ TEST_F(ShippedHelpTest, EveryIndexEntryIsFoundByItsText) {
 // Every name of a topic of the LaTeX command reference is an entry of the
 // index, so that Ctrl-F1 on it in the editor opens the topic.
 TEST_F(ShippedHelpTest, EveryLaTeXTopicNameIsInTheIndex) {
-  std::unique_ptr<HelpTopic> index = file.GetTopic(kHelpIndexTopic);
+  std::unique_ptr<HelpTopic> index = file.GetTopic(hcHelpIndex);
   index->SetWidth(58);
   const std::vector<std::string> shown = shownTexts(*index);
   const std::set<std::string> entries(shown.begin(), shown.end());

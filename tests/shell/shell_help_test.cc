@@ -43,7 +43,7 @@ std::string ShippedLine(std::uint16_t topic, int line) {
 // The topic the help index leads to for a word it lists.
 std::uint16_t IndexEntry(const std::string& word) {
   help::HelpFile file(kShippedHelp);
-  std::unique_ptr<help::HelpTopic> index = file.GetTopic(help::kHelpIndexTopic);
+  std::unique_ptr<help::HelpTopic> index = file.GetTopic(help::hcHelpIndex);
   index->SetWidth(kViewerWidth);
   const help::RefMatch match = index->FindRef(word);
   EXPECT_TRUE(match.Exact) << word;
@@ -53,7 +53,7 @@ std::uint16_t IndexEntry(const std::string& word) {
 // The topic of the index's reference i (from 1), in the index's order.
 std::uint16_t IndexEntryAt(int i) {
   help::HelpFile file(kShippedHelp);
-  std::unique_ptr<help::HelpTopic> index = file.GetTopic(help::kHelpIndexTopic);
+  std::unique_ptr<help::HelpTopic> index = file.GetTopic(help::hcHelpIndex);
   index->SetWidth(kViewerWidth);
   return index->GetCrossRef(i).Topic;
 }
@@ -123,7 +123,7 @@ TEST_F(ShellHelpTest, HelpKeyShowsTheTopicOfThePlace) {
       {"File, Open", "-N", false, {ui::kbEsc, ui::kbAltF, ui::kbF1}, config::hcOpenSource},
       {"Window, its last entry", "-N", false, {ui::kbEsc, ui::kbAltW, ui::kbEnd, ui::kbF1}, config::hcWindowList},
       {"the help window itself", "-N", false, {ui::kbEsc, ui::kbF1, ui::kbF1}, help::hcHelpWindow},
-      {"the help index key", "-N", false, {ui::kbEsc, ui::kbShiftF1}, help::kHelpIndexTopic},
+      {"the help index key", "-N", false, {ui::kbEsc, ui::kbShiftF1}, help::hcHelpIndex},
       {"the editor", "-E doc", false, {ui::kbF1}, editor::kHelpEditWindow},
       // Help runs above the dialog; Esc closes it, then the dialog.
       {"the mouse dialog", "-N", true, {ui::kbF1, ui::kbEsc, ui::kbEsc}, config::hcMouse},
@@ -194,8 +194,8 @@ TEST_F(ShellHelpTest, HelpWindowComesBackAfterAProgramRun) {
   ASSERT_FALSE(backend.screens.empty());
   const std::string& restored = backend.screens.front();
   EXPECT_NE(restored.find(ShippedLine(section, 3)), std::string::npos) << restored;
-  EXPECT_EQ(help::helpHistory().Entry(0).Topic, help::kHelpIndexTopic);
-  EXPECT_TRUE(backend.showed(ShippedLine(help::kHelpIndexTopic, 3)));
+  EXPECT_EQ(help::helpHistory().Entry(0).Topic, help::hcHelpIndex);
+  EXPECT_TRUE(backend.showed(ShippedLine(help::hcHelpIndex, 3)));
 }
 
 TEST_F(ShellHelpTest, MissingHelpFileIsReportedOnce) {
