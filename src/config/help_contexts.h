@@ -114,6 +114,15 @@ enum HelpContext : std::uint16_t {
   kHelpEnvironment = 133,
   kHelpFlags = 135,
   kHelpBrowseProgram = 144,
+
+  // The shell's own dialogs and their controls.
+  kHelpEditorFlags = 105,
+  kHelpEditorSlot = 118,
+  kHelpUseInternalEditor = 119,
+  kHelpTeXcadSlot = 120,
+  kHelpViewLog = 150,
+  kHelpPrint = 167,
+  kHelpSaveGroups = 168,
 };
 
 }  // namespace help_contexts

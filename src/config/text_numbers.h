@@ -43,6 +43,12 @@ constexpr int kTextTempDirTooLong = 35;
 constexpr int kTextCannotWrite = 36;
 // The daemon went away while it ran a program for the shell.
 constexpr int kTextDaemonGone = 37;
+// The pipe client's messages: no pipe to the daemon, the run shown while
+// the daemon has it, an unexpected reply, a run that could not be sent.
+constexpr int kTextNoPipe = 58;
+constexpr int kTextRunningInDaemon = 59;
+constexpr int kTextUnexpectedReply = 60;
+constexpr int kTextCannotSend = 61;
 // "%s ended with exit code %d.": a run that failed.
 constexpr int kTextExitCode = 39;
 
@@ -253,7 +259,6 @@ constexpr int kTextEnvironment = 110;
 constexpr int kTextFlags = 356;
 constexpr int kTextWorkDir = 350;
 constexpr int kTextSelectProgram = 395;
-constexpr int kTextFileName = 203;
 constexpr int kTextInvalidEntry = 396;  // an entry that fails its check, with its name
 constexpr int kTextTools = 242;
 constexpr int kTextToolList = 243;
@@ -273,6 +278,25 @@ constexpr int kTextMouseOptions = 126;
 constexpr int kTextDoubleClickTime = 127;
 constexpr int kTextDoubleClickTest = 128;
 constexpr int kTextReverseButtons = 129;
+
+// The shell's own dialogs: editor options, deleting auxiliary files, the
+// log file to view, printing and saving the configuration.
+constexpr int kTextEditorOptions = 114;
+constexpr int kTextMacro = 115;
+constexpr int kTextEditor = 116;
+constexpr int kTextUseInternalEditor = 117;
+constexpr int kTextTeXcad = 118;
+constexpr int kTextDeleteAuxFiles = 206;
+constexpr int kTextViewLog = 208;
+constexpr int kTextOtherFile = 216;
+constexpr int kTextLogFileOf = 217;
+constexpr int kTextPrint = 218;
+constexpr int kTextOtherOptions = 223;
+constexpr int kTextSaveConfig = 227;
+constexpr int kTextConfigName = 228;
+constexpr int kTextSaveGroups = 229;
+constexpr int kTextGroups = 230;
+constexpr int kTextPrograms = 239;
 
 }  // namespace texts
 }  // namespace config

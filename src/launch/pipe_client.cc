@@ -21,11 +21,11 @@ namespace launch {
 
 namespace {
 
-constexpr int kTextPleaseWait = 22;
-constexpr int kTextNoPipe = 58;
-constexpr int kTextRunningInDaemon = 59;
-constexpr int kTextUnexpectedReply = 60;
-constexpr int kTextCannotSend = 61;
+using config::kTextCannotSend;
+using config::kTextNoPipe;
+using config::kTextPleaseWait;
+using config::kTextRunningInDaemon;
+using config::kTextUnexpectedReply;
 
 // The setting that names the pipe.
 constexpr std::string_view kPipeNameTemplate = "%de";

@@ -50,7 +50,7 @@ constexpr int kEnvironmentNameLength = 15;
 
 // The program picker's file dialog.
 using config::kTextSelectProgram;
-using config::kTextFileName;
+using config::kTextOpenFileLabel;
 constexpr std::uint16_t kBrowseFlags = 0x0011;
 constexpr std::uint8_t kProgramHistory = 102;
 // Programs have no extension here: every file is offered.
@@ -147,7 +147,7 @@ bool BrowseProgramFile(std::string& text) {
   FileBrowseRequest request;
   request.initialName = ExpandPlaceholders(text, CheckContext(config::settings()));
   request.titleText = kTextSelectProgram;
-  request.labelText = kTextFileName;
+  request.labelText = kTextOpenFileLabel;
   request.flags = kBrowseFlags;
   request.historyId = kProgramHistory;
   request.masks = kProgramMasks;

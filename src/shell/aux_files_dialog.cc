@@ -1,6 +1,7 @@
 #include "shell/aux_files_dialog.h"
 
 #include "config/message_texts.h"
+#include "config/text_numbers.h"
 #include "files/check_list.h"
 #include "files/check_list_box.h"
 #include "launch/placeholders.h"
@@ -18,7 +19,7 @@ namespace {
 
 using ui::Rect;
 
-constexpr int kTextDeleteAuxFiles = 206;
+using config::kTextDeleteAuxFiles;
 // Plain files only: no hidden, system or directory entries.
 constexpr std::uint8_t kPlainFiles = 0;
 

@@ -25,6 +25,8 @@ using editor::FileRequest;
 // than the usual one.
 constexpr int kReasonBoxWidth = 60;
 constexpr int kReasonBoxHeight = 11;
+// The title index of an information window.
+constexpr int kInformationTitle = 0;
 
 // Shows text number Text with the request's file name; when the request
 // tells why the system failed, that goes on a line of its own below.
@@ -47,7 +49,7 @@ std::uint16_t SaveChanged(void* info) {
 
 template <int Text>
 std::uint16_t Notice(void*) {
-  return editor::ShowMessage(0, Text, {});
+  return editor::ShowMessage(kInformationTitle, Text, {});
 }
 
 std::uint16_t SaveAsName(void* info) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "config/help_contexts.h"
 #include "config/message_texts.h"
+#include "config/text_numbers.h"
 #include "launch/data_dialog.h"
 #include "launch/program_slot_button.h"
 #include "launch/settings_change.h"
@@ -16,25 +18,24 @@ namespace {
 
 using ui::Rect;
 
-constexpr int kTextEditorOptions = 114;
-constexpr int kTextMacro = 115;
-constexpr int kTextEditor = 116;
-constexpr int kTextUseInternalEditor = 117;
-constexpr int kTextTeXcad = 118;
+using config::hcEditorOptions;
+using config::kHelpEditorFlags;
+using config::kHelpEditorSlot;
+using config::kHelpTeXcadSlot;
+using config::kHelpUseInternalEditor;
+using config::kTextEditor;
+using config::kTextEditorOptions;
+using config::kTextMacro;
+using config::kTextTeXcad;
+using config::kTextUseInternalEditor;
 // The check boxes of EditorFlags, bit 0 first.
 constexpr int kEditorFlagTexts[] = {119, 120, 121, 122, 123, 124, 125, 352, 353, 354, 389, 390, 397};
-
-constexpr std::uint16_t kHelpEditorOptions = 104;
-constexpr std::uint16_t kHelpEditorFlags = 105;
-constexpr std::uint16_t kHelpEditorSlot = 118;
-constexpr std::uint16_t kHelpUseInternalEditor = 119;
-constexpr std::uint16_t kHelpTeXcadSlot = 120;
 
 constexpr int kMacroLength = 79;
 
 void RunEditorOptionsDialog(config::Settings& s) {
   launch::DataDialog d(ui::Point{66, 22}, config::GetText(kTextEditorOptions));
-  d.helpCtx = kHelpEditorOptions;
+  d.helpCtx = hcEditorOptions;
   ui::InputLine* first = nullptr;
   for (int i = 0; i < config::kEditorMacroCount; ++i) {
     auto* macro = new ui::InputLine(Rect(11, i + 2, 29, i + 3), kMacroLength);

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <string_view>
 
+#include "config/help_contexts.h"
 #include "config/message_texts.h"
+#include "config/text_numbers.h"
 #include "launch/data_dialog.h"
 #include "launch/printer_button.h"
 #include "platform/command_words.h"
@@ -13,13 +15,12 @@ namespace shell {
 
 namespace {
 
+using config::kHelpPrint;
+using config::kTextOtherOptions;
+using config::kTextPrint;
+using config::kTextPrinterList;
 using setup::CheckResult;
 using ui::Rect;
-
-constexpr int kTextPrint = 218;
-constexpr int kTextOtherOptions = 223;
-constexpr int kTextPrinter = 100;
-constexpr std::uint16_t kHelpPrint = 167;
 
 constexpr int kFieldLength = 8;
 constexpr int kFreeTextLength = 39;
@@ -112,7 +113,7 @@ bool PrintDialog(config::Settings& s) {
   auto* freeText = setup::InsertLabelled(d, new ui::InputLine(Rect(2, 11, 32, 12), kFreeTextLength), kHelpPrint,
                                          kTextOtherOptions, Rect(1, 10, 32, 11));
   d.bindText(freeText, s.PrintOptions.FreeText);
-  d.insert(new launch::PrinterButton(Rect(1, 13, 32, 15), kTextPrinter, ui::bfLeftJust, s));
+  d.insert(new launch::PrinterButton(Rect(1, 13, 32, 15), kTextPrinterList, ui::bfLeftJust, s));
   setup::InsertCancelButton(d, Rect(18, 16, 30, 18));
   setup::InsertOKButton(d, Rect(3, 16, 15, 18));
   first->select();

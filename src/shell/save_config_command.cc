@@ -5,6 +5,7 @@
 
 #include "config/config_commands.h"
 #include "config/config_writer.h"
+#include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/text_numbers.h"
@@ -25,16 +26,17 @@ constexpr std::string_view kBaseConfigName = "QUILLBOX.CFG";
 constexpr std::string_view kProposedNameTemplate = "%PBp.CFG";
 constexpr const char* kConfigMasks = "*.CFG;*.DSK;";
 
-constexpr int kTextSaveConfig = 227;
-constexpr int kTextConfigName = 228;
-constexpr int kTextSaveGroups = 229;
-constexpr int kTextGroups = 230;
-constexpr int kTextPrograms = 239;
-constexpr int kTextHelp = 9;
+using config::hcSaveConfig;
+using config::kHelpSaveGroups;
+using config::kTextConfigName;
+using config::kTextGroups;
+using config::kTextHelp;
+using config::kTextPrograms;
+using config::kTextSaveConfig;
+using config::kTextSaveGroups;
+
 constexpr std::uint16_t kSaveFileFlags =
     files::fdOKButton | files::fdReplaceButton | files::fdHelpButton | files::fdConfirmOverwrite;
-constexpr std::uint16_t kHelpSaveConfig = 124;
-constexpr std::uint16_t kHelpSaveGroups = 168;
 
 // Everything a QUILLBOX.CFG holds.
 constexpr SaveMasks kEverything{0x01FF, config::kAllPrograms};
@@ -94,7 +96,7 @@ void SaveConfigCommand(config::Settings& settings) {
   std::string maskText = kConfigMasks;
   std::optional<std::string> chosen =
       files::RunFileDialog({ProposedConfigName(settings), kTextSaveConfig, kTextConfigName, kSaveFileFlags,
-                            config::kConfigHistory, kHelpSaveConfig},
+                            config::kConfigHistory, hcSaveConfig},
                            maskText);
   if (!chosen || chosen->empty()) return;
   const bool base = IsBaseConfigName(*chosen);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/command_numbers.h"
+#include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/text_numbers.h"
@@ -22,10 +23,11 @@ namespace {
 
 using ui::Rect;
 
-constexpr int kTextViewLog = 208;
-constexpr int kTextOtherFile = 216;
-constexpr int kTextLogFileOf = 217;
-constexpr std::uint16_t kHelpViewLog = 150;
+using config::kHelpViewLog;
+using config::kTextLogFileOf;
+using config::kTextOtherFile;
+using config::kTextViewLog;
+
 constexpr int kNameLength = 79;
 
 // The prepared log names, one per button but the last: TeX (or the big
