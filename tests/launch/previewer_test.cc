@@ -34,7 +34,7 @@ const fs::path kDataDirectory = fs::path(QB_SOURCE_DIR) / "data";
 const std::string kWrapper = (kDataDirectory / "qbview").string();
 
 // The tools qbview uses besides the ones it looks for.
-constexpr const char* kTools[] = {"mktemp", "rm", "head", "sleep", "setsid", "cat"};
+constexpr const char* kTools[] = {"mktemp", "rm", "head", "sleep", "setsid", "cat", "sed"};
 
 struct Finished {
   int exitCode = -1;
@@ -51,8 +51,9 @@ class PreviewerTest : public ::testing::Test {
       ASSERT_TRUE(found) << tool << " is not installed";
       fs::create_symlink(*found, bin() + "/" + tool);
     }
-    // The pager shows the file it is given by keeping a copy.
-    fakeTool("less", "cat \"$1\" > '" + dir_.file("shown") + "'");
+    // The pager shows the file it is given (its last argument) by keeping
+    // a copy.
+    fakeTool("less", "for last; do :; done; cat \"$last\" > '" + dir_.file("shown") + "'");
   }
 
   std::string bin() const { return dir_.file("bin"); }
