@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever of the build and run dependencies is
-# missing. Uses sudo when not run as root.
+# missing. Uses sudo when not run as root. poppler-utils (pdftotext) and
+# less give the previewer its text form on a terminal without a display;
+# clang's libFuzzer serves the fuzzing step of the tests.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -8,7 +10,8 @@ packages=(
   tmux util-linux
   texlive-latex-base texlive-latex-recommended texlive-luatex texlive-binaries
   texlive-fonts-recommended lmodern
-  xdg-utils
+  xdg-utils poppler-utils less man-db
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

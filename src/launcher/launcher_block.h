@@ -195,7 +195,7 @@ class LauncherMemory {
     bool fits = text.size() <= N && text.find('\0') == std::string_view::npos;
     if (!fits) text = {};
     setWord(field.offset, static_cast<std::uint16_t>(text.size()));
-    std::memcpy(bytes_.data() + field.offset + 2, text.data(), text.size());
+    if (!text.empty()) std::memcpy(bytes_.data() + field.offset + 2, text.data(), text.size());
     return fits;
   }
 

@@ -97,7 +97,7 @@ class TerminalBackend : public Backend {
   void beep() override;
 
   // SIGHUP or SIGTERM arrived or the input ended: time to save and quit.
-  bool hangupRequested() const;
+  bool hangupRequested() const override;
   // How long poll() waits for the rest of a sequence after ESC.
   void setEscapeDelay(int ms) { escapeDelayMs_ = ms; }
 

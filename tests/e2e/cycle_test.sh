@@ -54,8 +54,6 @@ close_message() {
   e2e_send Space
   e2e_wait_gone "$(text 21)"
 }
-# The prompt of the user's shell in the pane: quillbox has ended a run.
-ran_again() { e2e_wait_for "$1" || e2e_fail "$2"; }
 
 e2e_start 80 25
 e2e_run "export XDG_CONFIG_HOME='$E2E_TMP/.config' XDG_CACHE_HOME='$E2E_TMP/.cache' XDG_RUNTIME_DIR='$E2E_TMP/run'"
@@ -88,7 +86,9 @@ e2e_lacks "l.3 Introduction" || e2e_fail "TeX stopped at an error again"
 
 step "F8 shows the PDF's text without a display"
 e2e_send F8
-e2e_wait_for "Introduction mended here." || e2e_fail "the previewer did not show the PDF's text"
+# The pager's prompt, then the PDF's text above it.
+e2e_wait_for "(text form)" || e2e_fail "the previewer did not show the PDF's text in the pager"
+e2e_shows "Introduction mended here." || e2e_fail "the pager does not show the PDF's text"
 e2e_send q
 wait_editor_at "$INTRO" 4
 

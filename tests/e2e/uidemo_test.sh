@@ -45,6 +45,9 @@ last_record() { awk '/^result=/{r=""} {r = r $0 ";"} END{print r}' "$OUT"; }
 # Column and row of the active window's top left corner.
 active_corner() { e2e_find "╔"; }
 corner_is() { [ "$(active_corner)" = "$1" ]; }
+# Whether the active window's resize corner is at "COLUMN ROW"; the screen
+# is read anew at each call, so a wait polls it.
+size_corner_is() { [ "$(e2e_find "►─┘")" = "$1" ]; }
 
 e2e_start 80 25
 start_demo
@@ -80,12 +83,14 @@ e2e_wait_row 1 '^╔.*Ipsum.*╗$'
 e2e_send F5
 e2e_wait_row 1 '^░'
 e2e_wait_until corner_is "$moved" || e2e_fail "unzooming does not bring the window back to $moved"
+corner=$(e2e_find "►─┘") || e2e_fail "no resize corner"
+read -r cx cy <<<"$corner"
 e2e_send C-F5 S-Right S-Right S-Down Enter
-grown=$(e2e_find "►─┘") || e2e_fail "no resize corner"
-read -r gx gy <<<"$grown"
+e2e_wait_until size_corner_is "$((cx + 2)) $((cy + 1))" ||
+  e2e_fail "Shift-arrows in the Ctrl-F5 mode do not make the window larger"
 e2e_send C-F5 S-Left S-Left S-Up Enter
-e2e_wait_until test "$(e2e_find "►─┘")" = "$((gx - 2)) $((gy - 1))" ||
-  e2e_fail "Shift-arrows in the Ctrl-F5 mode do not resize the window"
+e2e_wait_until size_corner_is "$cx $cy" ||
+  e2e_fail "Shift-arrows in the Ctrl-F5 mode do not make the window smaller"
 e2e_send M-1
 e2e_wait_for "═ Lorem ═"
 

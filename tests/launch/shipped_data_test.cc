@@ -84,7 +84,7 @@ TEST_F(ShippedDataTest, TheConfigurationReadsWithoutErrorAndConfiguresTeXLive) {
       {config::kSlotBibTeX, "BibTeX", "bibtex"},
       {config::kSlotIndexer, "MakeIndex", "makeindex"},
       {config::kSlotMFjob, "METAFONT", "mf"},
-      {config::kSlotPreviewer, "PDF viewer", "xdg-open"},
+      {config::kSlotPreviewer, "PDF viewer", "#QUILLBOX_DATA!/qbview"},
       {config::kSlotShell, "Shell", ""},
   };
   for (const Slot& s : slots) {

@@ -50,6 +50,9 @@ TEST(DesktopFileRead, DesktopThatKeepsItsWindowsKeepsItsNamesAndMasks) {
     DesktopFileReader reader;
     ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::kOk);
     EXPECT_EQ(reader.readRest(&desktop), DesktopFileReader::Status::kOk);
+    // A window that agreed to close is disposed of after the event, as the
+    // application's loop would; there is no loop here.
+    ui::flushDeferredDeletes();
     EXPECT_FALSE(reader.isOpen());
     EXPECT_EQ(s.CurrentFile.view(), c.current) << c.refuses;
     EXPECT_EQ(s.ChangedSections, c.sections) << c.refuses;

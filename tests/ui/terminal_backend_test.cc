@@ -93,6 +93,16 @@ class PtyTerminal : public ::testing::Test {
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+    startReader();
+  }
+  void TearDown() override {
+    stopReader();
+    if (master_ >= 0) close(master_);
+    close(slave_);
+  }
+
+  void startReader() {
+    stop_ = false;
     reader_ = std::thread([this] {
       while (!stop_) {
         pollfd p{master_, POLLIN, 0};
@@ -103,11 +113,9 @@ class PtyTerminal : public ::testing::Test {
       }
     });
   }
-  void TearDown() override {
+  void stopReader() {
     stop_ = true;
-    reader_.join();
-    if (master_ >= 0) close(master_);
-    close(slave_);
+    if (reader_.joinable()) reader_.join();
   }
 
   // What the program wrote to the terminal since the last call.
@@ -135,8 +143,13 @@ class PtyTerminal : public ::testing::Test {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
   // Runs body in a child process on the terminal; returns its wait status.
+  // The reader thread is stopped while the process forks and started again
+  // after: a child forked while another thread holds a lock of the memory
+  // allocator (the reader appending what it read) would wait on that lock
+  // for ever.
   template <typename Body>
   int inChild(Body body) {
+    stopReader();
     pid_t pid = fork();
     if (pid == 0) {
       rlimit none{0, 0};
@@ -144,6 +157,7 @@ class PtyTerminal : public ::testing::Test {
       body();
       _exit(99);
     }
+    startReader();
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# tools/install.sh on this build, into prefixes of the test's own, with a
+# home of its own.
+#
+#   install     the programs, the shipped files and the manual pages land
+#               in the prefix; the installed quillbox, started from another
+#               directory, finds its shipped files (its first start copies
+#               the shipped configuration into the user's configuration
+#               directory); man finds the pages through PATH alone; a second
+#               install keeps the user's configuration, replaces the shipped
+#               files and removes only what the previous install shipped and
+#               this one does not.
+#   unwritable  an install into a prefix, or into a directory of a prefix,
+#               that cannot be written fails with a message that names it,
+#               and the previous install is left as it was, working.
+#
+# Usage: install_test.sh SOURCE_DIR BUILD_DIR install|unwritable
+set -uo pipefail
+src=${1:?usage: install_test.sh SOURCE_DIR BUILD_DIR install|unwritable}
+build=${2:?usage: install_test.sh SOURCE_DIR BUILD_DIR install|unwritable}
+mode=${3:?usage: install_test.sh SOURCE_DIR BUILD_DIR install|unwritable}
+
+failures=0
+Fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+Check() {
+  local what=$1
+  shift
+  "$@" || Fail "$what"
+}
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/qb-install.XXXXXX")
+trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
+export HOME=$tmp/home
+mkdir -p "$HOME" "$tmp/elsewhere"
+unset QUILLBOX_HOME XDG_CONFIG_HOME QUILLBOX_DATA MANPATH DESTDIR
+base_path=/usr/local/bin:/usr/bin:/bin
+
+# install PREFIX [RUNNER...]: tools/install.sh on this build; its output
+# lands in $tmp/out, its exit code is returned.
+Install() {
+  local prefix=$1
+  shift
+  PREFIX=$prefix QUILLBOX_BUILD=$build PATH=$base_path "$@" bash "$src/tools/install.sh" --no-build >"$tmp/out" 2>&1
+}
+
+# The files of a prefix with their checksums, the staging left-overs
+# included, for comparing one state with another.
+Fingerprint() { (cd "$1" && find . -type f -o -type l | LC_ALL=C sort | while read -r f; do
+  if [ -L "$f" ]; then echo "$f -> $(readlink "$f")"; else echo "$f $(md5sum <"$f")"; fi
+done); }
+
+if [ "$mode" = install ]; then
+  prefix=$tmp/prefix
+  Install "$prefix" || Fail "the install failed: $(cat "$tmp/out")"
+  for f in bin/quillbox bin/vantord bin/vantorquit bin/qblog bin/XREFSEQ \
+      share/quillbox/QUILLBOX.CFG share/quillbox/QUILLBOX.TXT share/quillbox/QUILLBOX.HLP \
+      share/quillbox/qbtex share/quillbox/qbview share/quillbox/sample.tex \
+      share/man/man1/quillbox.1 share/man/man1/vantord.1 share/man/man1/vantorquit.1 \
+      share/man/man1/xrefseq.1 share/man/man1/qblog.1; do
+    Check "$f is not installed" test -f "$prefix/$f"
+  done
+  for f in bin/quillbox bin/vantord bin/vantorquit bin/qblog bin/XREFSEQ share/quillbox/qbtex share/quillbox/qbview; do
+    Check "$f is not executable" test -x "$prefix/$f"
+  done
+  Check "xrefseq is no link to XREFSEQ" test "$(readlink "$prefix/bin/xrefseq")" = XREFSEQ
+  Check "the help sources are installed" test ! -e "$prefix/share/quillbox/help"
+  Check "a staging directory is left behind" test -z "$(find "$prefix" -name '.quillbox-install.*')"
+  grep -q "is not on your PATH" "$tmp/out" || Fail "the install does not say that $prefix/bin is not on the PATH: $(cat "$tmp/out")"
+
+  # From another directory, with the prefix on the PATH and MANPATH unset.
+  cd "$tmp/elsewhere" || exit 1
+  export PATH=$prefix/bin:$base_path
+  version=$(quillbox --version)
+  Check "quillbox --version says \"$version\"" test "$version" = "$("$build/bin/quillbox" --version)"
+  Install "$prefix" env PATH="$PATH" || Fail "the install with the prefix on the PATH failed: $(cat "$tmp/out")"
+  ! grep -q "is not on your PATH" "$tmp/out" || Fail "the install says that $prefix/bin is not on the PATH though it is"
+  if command -v man >/dev/null 2>&1; then
+    # man matches names without regard to case: XREFSEQ has xrefseq's page.
+    for page in quillbox vantord vantorquit qblog xrefseq XREFSEQ; do
+      found=$(man -w "$page" 2>&1)
+      Check "man -w $page finds \"$found\"" test "$found" = "$prefix/share/man/man1/${page,,}.1"
+    done
+    Check "man cannot format quillbox" bash -c 'man -P cat quillbox 2>/dev/null | grep -q "shell for working with TeX"'
+    Check "man cannot format XREFSEQ" bash -c 'man -P cat XREFSEQ 2>/dev/null | grep -q "help-index source"'
+  fi
+  # No terminal: the shell role ends at once, but the launcher has found the
+  # shipped files and made the user's configuration from them.
+  quillbox </dev/null >"$tmp/run.out" 2>&1
+  config=$HOME/.config/quillbox/QUILLBOX.CFG
+  ! grep -q "were not found" "$tmp/run.out" || Fail "the installed quillbox does not find its data: $(cat "$tmp/run.out")"
+  Check "the first start made no configuration" cmp -s "$config" "$prefix/share/quillbox/QUILLBOX.CFG"
+  Check "the configuration is not private" test "$(stat -c %a "$config")" = 600
+  XREFSEQ "$src/data/help/index.txt" "$tmp/sorted.txt" || Fail "the installed XREFSEQ does not sort"
+  Check "the installed xrefseq does not run" bash -c 'xrefseq 2>/dev/null | grep -q "Usage: XREFSEQ"'
+
+  # The user changes the configuration; a file of the user's own lies in
+  # the shipped directory; the previous install shipped a file this one
+  # does not.
+  printf '; my own setting\n' >>"$config"
+  cp "$config" "$tmp/my.cfg"
+  echo "mine" >"$prefix/share/quillbox/my-notes.txt"
+  echo "old" >"$prefix/share/quillbox/retired.txt"
+  echo "share/quillbox/retired.txt" >>"$prefix/share/quillbox/install-manifest.txt"
+  echo "changed" >"$prefix/share/quillbox/QUILLBOX.TXT"
+  Install "$prefix" || Fail "the second install failed: $(cat "$tmp/out")"
+  Check "the second install changed the user's configuration" cmp -s "$config" "$tmp/my.cfg"
+  Check "the second install did not replace a shipped file" cmp -s "$prefix/share/quillbox/QUILLBOX.TXT" "$src/data/QUILLBOX.TXT"
+  Check "the second install removed a file of the user's" test -f "$prefix/share/quillbox/my-notes.txt"
+  Check "the second install kept a file it no longer ships" test ! -e "$prefix/share/quillbox/retired.txt"
+  Check "an old file is left behind" test -z "$(find "$prefix" -name '*.quillbox-old')"
+  quillbox </dev/null >"$tmp/run.out" 2>&1
+  Check "a later start replaced the user's configuration" cmp -s "$config" "$tmp/my.cfg"
+
+  # The install refuses to put a shipped file where the user's own
+  # configuration is.
+  before=$(Fingerprint "$prefix")
+  Install "$prefix" env QUILLBOX_HOME="$prefix/share/quillbox" &&
+    Fail "the install replaced the configuration of QUILLBOX_HOME"
+  grep -q "is your own configuration" "$tmp/out" || Fail "no reason given: $(cat "$tmp/out")"
+  Check "a refused install changed the prefix" test "$(Fingerprint "$prefix")" = "$before"
+else
+  # The prefix must be unwritable for the installing user: as root the
+  # install runs without the capabilities that pass over permissions.
+  runner=()
+  if [ "$(id -u)" -eq 0 ]; then
+    command -v setpriv >/dev/null 2>&1 || { echo "setpriv is not installed; skipping" >&2; exit 77; }
+    runner=(setpriv --bounding-set=-dac_override,-dac_read_search,-fowner --)
+  fi
+  prefix=$tmp/prefix
+  Install "$prefix" "${runner[@]}" || Fail "the first install failed: $(cat "$tmp/out")"
+  before=$(Fingerprint "$prefix")
+
+  # What is made unwritable, and the directory the message must name.
+  for locked in "$prefix" "$prefix/bin" "$prefix/share/man/man1"; do
+    chmod a-w "$locked"
+    Install "$prefix" "${runner[@]}" && Fail "an install with $locked unwritable succeeded"
+    grep -q "cannot install into $prefix" "$tmp/out" || Fail "no clear message with $locked unwritable: $(cat "$tmp/out")"
+    grep -qF "$locked" "$tmp/out" || Fail "the message does not name $locked: $(cat "$tmp/out")"
+    grep -q "Nothing was changed\|nothing was changed" "$tmp/out" || Fail "the message does not say that nothing changed"
+    chmod u+w "$locked"
+    Check "a refused install ($locked unwritable) changed the prefix" test "$(Fingerprint "$prefix")" = "$before"
+    Check "the previous install does not work ($locked unwritable)" \
+      test "$("$prefix/bin/quillbox" --version)" = "$("$build/bin/quillbox" --version)"
+  done
+  # A prefix below a file, or below a directory that cannot be written.
+  echo "a file" >"$tmp/file"
+  Install "$tmp/file/prefix" "${runner[@]}" && Fail "an install below a file succeeded"
+  grep -q "$tmp/file is not a directory" "$tmp/out" || Fail "no clear message for a prefix below a file: $(cat "$tmp/out")"
+  mkdir "$tmp/locked"
+  chmod a-w "$tmp/locked"
+  Install "$tmp/locked/prefix" "${runner[@]}" && Fail "an install below an unwritable directory succeeded"
+  grep -q "$tmp/locked/prefix does not exist and $tmp/locked is not writable" "$tmp/out" ||
+    Fail "no clear message for a prefix below an unwritable directory: $(cat "$tmp/out")"
+  Check "something was made below the unwritable directory" test -z "$(ls -A "$tmp/locked")"
+  chmod u+w "$tmp/locked"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "PASS"
