@@ -61,7 +61,10 @@ bool EditWindow::replaceEditor(std::string_view fileName) {
     delete fresh;
     return false;
   }
-  destroy(editor);
+  // The old editor may be the one whose event asked for the new file (a
+  // step to a message in another file): it goes once that event is done.
+  remove(editor);
+  ui::deferDelete(editor);
   editor = fresh;
   insert(fresh);
   drawView();

@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "editor/edit_indicator.h"
 #include "editor/editor_commands.h"
+#include "editor/editor_hooks.h"
 #include "editor/file_editor.h"
 #include "editor/info_window.h"
 #include "editor/window_services.h"
@@ -87,6 +88,24 @@ TEST_F(WindowTest, AReusedWindowKeepsItsFileWhenTheNewOneCannotBeLoaded) {
   ASSERT_EQ(editWindows().size(), 1u);
   EXPECT_EQ(window->editor->fileName, a);
   EXPECT_EQ(window->editor->text(), "alpha\n");
+}
+
+// A step to a message in another file reuses the window of the editor
+// whose command asked for it: that editor must outlive its own event.
+TEST_F(WindowTest, AStepFromAnEditorToAnotherFileReusesItsWindowSafely) {
+  std::string a = makeFile("a.tex", "alpha\n");
+  std::string b = makeFile("b.tex", "beta\n");
+  EditWindow* window = OpenEditor(a, true);
+  ASSERT_NE(window, nullptr);
+  FileEditor* first = window->editor;
+  SetMessageStepHook([&](const std::string&, int, bool) { OpenEditor(b, true); });
+  ui::Event step = ui::Event::command(config::cmNextMessage);
+  first->handleEvent(step);
+  SetMessageStepHook(nullptr);
+  EXPECT_EQ(step.what, ui::evNothing);
+  ASSERT_EQ(editWindows().size(), 1u);
+  EXPECT_EQ(window->editor->fileName, b);
+  ui::flushDeferredDeletes();
 }
 
 TEST_F(WindowTest, TheClipboardWindowIsHiddenNeverReusedAndOnlyHidesWhenClosed) {
