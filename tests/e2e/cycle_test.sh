@@ -10,27 +10,18 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+. "$here/quillbox_lib.sh"
 
-QUILLBOX=${1:?usage: cycle_test.sh PATH_TO_QUILLBOX}
-DATA=$(dirname "$QUILLBOX")/data
-for f in QUILLBOX.TXT QUILLBOX.CFG qbtex; do
-  [ -f "$DATA/$f" ] || { echo "cycle_test: $DATA/$f is missing" >&2; exit 1; }
-done
 for p in pdflatex pdftotext less; do
   command -v "$p" >/dev/null 2>&1 || { echo "cycle_test: $p is not installed; skipping" >&2; exit 77; }
 done
 
 e2e_init cycle
+qb_init "${1:?usage: cycle_test.sh PATH_TO_QUILLBOX}"
 E2E_TIMEOUT=10
-WORK="$E2E_TMP/work"
 INTRO="$WORK/chap/intro.tex"
 
-step() { echo "== $*"; }
-# text N: message text N as the message file holds it (line N + 1).
-text() { sed -n "$(($1 + 1))p" "$DATA/QUILLBOX.TXT" | tr -d '\r'; }
-
-mkdir -p "$WORK/chap" "$E2E_TMP/run"
-chmod 700 "$E2E_TMP/run"
+mkdir -p "$WORK/chap"
 cat >"$WORK/main.tex" <<'EOF'
 \documentclass{article}
 \begin{document}
@@ -55,12 +46,9 @@ close_message() {
   e2e_wait_gone "$(text 21)"
 }
 
-e2e_start 80 25
-e2e_run "export XDG_CONFIG_HOME='$E2E_TMP/.config' XDG_CACHE_HOME='$E2E_TMP/.cache' XDG_RUNTIME_DIR='$E2E_TMP/run'"
-e2e_run "clear; cd '$WORK' && '$QUILLBOX' main.tex; echo EXIT=\$?"
-e2e_wait_for "$(text 14)"
-e2e_send Enter
-e2e_wait_gone "$(text 14)"
+qb_start_terminal
+start_quillbox "$WORK" main.tex
+pass_banner
 
 step "F6 runs TeX; E at the error prompt opens the editor on the line"
 e2e_send F6
@@ -93,6 +81,5 @@ e2e_send q
 wait_editor_at "$INTRO" 4
 
 e2e_send M-x
-e2e_wait_line '^EXIT=[0-9]+$'
-e2e_shows "EXIT=0" || e2e_fail "quillbox should have ended with status 0"
+expect_exit 0
 echo "PASS"
