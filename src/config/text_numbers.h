@@ -41,6 +41,8 @@ constexpr int kTextTempDirRefused = 33;
 constexpr int kTextDesktopFileRefused = 34;
 constexpr int kTextTempDirTooLong = 35;
 constexpr int kTextCannotWrite = 36;
+// The copies where changed texts went when the shell was ended from outside.
+constexpr int kTextTextsRescued = 249;
 // The daemon went away while it ran a program for the shell.
 constexpr int kTextDaemonGone = 37;
 // The pipe client's messages: no pipe to the daemon, the run shown while

@@ -129,4 +129,22 @@ Outcome SafeWritePrivateFile(std::string_view path, std::string_view content) {
   return WriteReplacing(path, content, kPrivateFileMode, false);
 }
 
+Outcome WriteNewPrivateFile(std::string_view path, std::string_view content) {
+  std::string name(path);
+  if (!IsUsablePath(path)) return Outcome::fromErrno(ENOENT, "cannot write " + name);
+  // O_EXCL with O_CREAT never follows a link, dangling or not.
+  int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
+  if (descriptor < 0) return Outcome::fromErrno(errno, "cannot write " + name);
+  int failure = 0;
+  if (!WriteAll(descriptor, content)) failure = errno != 0 ? errno : EIO;
+  if (failure == 0 && fsync(descriptor) != 0) failure = errno;
+  if (close(descriptor) != 0 && failure == 0) failure = errno;
+  if (failure != 0) {
+    unlink(name.c_str());
+    return Outcome::fromErrno(failure, "cannot write " + name);
+  }
+  SyncDirectory(SplitPath(name).directory);
+  return Outcome::success();
+}
+
 }  // namespace platform

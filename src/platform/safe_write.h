@@ -27,4 +27,9 @@ Outcome SafeWriteFile(std::string_view path, std::string_view content,
 // replacement gets kPrivateFileMode whatever the old file's bits were.
 Outcome SafeWritePrivateFile(std::string_view path, std::string_view content);
 
+// Creates the file at path with content and kPrivateFileMode, only where
+// nothing (not even a dangling link) is there yet: nothing of anyone's is
+// ever replaced. A failed write leaves no file behind.
+Outcome WriteNewPrivateFile(std::string_view path, std::string_view content);
+
 }  // namespace platform

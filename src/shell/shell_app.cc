@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "editor/editor_hooks.h"
 #include "editor/info_window.h"
+#include "editor/rescue.h"
 #include "editor/syntax_colours.h"
 #include "editor/window_services.h"
 #include "help/show_help.h"
@@ -28,6 +29,7 @@
 #include "shell/editor_dialog_handler.h"
 #include "shell/documents.h"
 #include "shell/file_prompts.h"
+#include "shell/rescued_texts.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_help.h"
 #include "shell/shell_menus.h"
@@ -75,6 +77,17 @@ void showWideMessage(int text, const std::vector<config::MessageArg>& args);
 // Tells the user that the configured temporary directory is not used.
 void reportTempDir(const TempDirChoice& choice) {
   showWideMessage(choice.tooLong ? config::kTextTempDirTooLong : config::kTextTempDirRefused, {choice.refused, choice.path});
+}
+
+// Names the copies of texts that a hangup or SIGTERM kept; a long list
+// ends with "...".
+void reportRescuedTexts(const std::vector<std::string>& copies) {
+  constexpr std::size_t kShown = 3;
+  if (copies.empty()) return;
+  std::string names;
+  for (std::size_t i = 0; i < copies.size() && i < kShown; ++i) names += (i ? "\r\n" : "") + copies[i];
+  if (copies.size() > kShown) names += "\r\n...";
+  showWideMessage(config::kTextTextsRescued, {names});
 }
 
 void showWideMessage(int text, const std::vector<config::MessageArg>& args) {
@@ -283,6 +296,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
     config::ShowMessageBox(config::kTextCannotOpen, {st.launchError}, config::kErrorBox);
   for (const std::string& name : st.refusedNames) config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
   if (!st.tempDir.refused.empty()) reportTempDir(st.tempDir);
+  reportRescuedTexts(TakeRescuedTexts(link.tempDirPath()));
   // What the user was told about; a TempDir changed later is checked when
   // the desktop is saved.
   startTempDir_ = s.TempDir.str();
@@ -404,6 +418,9 @@ void ShellApp::hangup() {
   hungUp_ = true;
   exitCode_ = 0;
   shutDown();
+  // Changed texts are not saved over their files without the user's yes,
+  // nor lost: each goes to a copy that the next start names.
+  RememberRescuedTexts(link_.tempDirPath(), editor::RescueChangedTexts(link_.tempDirPath()));
   Application::hangup();
 }
 

@@ -1,6 +1,8 @@
 #include "platform/safe_write.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -29,6 +31,24 @@ class SafeWriteTest : public ::testing::Test {
   ScratchDirectory scratch_;
   mode_t savedMask_ = 0;
 };
+
+// Runs write with a file size limit of 4096 bytes, which makes a larger
+// write fail half-way, as a full disk would.
+Outcome WriteUnderSmallFileLimit(const std::function<Outcome()>& write) {
+  struct sigaction ignore {
+  }, saved{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &saved);
+  struct rlimit savedLimit {};
+  getrlimit(RLIMIT_FSIZE, &savedLimit);
+  struct rlimit small = savedLimit;
+  small.rlim_cur = 4096;
+  if (setrlimit(RLIMIT_FSIZE, &small) != 0) return Outcome::failure("setrlimit failed");
+  Outcome written = write();
+  setrlimit(RLIMIT_FSIZE, &savedLimit);
+  sigaction(SIGXFSZ, &saved, nullptr);
+  return written;
+}
 
 TEST_F(SafeWriteTest, NewFilesGetTheModeLessTheUmask) {
   struct Case {
@@ -99,19 +119,7 @@ TEST_F(SafeWriteTest, UnwritableDirectoryKeepsTheOldFile) {
 TEST_F(SafeWriteTest, AFailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
   std::string path = scratch_.file("big.tex");
   WriteTestFile(path, "precious");
-  // A file size limit makes the write fail half-way, as a full disk would.
-  struct sigaction ignore {
-  }, saved{};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &saved);
-  struct rlimit savedLimit {};
-  getrlimit(RLIMIT_FSIZE, &savedLimit);
-  struct rlimit small = savedLimit;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Outcome written = SafeWriteFile(path, std::string(100000, 'z'));
-  setrlimit(RLIMIT_FSIZE, &savedLimit);
-  sigaction(SIGXFSZ, &saved, nullptr);
+  Outcome written = WriteUnderSmallFileLimit([&] { return SafeWriteFile(path, std::string(100000, 'z')); });
 
   ASSERT_FALSE(written);
   EXPECT_NE(written.error().find("File too large"), std::string::npos) << written.error();
@@ -186,6 +194,42 @@ TEST_F(SafeWriteTest, APrivateFileIsPrivateWhateverTheOldOneWas) {
   ASSERT_TRUE(SafeWritePrivateFile(path, "new"));
   EXPECT_EQ(ReadTestFile(path), "new");
   EXPECT_EQ(FileModeBits(path), 0600u);
+}
+
+// A new file is made only where nothing is; whatever is there stays as it
+// was, and a write that fails half-way leaves nothing behind.
+TEST_F(SafeWriteTest, ANewFileIsMadeOnlyWhereNothingIs) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> before;  // given the path
+    bool written;
+    std::string content;  // of the path afterwards; "-" when nothing is there
+  } cases[] = {
+      {"nothing there", [](const std::string&) {}, true, "text"},
+      {"a file there", [](const std::string& p) { WriteTestFile(p, "precious"); }, false, "precious"},
+      {"a dangling link there",
+       [this](const std::string& p) { ASSERT_EQ(symlink(scratch_.file("target").c_str(), p.c_str()), 0); }, false,
+       "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = scratch_.file("copy.save");
+    unlink(path.c_str());
+    unlink(scratch_.file("target").c_str());
+    c.before(path);
+    EXPECT_EQ(static_cast<bool>(WriteNewPrivateFile(path, "text")), c.written);
+    EXPECT_EQ(access(path.c_str(), F_OK) == 0 ? ReadTestFile(path) : "-", c.content);
+    if (c.written) {
+      EXPECT_EQ(FileModeBits(path), 0600u);
+    }
+    // A link is never followed to make its target.
+    EXPECT_NE(access(scratch_.file("target").c_str(), F_OK), 0);
+  }
+
+  std::string path = scratch_.file("big.save");
+  Outcome written = WriteUnderSmallFileLimit([&] { return WriteNewPrivateFile(path, std::string(100000, 'z')); });
+  EXPECT_FALSE(written);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "editor/syntax_colours.h"
 #include "launch/placeholders.h"
 #include "shell/shell_app.h"
+#include "shell/rescued_texts.h"
 #include "shell/shell_commands.h"
 #include "shell_test_support.h"
 #include "support/test_files.h"
@@ -264,6 +265,62 @@ TEST_F(EditorShellTest, ClosingAChangedWindowAsks) {
     }
     EXPECT_EQ(test_support::ReadFile(dir.file("doc.tex")), c.file);
   }
+}
+
+// Ends the shell as a hangup or SIGTERM would when it sees kHangupCommand.
+constexpr std::uint16_t kHangupCommand = 64999;
+class HangupTrigger : public ui::View {
+ public:
+  explicit HangupTrigger(ShellApp& app) : View(ui::Rect(0, 0, 0, 0)), app_(app) {
+    options |= ui::ofPreProcess;
+    eventMask = ui::evCommand;
+  }
+  void handleEvent(ui::Event& e) override {
+    if (e.what != ui::evCommand || e.message.command != kHangupCommand) return;
+    clearEvent(e);
+    app_.hangup();
+  }
+
+ private:
+  ShellApp& app_;
+};
+
+// A shell ended from outside asks nothing and replaces no file: each
+// changed text goes to a new copy beside its file (or, untitled, in the
+// temporary directory), and the next start names the copies.
+TEST_F(EditorShellTest, AHangupKeepsChangedTextsInCopiesTheNextStartNames) {
+  writeHomeConfig(kShippedTexts + kInternalEditor + "[Editor]\r\nEditorFlags=5\r\n");
+  const std::string original = "\\section{One}\nfirst line\nsecond line\n";
+  dir.write("doc.tex", original);
+  dir.write("doc.tex.save", "an older copy");
+  dir.write("main.tex", "\\input{doc}\n");
+  link.tail = "-N doc.tex";
+  backend.pushKey(ui::kbF4);
+  backend.pushText("x");
+  backend.push(ui::Event::command(cmNewFile));
+  backend.pushText("untitled words");
+  backend.push(ui::Event::command(kHangupCommand));
+  prepare = [](ShellApp& app) { app.insert(new HangupTrigger(app)); };
+  runShell(false, 0, {cmAbout});
+  prepare = nullptr;
+  // What was queued for an ordinary end stays unread.
+  for (ui::Event e; !backend.queueEmpty();) backend.poll(e, 0);
+
+  const std::string temp = link.tempDirPath();
+  EXPECT_EQ(test_support::ReadFile(dir.file("doc.tex")), original);
+  EXPECT_EQ(test_support::ReadFile(dir.file("doc.tex.save")), "an older copy");
+  EXPECT_EQ(test_support::ReadFile(dir.file("doc.tex.save.1")), "x" + original);
+  EXPECT_EQ(test_support::ReadFile(temp + "untitled.tex.save"), "untitled words");
+  EXPECT_TRUE(std::filesystem::exists(temp + kRescueListName));
+
+  backend.screens.clear();
+  backend.pushKey(ui::kbEnter);  // the message that names the copies
+  runShell(false, 0, {cmAbout});
+  EXPECT_TRUE(backend.showed("from outside are kept in:"));
+  EXPECT_TRUE(backend.showed("doc.tex.save.1"));
+  EXPECT_TRUE(backend.showed("untitled.tex.save"));
+  // Named once: the list is gone.
+  EXPECT_FALSE(std::filesystem::exists(temp + kRescueListName));
 }
 
 }  // namespace

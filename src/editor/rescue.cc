@@ -1,0 +1,63 @@
+#include "editor/rescue.h"
+
+#include "editor/edit_window.h"
+#include "editor/file_editor.h"
+#include "editor/window_services.h"
+#include "platform/paths.h"
+#include "platform/safe_write.h"
+#include "ui/desktop.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kCopiesPerDirectory = 10;
+constexpr const char* kUntitledName = "untitled.tex";
+
+void AddNames(std::vector<std::string>& names, const std::string& base) {
+  names.push_back(base + ".save");
+  for (int n = 1; n < kCopiesPerDirectory; ++n) names.push_back(base + ".save." + std::to_string(n));
+}
+
+// The first name where a new file could be made with the text.
+std::string WriteCopy(const FileEditor& editor, std::string_view fallbackDirectory) {
+  const std::string text = editor.text();
+  for (const std::string& name : RescueNames(editor.fileName, fallbackDirectory)) {
+    // A name that is taken, or a directory that cannot be written, fails.
+    if (platform::WriteNewPrivateFile(name, text)) return name;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> RescueNames(std::string_view fileName, std::string_view fallbackDirectory) {
+  std::vector<std::string> names;
+  std::string directory(fallbackDirectory);
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  if (fileName.empty()) {
+    AddNames(names, directory + kUntitledName);
+    return names;
+  }
+  AddNames(names, std::string(fileName));
+  platform::PathParts parts = platform::SplitPath(fileName);
+  if (parts.directory != directory) AddNames(names, directory + parts.name + parts.extension);
+  return names;
+}
+
+std::vector<RescuedText> RescueChangedTexts(std::string_view fallbackDirectory) {
+  std::vector<RescuedText> rescued;
+  ui::Desktop* desktop = ServiceDesktop();
+  if (desktop == nullptr) return rescued;
+  desktop->forEach([&](ui::View* view) {
+    auto* window = dynamic_cast<EditWindow*>(view);
+    if (window == nullptr || window->editor == nullptr || window->isClipboardWindow()) return;
+    const FileEditor& editor = *window->editor;
+    if (!editor.modified) return;
+    if (std::string copy = WriteCopy(editor, fallbackDirectory); !copy.empty())
+      rescued.push_back({editor.fileName, copy});
+  });
+  return rescued;
+}
+
+}  // namespace editor
