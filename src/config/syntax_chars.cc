@@ -67,9 +67,18 @@ std::string GroupText(const CharClasses& table, int group, bool rawControls) {
   return plain + escaped + '|';
 }
 
-std::string TableText(const CharClasses& table, bool rawControls) {
+// All ten groups, each ended by its bar; or, with shortest, only the groups
+// up to the last one that holds a character, the last without its bar (the
+// reader gives the groups after it nothing anyway).
+std::string TableText(const CharClasses& table, bool rawControls, bool shortest = false) {
   std::string text;
-  for (int group = 0; group < kNamedGroups; ++group) text += GroupText(table, group, rawControls);
+  std::size_t end = 0;
+  for (int group = 0; group < kNamedGroups; ++group) {
+    std::string groupText = GroupText(table, group, rawControls);
+    text += groupText;
+    if (groupText.size() > 1) end = text.size() - 1;
+  }
+  if (shortest) text.resize(end);
   return text;
 }
 
@@ -78,9 +87,10 @@ std::string TableText(const CharClasses& table, bool rawControls) {
 std::string FormatSyntaxChars(const CharClasses& table, std::size_t room) {
   std::string readable = TableText(table, false);
   if (readable.size() <= room) return readable;
-  // Every character once, at its shortest: no text that describes the
-  // table is shorter, so a table read from a line fits a line again.
-  return TableText(table, true);
+  // Every character once, at its shortest, and no bar that separates
+  // nothing: no text that describes the table is shorter, so a table read
+  // from a line fits a line again.
+  return TableText(table, true, true);
 }
 
 }  // namespace config

@@ -15,7 +15,9 @@ CharClasses ParseSyntaxChars(std::string_view value);
 
 // The "SyntaxChars=" value of a table; ParseSyntaxChars gives the table back.
 // Control codes are written as escapes ("\\9") unless the value would then
-// be longer than room; then they stand for themselves, all but CR and LF.
+// be longer than room; then they stand for themselves, all but CR and LF,
+// and the bars of empty groups after the last one that holds a character
+// are left out.
 std::string FormatSyntaxChars(const CharClasses& table, std::size_t room = std::string::npos);
 
 }  // namespace config

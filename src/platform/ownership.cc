@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/own_links.h"
+
 namespace platform {
 
 namespace {
@@ -17,13 +19,13 @@ enum class EntryKind { kDirectory, kOwnFile, kTrustedFile };
 Outcome CheckEntry(std::string_view path, EntryKind kind) {
   std::string name(path);
   std::string what = "cannot use " + name;
+  const bool directory = kind == EntryKind::kDirectory;
+  // A directory's name that ends in "/" would make lstat follow a last
+  // link unchecked.
+  while (directory && name.size() > 1 && name.back() == '/') name.pop_back();
   struct stat status {};
   if (lstat(name.c_str(), &status) != 0) return Outcome::fromErrno(errno, what);
-  if (S_ISLNK(status.st_mode)) {
-    if (status.st_uid != geteuid()) return Outcome::failure(what + ": a link owned by another user");
-    if (stat(name.c_str(), &status) != 0) return Outcome::fromErrno(errno, what);
-  }
-  const bool directory = kind == EntryKind::kDirectory;
+  if (Outcome followed = FollowOwnLinks(name, status, what); !followed) return followed;
   if (directory && !S_ISDIR(status.st_mode)) return Outcome::fromErrno(ENOTDIR, what);
   if (!directory && !S_ISREG(status.st_mode)) return Outcome::failure(what + ": not a regular file");
   const bool trusted = kind == EntryKind::kTrustedFile;

@@ -11,7 +11,7 @@ namespace platform {
 
 // Succeeds when path is a directory that the user owns and that neither
 // its group nor others may write. A symbolic link to one counts only when
-// the link is the user's too. Otherwise the result says why.
+// every link of its chain is the user's too. Otherwise the result says why.
 Outcome CheckPrivateDirectory(std::string_view path);
 
 // The same for a regular file (the desktop file).

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <string>
 
+#include "platform/own_links.h"
 #include "platform/paths.h"
 #include "platform/write_all.h"
 
@@ -31,20 +31,6 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// Most links followed before the chain counts as a loop, as the system's.
-constexpr int kMaxLinks = 40;
-
-// The link's destination, relative to the link's own directory.
-bool FollowLink(std::string& path) {
-  char destination[PATH_MAX];
-  ssize_t length = readlink(path.c_str(), destination, sizeof destination - 1);
-  if (length < 0) return false;
-  std::string next(destination, static_cast<std::size_t>(length));
-  if (next.empty() || next.front() != '/') next = SplitPath(path).directory + next;
-  path = next;
-  return true;
-}
-
 Outcome FindTarget(const std::string& path, Target& target) {
   std::string what = "cannot write " + path;
   target.path = path;
@@ -53,14 +39,7 @@ Outcome FindTarget(const std::string& path, Target& target) {
     if (errno == ENOENT) return Outcome::success();
     return Outcome::fromErrno(errno, what);
   }
-  // Every link of a chain must be the user's: any other could be changed
-  // to point anywhere.
-  for (int links = 0; S_ISLNK(link.st_mode); ++links) {
-    if (link.st_uid != geteuid()) return Outcome::failure(what, "a link owned by another user");
-    if (links == kMaxLinks) return Outcome::fromErrno(ELOOP, what);
-    if (!FollowLink(target.path)) return Outcome::fromErrno(errno, what);
-    if (lstat(target.path.c_str(), &link) != 0) return Outcome::fromErrno(errno, what);
-  }
+  if (Outcome followed = FollowOwnLinks(target.path, link, what); !followed) return followed;
   if (S_ISDIR(link.st_mode)) return Outcome::fromErrno(EISDIR, what);
   if (!S_ISREG(link.st_mode)) return Outcome::failure(what, "not a regular file");
   target.exists = true;

@@ -72,25 +72,25 @@ void ShowErrorText(const std::string& text) {
 }
 
 // A notice that names whole paths, in a box wider than the usual one.
-void showWideMessage(int text, const std::vector<config::MessageArg>& args);
+void ShowWideMessage(int text, const std::vector<config::MessageArg>& args);
 
 // Tells the user that the configured temporary directory is not used.
-void reportTempDir(const TempDirChoice& choice) {
-  showWideMessage(choice.tooLong ? config::kTextTempDirTooLong : config::kTextTempDirRefused, {choice.refused, choice.path});
+void ReportTempDir(const TempDirChoice& choice) {
+  ShowWideMessage(choice.tooLong ? config::kTextTempDirTooLong : config::kTextTempDirRefused, {choice.refused, choice.path});
 }
 
 // Names the copies of texts that a hangup or SIGTERM kept; a long list
 // ends with "...".
-void reportRescuedTexts(const std::vector<std::string>& copies) {
+void ReportRescuedTexts(const std::vector<std::string>& copies) {
   constexpr std::size_t kShown = 3;
   if (copies.empty()) return;
   std::string names;
   for (std::size_t i = 0; i < copies.size() && i < kShown; ++i) names += (i ? "\r\n" : "") + copies[i];
   if (copies.size() > kShown) names += "\r\n...";
-  showWideMessage(config::kTextTextsRescued, {names});
+  ShowWideMessage(config::kTextTextsRescued, {names});
 }
 
-void showWideMessage(int text, const std::vector<config::MessageArg>& args) {
+void ShowWideMessage(int text, const std::vector<config::MessageArg>& args) {
   constexpr int kWidth = 60, kHeight = 10;
   ui::Application* app = ui::Application::instance();
   ui::Rect r(0, 0, kWidth, kHeight);
@@ -280,7 +280,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
     if (st.desktopStatus == DesktopFileReader::Status::kDamaged)
       config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
     if (st.desktopStatus == DesktopFileReader::Status::kRefused)
-      showWideMessage(config::kTextDesktopFileRefused, {desktopPath});
+      ShowWideMessage(config::kTextDesktopFileRefused, {desktopPath});
     // Full names: a bare QUILLBOX.CFG would name another file, or none,
     // once the working directory changes.
     if (!s.ExtraConfigFile.empty()) ui::historyBlock().add(config::kConfigHistory, std::string(s.ExtraConfigFile.view()));
@@ -295,8 +295,8 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   if (!st.launchError.empty())
     config::ShowMessageBox(config::kTextCannotOpen, {st.launchError}, config::kErrorBox);
   for (const std::string& name : st.refusedNames) config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
-  if (!st.tempDir.refused.empty()) reportTempDir(st.tempDir);
-  reportRescuedTexts(TakeRescuedTexts(link.tempDirPath()));
+  if (!st.tempDir.refused.empty()) ReportTempDir(st.tempDir);
+  ReportRescuedTexts(TakeRescuedTexts(link.tempDirPath()));
   // What the user was told about; a TempDir changed later is checked when
   // the desktop is saved.
   startTempDir_ = s.TempDir.str();
@@ -350,7 +350,7 @@ void ShellApp::shutDown() {
   TempDirChoice choice = ChooseTempDir();
   link_.setTempDirPath(choice.path);
   if (!choice.refused.empty() && config::settings().TempDir.str() != startTempDir_ && !hungUp_)
-    reportTempDir(choice);
+    ReportTempDir(choice);
   std::string path = link_.tempDirPath() + kDesktopFileName;
   if (platform::Outcome saved = SaveDesktop(path, desktop); !saved) {
     // Nothing was written; an earlier desktop file stays as it was.

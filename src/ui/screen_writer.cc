@@ -42,33 +42,33 @@ constexpr int kMaxOverwrite = 8;
 // as the ANSI colour capabilities number them.
 constexpr short kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-bool isFiller(const Cell& c) { return c.ch == kWideCharFiller; }
+bool IsFiller(const Cell& c) { return c.ch == kWideCharFiller; }
 
 // Whether the cell at x starts a character that takes this cell and the next.
-bool startsWide(const Cell* row, int width, int x) {
-  return x + 1 < width && !isFiller(row[x]) && isFiller(row[x + 1]);
+bool StartsWide(const Cell* row, int width, int x) {
+  return x + 1 < width && !IsFiller(row[x]) && IsFiller(row[x + 1]);
 }
 
 // Whether the cell at x is the right half of a wide character.
-bool isRightHalf(const Cell* row, int width, int x) { return x > 0 && startsWide(row, width, x - 1); }
+bool IsRightHalf(const Cell* row, int width, int x) { return x > 0 && StartsWide(row, width, x - 1); }
 
 // Whether the terminal shows something else at x for want than for have:
 // a cell shows differently when it or the pairing with its neighbours
 // (a wide character and its filler) changed.
-bool differs(const Cell* want, const Cell* have, int width, int x) {
-  return want[x] != have[x] || startsWide(want, width, x) != startsWide(have, width, x) ||
-         isRightHalf(want, width, x) != isRightHalf(have, width, x);
+bool Differs(const Cell* want, const Cell* have, int width, int x) {
+  return want[x] != have[x] || StartsWide(want, width, x) != StartsWide(have, width, x) ||
+         IsRightHalf(want, width, x) != IsRightHalf(have, width, x);
 }
 
 // Appends the text that shows the character at x of row; returns the cells it takes.
-int appendGlyph(const Cell* row, int width, int x, std::string& out) {
+int AppendGlyph(const Cell* row, int width, int x, std::string& out) {
   const Cell& c = row[x];
   // A filler that follows no wide character is a blank.
-  if (isFiller(c)) {
+  if (IsFiller(c)) {
     out += ' ';
     return 1;
   }
-  if (!startsWide(row, width, x)) {
+  if (!StartsWide(row, width, x)) {
     appendUtf8(out, static_cast<char32_t>(displayChar(c.ch, 1)));
     return 1;
   }
@@ -83,13 +83,13 @@ int appendGlyph(const Cell* row, int width, int x, std::string& out) {
   return 2;
 }
 
-std::string withParameters(const std::string& capability, int a) {
+std::string WithParameters(const std::string& capability, int a) {
   if (capability.empty()) return {};
   const char* text = tiparm(capability.c_str(), a);
   return text != nullptr ? text : "";
 }
 
-std::string withParameters(const std::string& capability, int a, int b) {
+std::string WithParameters(const std::string& capability, int a, int b) {
   if (capability.empty()) return {};
   const char* text = tiparm(capability.c_str(), a, b);
   return text != nullptr ? text : "";
@@ -98,28 +98,28 @@ std::string withParameters(const std::string& capability, int a, int b) {
 // The capability for `count` cells: the one-cell form when there is one
 // and one cell is asked for, else the counted form, else the one-cell
 // form repeated.
-std::string counted(const std::string& many, const std::string& one, int count) {
+std::string Counted(const std::string& many, const std::string& one, int count) {
   if (count == 1 && !one.empty()) return one;
-  if (!many.empty()) return withParameters(many, count);
+  if (!many.empty()) return WithParameters(many, count);
   std::string out;
   for (int i = 0; i < count; ++i) out += one;
   return out;
 }
 
-int cursorVisibility(const ScreenBuffer& frame) {
+int CursorVisibility(const ScreenBuffer& frame) {
   Point p = frame.cursor;
   bool inside = p.x >= 0 && p.y >= 0 && p.x < frame.width() && p.y < frame.height();
   if (!inside || frame.cursorShape == CursorShape::kHidden) return 0;
   return frame.cursorShape == CursorShape::kBlock ? 2 : 1;
 }
 
-const Cell* rowOf(const ScreenBuffer& frame, int y) {
+const Cell* RowOf(const ScreenBuffer& frame, int y) {
   return &frame.cells()[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width())];
 }
 
 // The attribute that most blank cells of the frame have: clearing the
 // screen in it leaves the fewest cells to write.
-std::uint8_t mostCommonBlankAttr(const ScreenBuffer& frame) {
+std::uint8_t MostCommonBlankAttr(const ScreenBuffer& frame) {
   int count[256] = {};
   for (const Cell& c : frame.cells())
     if (c.ch == U' ') ++count[c.attr];
@@ -182,7 +182,7 @@ ScreenWriter::ScreenWriter(TerminalCapabilities capabilities, const RenditionTab
     : caps_(std::move(capabilities)), renditions_(renditions) {
   auto bytes = [](const std::string& many, const std::string& one) {
     std::vector<int> table(kMaxShift + 1, 0);
-    for (int k = 1; k <= kMaxShift; ++k) table[static_cast<std::size_t>(k)] = static_cast<int>(counted(many, one, k).size());
+    for (int k = 1; k <= kMaxShift; ++k) table[static_cast<std::size_t>(k)] = static_cast<int>(Counted(many, one, k).size());
     return table;
   };
   insertCellBytes_ = bytes(caps_.insertChars, caps_.insertChar);
@@ -209,7 +209,7 @@ void ScreenWriter::write(const ScreenBuffer& frame, std::string& out) {
     target = &fitted;
   }
   // A cursor that goes away goes first, so that it is not seen moving.
-  if (cursorVisibility(*target) == 0 && visibility_ != 0) {
+  if (CursorVisibility(*target) == 0 && visibility_ != 0) {
     out += caps_.cursorHidden;
     visibility_ = 0;
   }
@@ -218,7 +218,7 @@ void ScreenWriter::write(const ScreenBuffer& frame, std::string& out) {
   } else {
     shiftRows(*target, out);
     for (int y = 0; y < size_.y; ++y) {
-      const Cell* want = rowOf(*target, y);
+      const Cell* want = RowOf(*target, y);
       if (std::equal(want, want + size_.x, shownRow(y))) continue;
       shiftRow(want, y, out);
       writeRow(want, y, out);
@@ -230,7 +230,7 @@ void ScreenWriter::write(const ScreenBuffer& frame, std::string& out) {
 void ScreenWriter::release(std::string& out) {
   out += caps_.normal;
   out += caps_.defaultColours;
-  out += withParameters(caps_.cursorAddress, size_.y - 1, 0);
+  out += WithParameters(caps_.cursorAddress, size_.y - 1, 0);
   if (visibility_ != 1) out += caps_.cursorNormal;
   reset(size_);
 }
@@ -239,13 +239,13 @@ void ScreenWriter::repaint(const ScreenBuffer& frame, std::string& out) {
   std::fill(shown_.begin(), shown_.end(), kUnknownCell);
   // Rows are inserted and deleted over the whole screen.
   if (!caps_.scrollRegion.empty()) {
-    out += withParameters(caps_.scrollRegion, 0, size_.y - 1);
+    out += WithParameters(caps_.scrollRegion, 0, size_.y - 1);
     cursorKnown_ = false;
   }
   if (!caps_.clearScreen.empty()) {
     // Cleared in the rendition of the most common blank, those blanks
     // need not be written; otherwise the cleared cells are written over.
-    std::uint8_t attr = mostCommonBlankAttr(frame);
+    std::uint8_t attr = MostCommonBlankAttr(frame);
     // Clearing moves the cursor home.
     bool clearsToBlanks = erasable(attr) && caps_.movesInRendition;
     if (clearsToBlanks) {
@@ -259,19 +259,19 @@ void ScreenWriter::repaint(const ScreenBuffer& frame, std::string& out) {
     if (clearsToBlanks) std::fill(shown_.begin(), shown_.end(), Cell{U' ', attr});
   }
   screenKnown_ = true;
-  for (int y = 0; y < size_.y; ++y) writeRow(rowOf(frame, y), y, out);
+  for (int y = 0; y < size_.y; ++y) writeRow(RowOf(frame, y), y, out);
 }
 
 void ScreenWriter::writeRow(const Cell* want, int y, std::string& out) {
   const Cell* have = shownRow(y);
   int x = 0;
   while (x < size_.x) {
-    if (!differs(want, have, size_.x, x)) {
+    if (!Differs(want, have, size_.x, x)) {
       ++x;
       continue;
     }
     // A wide character is written whole.
-    if (isRightHalf(want, size_.x, x)) --x;
+    if (IsRightHalf(want, size_.x, x)) --x;
     x = writeAt(want, x, y, out);
   }
 }
@@ -282,7 +282,7 @@ int ScreenWriter::writeAt(const Cell* want, int x, int y, std::string& out) {
   const int width = size_.x;
   const Cell* have = shownRow(y);
   const Cell& c = want[x];
-  int cells = startsWide(want, width, x) ? 2 : 1;
+  int cells = StartsWide(want, width, x) ? 2 : 1;
   bool scrollsAtBottomRight = y == size_.y - 1 && caps_.autoMargins && !caps_.lateWrap;
   if (scrollsAtBottomRight && x + cells == width) {
     writeBottomRightCell(want, out);
@@ -304,27 +304,27 @@ int ScreenWriter::writeAt(const Cell* want, int x, int y, std::string& out) {
   // A repeated run must not take the last cell of a wide character that
   // follows it, nor the bottom right cell that is written apart.
   int repeat = run;
-  if (x + repeat < width && isFiller(want[x + repeat])) --repeat;
+  if (x + repeat < width && IsFiller(want[x + repeat])) --repeat;
   if (scrollsAtBottomRight && x + repeat == width) --repeat;
   if (repeat >= kMinRepeat && !caps_.repeatChar.empty() && c.ch >= 0x20 && c.ch < 0x7F) {
     setRendition(c.attr, out);
-    out += withParameters(caps_.repeatChar, static_cast<int>(c.ch), repeat);
+    out += WithParameters(caps_.repeatChar, static_cast<int>(c.ch), repeat);
     noteWritten(want, x, repeat, y);
     return x + repeat;
   }
   // An erase that ended inside a wide character would not end there.
   int erase = run;
-  if (x + erase < width && isRightHalf(have, width, x + erase)) --erase;
+  if (x + erase < width && IsRightHalf(have, width, x + erase)) --erase;
   if (blank && erase >= kMinErase && !caps_.eraseChars.empty() && erasable(c.attr)) {
     setRendition(c.attr, out);
-    out += withParameters(caps_.eraseChars, erase);
+    out += WithParameters(caps_.eraseChars, erase);
     noteWritten(want, x, erase, y);
     cursor_.x = x;
     cursorKnown_ = true;
     return x + erase;
   }
   setRendition(c.attr, out);
-  cells = appendGlyph(want, width, x, out);
+  cells = AppendGlyph(want, width, x, out);
   noteWritten(want, x, cells, y);
   return x + cells;
 }
@@ -336,27 +336,27 @@ int ScreenWriter::writeAt(const Cell* want, int x, int y, std::string& out) {
 void ScreenWriter::writeBottomRightCell(const Cell* want, std::string& out) {
   const int width = size_.x, y = size_.y - 1;
   Cell* have = shownRow(y);
-  int start = isRightHalf(want, width, width - 1) ? width - 2 : width - 1;
+  int start = IsRightHalf(want, width, width - 1) ? width - 2 : width - 1;
   bool canInsert = !caps_.insertChar.empty() || !caps_.insertChars.empty();
   if (start < 2 || !canInsert) {
     // Nothing shows it without scrolling: it stays as it is.
     std::copy(want + start, want + width, have + start);
     return;
   }
-  bool damagesLeft = isRightHalf(have, width, start - 1);
+  bool damagesLeft = IsRightHalf(have, width, start - 1);
   moveTo(start - 1, y, want, out);
   setRendition(want[start].attr, out);
-  appendGlyph(want, width, start, out);
+  AppendGlyph(want, width, start, out);
   cursor_.x = width - 1;
   moveTo(start - 1, y, want, out);
-  out += counted(caps_.insertChars, caps_.insertChar, 1);
+  out += Counted(caps_.insertChars, caps_.insertChar, 1);
   std::copy(want + start, want + width, have + start);
   have[start - 1] = kUnknownCell;
   if (damagesLeft) have[start - 2] = kUnknownCell;
-  int before = isRightHalf(want, width, start - 1) ? start - 2 : start - 1;
+  int before = IsRightHalf(want, width, start - 1) ? start - 2 : start - 1;
   moveTo(before, y, want, out);
   setRendition(want[before].attr, out);
-  int cells = appendGlyph(want, width, before, out);
+  int cells = AppendGlyph(want, width, before, out);
   noteWritten(want, before, cells, y);
 }
 
@@ -366,8 +366,8 @@ void ScreenWriter::noteWritten(const Cell* want, int x, int cells, int y) {
   const int width = size_.x;
   Cell* have = shownRow(y);
   // A wide character written over in part is blanked by the terminal.
-  if (isRightHalf(have, width, x)) have[x - 1] = kUnknownCell;
-  if (x + cells < width && isRightHalf(have, width, x + cells)) have[x + cells] = kUnknownCell;
+  if (IsRightHalf(have, width, x)) have[x - 1] = kUnknownCell;
+  if (x + cells < width && IsRightHalf(have, width, x + cells)) have[x + cells] = kUnknownCell;
   std::copy(want + x, want + x + cells, have + x);
   cursor_ = {x + cells, y};
   if (cursor_.x < width) return;
@@ -442,7 +442,7 @@ bool ScreenWriter::shiftPossible(const Shift& s, const Cell* have) const {
   if (needInsert && caps_.insertChar.empty() && caps_.insertChars.empty()) return false;
   if (needDelete && caps_.deleteChar.empty() && caps_.deleteChars.empty()) return false;
   // Never through the middle of a wide character.
-  auto boundary = [&](int x) { return x >= width || !isRightHalf(have, width, x); };
+  auto boundary = [&](int x) { return x >= width || !IsRightHalf(have, width, x); };
   if (!boundary(s.start) || !boundary(s.end)) return false;
   return right ? boundary(s.end - k) : boundary(s.start + k);
 }
@@ -469,7 +469,7 @@ int ScreenWriter::bytesToWrite(const Shift& s, const Cell* want, const Cell* hav
     previous = x;
     attr = want[x].attr;
     char32_t c = want[x].ch;
-    bytes += isFiller(want[x]) ? 0 : c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    bytes += IsFiller(want[x]) ? 0 : c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
   }
   return bytes;
 }
@@ -487,7 +487,7 @@ void ScreenWriter::applyShift(const Shift& s, const Cell* want, int y, std::stri
 
 void ScreenWriter::insertCells(int x, int count, const Cell* want, int y, std::string& out) {
   moveTo(x, y, want, out);
-  out += counted(caps_.insertChars, caps_.insertChar, count);
+  out += Counted(caps_.insertChars, caps_.insertChar, count);
   Cell* have = shownRow(y);
   std::copy_backward(have + x, have + size_.x - count, have + size_.x);
   // The inserted blanks take a colour that depends on the terminal.
@@ -496,7 +496,7 @@ void ScreenWriter::insertCells(int x, int count, const Cell* want, int y, std::s
 
 void ScreenWriter::deleteCells(int x, int count, const Cell* want, int y, std::string& out) {
   moveTo(x, y, want, out);
-  out += counted(caps_.deleteChars, caps_.deleteChar, count);
+  out += Counted(caps_.deleteChars, caps_.deleteChar, count);
   Cell* have = shownRow(y);
   std::copy(have + x + count, have + size_.x, have + x);
   std::fill(have + size_.x - count, have + size_.x, kUnknownCell);
@@ -507,7 +507,7 @@ void ScreenWriter::deleteCells(int x, int count, const Cell* want, int y, std::s
 
 namespace {
 
-std::uint64_t rowHash(const Cell* row, int width) {
+std::uint64_t RowHash(const Cell* row, int width) {
   std::uint64_t h = 14695981039346656037ull;
   for (int x = 0; x < width; ++x) {
     h = (h ^ row[x].ch) * 1099511628211ull;
@@ -530,14 +530,14 @@ void ScreenWriter::shiftRows(const ScreenBuffer& frame, std::string& out) {
   // Rows move when at least two changed.
   int changedRows = 0;
   for (int y = 0; y < height && changedRows < 2; ++y) {
-    const Cell* want = rowOf(frame, y);
+    const Cell* want = RowOf(frame, y);
     if (!std::equal(want, want + width, shownRow(y))) ++changedRows;
   }
   if (changedRows < 2) return;
   // The terminal's rows by their content; a row shown twice tells nothing.
   std::unordered_map<std::uint64_t, int> shownAt;
   for (int y = 0; y < height; ++y) {
-    auto [place, added] = shownAt.emplace(rowHash(shownRow(y), width), y);
+    auto [place, added] = shownAt.emplace(RowHash(shownRow(y), width), y);
     if (!added) place->second = -1;
   }
   // Every changed row that the terminal shows in another row votes for
@@ -545,9 +545,9 @@ void ScreenWriter::shiftRows(const ScreenBuffer& frame, std::string& out) {
   std::vector<int> votes(static_cast<std::size_t>(2 * height + 1), 0);
   std::vector<int> source(static_cast<std::size_t>(height), -1);
   for (int y = 0; y < height; ++y) {
-    const Cell* want = rowOf(frame, y);
+    const Cell* want = RowOf(frame, y);
     if (std::equal(want, want + width, shownRow(y))) continue;
-    auto place = shownAt.find(rowHash(want, width));
+    auto place = shownAt.find(RowHash(want, width));
     if (place == shownAt.end() || place->second < 0) continue;
     const Cell* shown = shownRow(place->second);
     if (!std::equal(want, want + width, shown)) continue;
@@ -573,7 +573,7 @@ void ScreenWriter::shiftRows(const ScreenBuffer& frame, std::string& out) {
   auto closerMoved = [&](int y) {
     int from = y - by;
     if (y < 0 || y >= height || from < 0 || from >= height) return false;
-    const Cell* want = rowOf(frame, y);
+    const Cell* want = RowOf(frame, y);
     int moved = bytesToWrite(wholeRow, want, shownRow(from), INT_MAX);
     return moved < bytesToWrite(wholeRow, want, shownRow(y), moved + 1);
   };
@@ -586,8 +586,8 @@ void ScreenWriter::shiftRows(const ScreenBuffer& frame, std::string& out) {
   bool needInsert = down || band.end < height;
   bool needDelete = !down || band.end < height;
   if ((needInsert && !canInsert) || (needDelete && !canDelete)) return;
-  int overhead = (needInsert ? kMoveBytes + static_cast<int>(counted(caps_.insertLines, caps_.insertLine, k).size()) : 0) +
-                 (needDelete ? kMoveBytes + static_cast<int>(counted(caps_.deleteLines, caps_.deleteLine, k).size()) : 0);
+  int overhead = (needInsert ? kMoveBytes + static_cast<int>(Counted(caps_.insertLines, caps_.insertLine, k).size()) : 0) +
+                 (needDelete ? kMoveBytes + static_cast<int>(Counted(caps_.deleteLines, caps_.deleteLine, k).size()) : 0);
   if (overhead + rowsShiftCost(band, frame) >= rowsShiftCost(Shift{band.start, band.end, 0}, frame)) return;
   if (down) {
     if (band.end < height) deleteRows(band.end - k, k, out);
@@ -608,14 +608,14 @@ int ScreenWriter::rowsShiftCost(const Shift& s, const ScreenBuffer& frame) const
     const Cell* shown = from >= s.start && from < s.end
                             ? &shown_[static_cast<std::size_t>(from) * static_cast<std::size_t>(size_.x)]
                             : unknownRow_.data();
-    bytes += bytesToWrite(wholeRow, rowOf(frame, y), shown, INT_MAX);
+    bytes += bytesToWrite(wholeRow, RowOf(frame, y), shown, INT_MAX);
   }
   return bytes;
 }
 
 void ScreenWriter::insertRows(int y, int count, std::string& out) {
   moveTo(0, y, unknownRow_.data(), out);
-  out += counted(caps_.insertLines, caps_.insertLine, count);
+  out += Counted(caps_.insertLines, caps_.insertLine, count);
   auto row = [this](int r) { return shown_.begin() + static_cast<std::ptrdiff_t>(r) * size_.x; };
   std::copy_backward(row(y), row(size_.y - count), shown_.end());
   // The inserted rows are blank in a colour that depends on the terminal.
@@ -626,7 +626,7 @@ void ScreenWriter::insertRows(int y, int count, std::string& out) {
 
 void ScreenWriter::deleteRows(int y, int count, std::string& out) {
   moveTo(0, y, unknownRow_.data(), out);
-  out += counted(caps_.deleteLines, caps_.deleteLine, count);
+  out += Counted(caps_.deleteLines, caps_.deleteLine, count);
   auto row = [this](int r) { return shown_.begin() + static_cast<std::ptrdiff_t>(r) * size_.x; };
   std::copy(row(y + count), shown_.end(), row(y));
   std::fill(row(size_.y - count), shown_.end(), kUnknownCell);
@@ -646,10 +646,10 @@ void ScreenWriter::moveTo(int x, int y, const Cell* want, std::string& out) {
     std::string text;
     int g = cursor_.x;
     while (g < x && text.size() < move.size()) {
-      if (differs(want, have, size_.x, g) || isRightHalf(have, size_.x, g)) break;
+      if (Differs(want, have, size_.x, g) || IsRightHalf(have, size_.x, g)) break;
       if (renditions_[want[g].attr] != rendition_) break;
-      if (startsWide(want, size_.x, g) && (g + 2 > x || differs(want, have, size_.x, g + 1))) break;
-      g += appendGlyph(want, size_.x, g, text);
+      if (StartsWide(want, size_.x, g) && (g + 2 > x || Differs(want, have, size_.x, g + 1))) break;
+      g += AppendGlyph(want, size_.x, g, text);
     }
     if (g == x && text.size() < move.size()) {
       out += text;
@@ -665,19 +665,19 @@ void ScreenWriter::moveTo(int x, int y, const Cell* want, std::string& out) {
 }
 
 std::string ScreenWriter::shortestMove(int x, int y) const {
-  std::string best = withParameters(caps_.cursorAddress, y, x);
+  std::string best = WithParameters(caps_.cursorAddress, y, x);
   auto consider = [&best](const std::string& move) {
     if (!move.empty() && (best.empty() || move.size() < best.size())) best = move;
   };
   if (!cursorKnown_) return best;
   if (y == cursor_.y) {
     int d = x - cursor_.x;
-    consider(withParameters(caps_.columnAddress, x));
-    if (d > 0) consider(counted(caps_.cursorRight, caps_.cursorRight1, d));
-    if (d < 0) consider(counted(caps_.cursorLeft, caps_.cursorLeft1, -d));
+    consider(WithParameters(caps_.columnAddress, x));
+    if (d > 0) consider(Counted(caps_.cursorRight, caps_.cursorRight1, d));
+    if (d < 0) consider(Counted(caps_.cursorLeft, caps_.cursorLeft1, -d));
     if (x == 0) consider(caps_.carriageReturn);
   } else if (x == cursor_.x) {
-    consider(withParameters(caps_.rowAddress, y));
+    consider(WithParameters(caps_.rowAddress, y));
   }
   return best;
 }
@@ -693,9 +693,9 @@ void ScreenWriter::setRendition(std::uint8_t attr, std::string& out) {
   if (want.underline && !rendition_.underline) out += caps_.underline;
   if (want.reverse && !rendition_.reverse) out += caps_.reverse;
   if (want.foreground >= 0 && want.foreground != rendition_.foreground)
-    out += withParameters(caps_.foreground, want.foreground);
+    out += WithParameters(caps_.foreground, want.foreground);
   if (want.background >= 0 && want.background != rendition_.background)
-    out += withParameters(caps_.background, want.background);
+    out += WithParameters(caps_.background, want.background);
   rendition_ = want;
   renditionKnown_ = true;
 }
@@ -724,8 +724,8 @@ bool ScreenWriter::erasable(std::uint8_t attr) const {
 }
 
 void ScreenWriter::placeCursor(const ScreenBuffer& frame, std::string& out) {
-  int visibility = cursorVisibility(frame);
-  if (visibility != 0) moveTo(frame.cursor.x, frame.cursor.y, rowOf(frame, frame.cursor.y), out);
+  int visibility = CursorVisibility(frame);
+  if (visibility != 0) moveTo(frame.cursor.x, frame.cursor.y, RowOf(frame, frame.cursor.y), out);
   if (visibility == visibility_) return;
   if (visibility == 0) {
     out += caps_.cursorHidden;

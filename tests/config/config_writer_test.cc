@@ -342,6 +342,40 @@ TEST(SyntaxCharsTest, ALongestLineReadsBackTheSameTable) {
   }
 }
 
+// A line that names few groups needs no bars for the empty groups after
+// them: written, it is no longer than it was, and read back whole.
+TEST(SyntaxCharsTest, ALongLineOfFewGroupsIsWrittenNoLonger) {
+  const std::string key = "SyntaxChars=";
+  std::string fill;
+  for (int code = 0x80; code <= 0xFF; ++code) fill += static_cast<char>(code);
+  for (char c = ' '; c <= '~'; ++c)
+    if (c != '|' && c != '\\') fill += c;
+  for (int code = 1; code < 32; ++code)
+    if (code != '\r' && code != '\n') fill += static_cast<char>(code);
+  const std::size_t room = 255 - key.size();
+  struct Case {
+    const char* label;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"one group, no bar", fill.substr(0, room)},
+      {"the second group after one bar", "|" + fill.substr(0, room - 1)},
+      {"an escaped bar last in its group", "|" + fill.substr(0, room - 3) + "\\|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string line = key + c.value;
+    ASSERT_EQ(line.size(), 255u);
+    Settings first = ReadBack("[Quillbox V2.7]\r\n[Editor]\r\n" + line + "\r\n");
+    std::string text = config::ConfigText(config::kChangedEditor, 0, first);
+    for (const std::string& written : Lines(text))
+      if (written.rfind(key, 0) == 0) {
+        EXPECT_LE(written.size(), 255u) << written;
+      }
+    EXPECT_EQ(ReadBack(text).CharClassTable, first.CharClassTable);
+  }
+}
+
 TEST(SyntaxCharsTest, EscapesAndLimits) {
   // Text written with two-digit escapes: a digit after one joins it.
   EXPECT_EQ(config::ParseSyntaxChars("|\\095")['_'], config::kClassDigit);

@@ -74,14 +74,37 @@ TEST(Ownership, AnotherUsersDirectoryFileOrLinkIsRefused) {
   chmod(shared.c_str(), 01777);
   if (!test_support::OtherUserCanWriteIn(shared)) GTEST_SKIP() << "the other user cannot reach the scratch directory";
   mkdir(scratch.file("mine").c_str(), 0700);
+  WriteTestFile(scratch.file("mine/own.dsk"), "x", 0600);
   ASSERT_TRUE(test_support::RunAsOtherUser("cd " + shared + " && mkdir -m 700 dir && umask 077 && echo x > file"
-                                           " && ln -s " + scratch.file("mine") + " link"));
+                                           " && ln -s " + scratch.file("mine") + " link"
+                                           " && ln -s " + scratch.file("mine/own.dsk") + " file-link"));
   EXPECT_FALSE(CheckPrivateDirectory(shared + "/dir"));
   EXPECT_FALSE(CheckOwnFile(shared + "/file"));
   EXPECT_FALSE(CheckTrustedFile(shared + "/file"));
   Outcome link = CheckPrivateDirectory(shared + "/link");
   ASSERT_FALSE(link);
   EXPECT_NE(link.error().find("a link owned by another user"), std::string::npos) << link.error();
+  // A link of the user's to another user's link: that one could be changed
+  // to point anywhere once checked, so every link of the chain counts.
+  ASSERT_EQ(symlink((shared + "/link").c_str(), scratch.file("my-link").c_str()), 0);
+  ASSERT_EQ(symlink((shared + "/file-link").c_str(), scratch.file("my-file-link").c_str()), 0);
+  struct Case {
+    const char* label;
+    Outcome checked;
+  };
+  const Case chains[] = {
+      {"a directory through another user's link", CheckPrivateDirectory(scratch.file("my-link"))},
+      // A name that ends in "/" names the link too, not only where it leads.
+      {"another user's link named with a slash", CheckPrivateDirectory(shared + "/link/")},
+      {"a chain named with a slash", CheckPrivateDirectory(scratch.file("my-link") + "//")},
+      {"a file through another user's link", CheckOwnFile(scratch.file("my-file-link"))},
+      {"a configuration file through another user's link", CheckTrustedFile(scratch.file("my-file-link"))},
+  };
+  for (const Case& c : chains) {
+    SCOPED_TRACE(c.label);
+    ASSERT_FALSE(c.checked);
+    EXPECT_NE(c.checked.error().find("a link owned by another user"), std::string::npos) << c.checked.error();
+  }
 }
 
 }  // namespace
