@@ -3,7 +3,8 @@
 # banner's dialog (the help window runs above it), on the desktop, in a
 # menu and in the help window itself; a cross reference followed, Alt-F1
 # back along the way, Shift-F1 the index; the help window back after a TeX
-# run; Ctrl-F1 and the right mouse button on control words in the editor.
+# run; F1 in the editor, Ctrl-F1 and the right mouse button on control
+# words there.
 #
 # Usage: help_test.sh PATH_TO_QUILLBOX   (its data/ directory beside it)
 set -uo pipefail
@@ -174,27 +175,26 @@ else
   echo "skipped: pdflatex is not installed"
 fi
 
-step "Ctrl-F1 and the right mouse button on control words in the editor"
+step "F1 in the editor, Ctrl-F1 and the right mouse button on control words"
 start_quillbox "$WORK" -E doc.tex
-if E2E_TIMEOUT=3 e2e_wait_until e2e_shows "$WORK/doc.tex"; then
-  e2e_send C-F1                              # at 1:1, on \includegraphics
-  wait_for_help "$(heading '\includegraphics')"
-  expect_numbered 2
-  e2e_send M-F1
-  wait_for_help "$(heading 1000)"
-  e2e_send Escape
-  e2e_wait_gone "$(heading 1000)"
-  pos=$(e2e_find '\section{Help}') || e2e_fail "the editor does not show \\section"
-  read -r x y <<<"$pos"
-  e2e_click $((x + 3)) "$y" 2
-  wait_for_help "$(heading '\section')"
-  quit
-else
-  # The shell opens its editor with the editor's wiring; until then this
-  # step has nothing to try.
-  echo "skipped: -E opened no editor window"
-  quit
-fi
+e2e_wait_for "$WORK/doc.tex"
+e2e_send F1                                  # the editor's own topic
+wait_for_help "$(heading 194)"
+expect_numbered 2
+e2e_send Escape
+e2e_wait_gone "$(heading 194)"
+e2e_send C-F1                                # at 1:1, on \includegraphics
+wait_for_help "$(heading '\includegraphics')"
+expect_numbered 2
+e2e_send M-F1
+wait_for_help "$(heading 1000)"
+e2e_send Escape
+e2e_wait_gone "$(heading 1000)"
+pos=$(e2e_find '\section{Help}') || e2e_fail "the editor does not show \\section"
+read -r x y <<<"$pos"
+e2e_click $((x + 3)) "$y" 2
+wait_for_help "$(heading '\section')"
+quit
 
 e2e_check_terminal_clean
 echo "help_test: all steps passed"

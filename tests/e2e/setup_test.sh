@@ -2,9 +2,10 @@
 # Runs the Setup menu and the shell's own dialogs in tmux as a new user
 # would, on a fresh home: a tool added and run from the Tools menu, a colour
 # changed, the configuration saved under another name with chosen groups,
-# the auxiliary files of the main document deleted, and a program marked for
-# the daemon run without vantord (through the launcher) and with vantord
-# serving in another terminal (the shell stays).
+# a printer edited and run by F9 with its options, the saved configuration
+# loaded back, the auxiliary files of the main document deleted, and a
+# program marked for the daemon run without vantord (through the launcher)
+# and with vantord serving in another terminal (the shell stays).
 #
 # Usage: setup_test.sh PATH_TO_QUILLBOX PATH_TO_VANTORD   (data/ beside quillbox)
 set -uo pipefail
@@ -90,8 +91,12 @@ run_first_tool() {
 
 e2e_start 80 25
 e2e_run "export XDG_CONFIG_HOME='$E2E_TMP/.config' XDG_CACHE_HOME='$E2E_TMP/.cache' XDG_RUNTIME_DIR='$RUN'"
-mkdir -p "$WORK" "$RUN"
+mkdir -p "$WORK" "$RUN" "$E2E_TMP/bin"
 chmod 700 "$RUN"
+# The shipped printers run lpr: this one writes down its arguments.
+printf '%s\n' '#!/bin/sh' 'printf "%s\\n" "$@" >printed.txt' >"$E2E_TMP/bin/lpr"
+chmod +x "$E2E_TMP/bin/lpr"
+e2e_run "export PATH='$E2E_TMP/bin':\"\$PATH\""
 cp "$DATA/sample.tex" "$WORK/"
 
 step "first start on the sample document"
@@ -133,6 +138,51 @@ done
 for part in "[Directories]" "TeXprg"; do
   ! grep -qF -- "$part" "$WORK/mine.cfg" || e2e_fail "mine.cfg holds $part, a group not chosen"
 done
+
+step "a printer edited in Setup > Printers prints with the options of F9"
+setup_entry 312
+e2e_wait_for "$(title 97)"
+e2e_send "M-$(hot 5)"                  # the current printer, Draft
+e2e_wait_for "$(text 20)$(text 105)"
+e2e_send Tab Tab
+e2e_type "-o number-up=4 -o page-ranges=%ss-%se %so %PBp.pdf"
+e2e_send Enter
+e2e_wait_gone "$(text 20)$(text 105)"
+e2e_send Enter
+e2e_wait_gone "$(title 97)"
+e2e_send F9
+e2e_wait_for "$(title 218)"
+e2e_type "2,5cm"
+e2e_send Enter                         # no dimension: the dialog stays
+e2e_wait_for "$(title 218)"
+e2e_send End BSpace BSpace BSpace BSpace BSpace
+e2e_type "1in"; e2e_send Tab Tab
+e2e_type "2"; e2e_send Tab
+e2e_type "3"; e2e_send Tab
+e2e_type "-o x"
+before=$(shell_pid)
+e2e_send Enter
+e2e_wait_until shell_restarted_from "$before" || e2e_fail "the printer's run did not go through the launcher"
+wait_for_desktop
+e2e_wait_until test -s "$WORK/printed.txt" || e2e_fail "the printer did not run"
+e2e_expect_eq "what the printer got" "-o number-up=4 -o page-ranges=2-3 -o x $WORK/sample.pdf" \
+  "$(tr '\n' ' ' <"$WORK/printed.txt" | sed 's/ $//')"
+
+step "the saved configuration loaded back brings its colours back"
+saved_colours=$(desktop_colours)
+setup_entry 317
+e2e_wait_for "$(title 130)"
+e2e_send Tab Tab Tab Left Enter
+e2e_wait_gone "$(title 130)"
+colours_left() { [ "$(desktop_colours)" != "$saved_colours" ]; }
+e2e_wait_until colours_left || e2e_fail "the second colour change does not show"
+setup_entry 320
+e2e_wait_for "$(title 240)"
+e2e_type "$WORK/mine.cfg"
+e2e_send Enter
+e2e_wait_gone "$(title 240)"
+colours_back() { [ "$(desktop_colours)" = "$saved_colours" ]; }
+e2e_wait_until colours_back || e2e_fail "loading mine.cfg does not bring its colours back"
 
 step "File > Delete aux files deletes the checked files of the main document only"
 touch "$WORK/sample.aux" "$WORK/sample.log" "$WORK/sample.bbl" "$WORK/other.aux"

@@ -143,5 +143,37 @@ TEST_F(ShippedHelpTest, EveryHelpContextHasATopic) {
   EXPECT_GT(contexts, 100);
 }
 
+// The contexts of the dialogs and views are named in config/help_contexts.h
+// (and nowhere else): each of them needs its row in CONTEXTS.md and a topic,
+// or F1 in that place shows the invalid-topic text.
+TEST_F(ShippedHelpTest, EveryNamedHelpContextIsListedAndHasATopic) {
+  std::ifstream header(std::string(QB_SOURCE_DIR) + "/src/config/help_contexts.h");
+  std::ifstream list(std::string(QB_SOURCE_DIR) + "/data/help/CONTEXTS.md");
+  ASSERT_TRUE(header.good());
+  ASSERT_TRUE(list.good());
+  std::set<int> listed;
+  std::string line;
+  while (std::getline(list, line))
+    if (line.starts_with("| ") && line.size() > 2 && std::isdigit(static_cast<unsigned char>(line[2])))
+      listed.insert(std::stoi(line.substr(2)));
+  // Enumerator lines: "  hcName = 12," or "  kHelpName = 145,  // ...".
+  int named = 0;
+  while (std::getline(header, line)) {
+    const std::size_t start = line.find_first_not_of(' ');
+    const std::size_t equals = line.find(" = ");
+    if (start == std::string::npos || equals == std::string::npos) continue;
+    const std::string name = line.substr(start, equals - start);
+    if (!name.starts_with("hc") && !name.starts_with("kHelp")) continue;
+    const int context = std::stoi(line.substr(equals + 3));
+    SCOPED_TRACE(name + " = " + std::to_string(context));
+    if (context != hcHelpIndex) {
+      EXPECT_TRUE(listed.contains(context));
+    }
+    EXPECT_TRUE(exists(context));
+    ++named;
+  }
+  EXPECT_GT(named, 90);
+}
+
 }  // namespace
 }  // namespace help
