@@ -2,7 +2,8 @@
 # Installs, with apt-get, whatever of the build and run dependencies is
 # missing. Uses sudo when not run as root. poppler-utils (pdftotext) and
 # less give the previewer its text form on a terminal without a display;
-# clang's libFuzzer serves the fuzzing step of the tests.
+# cups-bsd gives the shipped printers their lpr; clang's libFuzzer serves
+# the fuzzing step of the tests.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -10,7 +11,7 @@ packages=(
   tmux util-linux
   texlive-latex-base texlive-latex-recommended texlive-luatex texlive-binaries
   texlive-fonts-recommended lmodern
-  xdg-utils poppler-utils less man-db
+  xdg-utils poppler-utils less man-db cups-bsd
   clang libclang-rt-dev
 )
 missing=()
