@@ -29,6 +29,7 @@
 #include "shell/editor_dialog_handler.h"
 #include "shell/documents.h"
 #include "shell/file_prompts.h"
+#include "shell/kept_clipboard.h"
 #include "shell/rescued_texts.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_help.h"
@@ -327,8 +328,9 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   }
   link.setPendingCommand(0);
   RebuildToolsMenu(menuBar);
-  // A restored desktop brings the clipboard's window back.
+  // A restored desktop brings the clipboard's window back, and its text.
   editor::SetUpClipboard();
+  if (st.options.startMode & kRestoreDesktop) RestoreClipboard(link.tempDirPath());
   if (pending != 0) putEvent(ui::Event::command(pending, info));
   idle();
 }
@@ -352,6 +354,7 @@ void ShellApp::shutDown() {
   if (!choice.refused.empty() && config::settings().TempDir.str() != startTempDir_ && !hungUp_)
     ReportTempDir(choice);
   std::string path = link_.tempDirPath() + kDesktopFileName;
+  KeepClipboard(link_.tempDirPath());
   if (platform::Outcome saved = SaveDesktop(path, desktop); !saved) {
     // Nothing was written; an earlier desktop file stays as it was.
     if (!hungUp_) config::ShowMessageBox(config::kTextCannotWrite, {path, saved.reason()}, config::kErrorBox);

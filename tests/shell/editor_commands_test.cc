@@ -11,6 +11,7 @@
 #include "editor/info_window.h"
 #include "editor/syntax_colours.h"
 #include "launch/placeholders.h"
+#include "shell/kept_clipboard.h"
 #include "shell/shell_app.h"
 #include "shell/rescued_texts.h"
 #include "shell/shell_commands.h"
@@ -321,6 +322,51 @@ TEST_F(EditorShellTest, AHangupKeepsChangedTextsInCopiesTheNextStartNames) {
   EXPECT_TRUE(backend.showed("untitled.tex.save"));
   // Named once: the list is gone.
   EXPECT_FALSE(std::filesystem::exists(temp + kRescueListName));
+}
+
+// The clipboard's text comes back after a program run, ready to paste; a
+// kept file that is damaged gives an empty clipboard and nothing else.
+TEST_F(EditorShellTest, TheClipboardKeepsItsTextOverARestart) {
+  writeHomeConfig(kShippedTexts + kInternalEditor);
+  const std::string original = "\\section{One}\nfirst line\nsecond line\n";
+  struct Case {
+    const char* name;
+    std::string file;   // written over the kept clipboard before the restart; "" keeps it
+    std::string text;   // doc.tex's text after Shift-Ins at its start
+  } cases[] = {
+      {"kept", "", "\\section" + original},
+      {"a selection beyond the text", "QBCLIP 0 99\nabc", original},
+      {"no header", "\\section", original},
+      {"numbers that are not", "QBCLIP 0 x\nabc", original},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("doc.tex", original);
+    link.tail = "-N doc.tex";
+    // "\section" cut to the clipboard; the file is left as it was.
+    backend.pushKey(ui::kbF4);
+    for (int i = 0; i < 8; ++i) backend.pushKey(ui::kbRight, ui::kbShift);
+    backend.pushKey(ui::kbShiftDel);
+    backend.pushKey(ui::kbCtrlQ);
+    backend.pushText("r");
+    afterQuit = {Letter('n')};
+    runShell(false, 0, {cmAbout});
+    afterQuit.clear();
+    const std::string kept = link.tempDirPath() + kClipboardFileName;
+    EXPECT_EQ(test_support::ReadFile(kept), "QBCLIP 0 8\n\\section");
+    if (!c.file.empty()) dir.write(kept.substr(dir.path().string().size() + 1), c.file);
+
+    backend.pushKey(ui::kbShiftIns);
+    std::string text;
+    inspect = [&](ShellApp& app) {
+      if (auto* w = dynamic_cast<editor::EditWindow*>(app.desktop->current)) text = w->editor->text();
+    };
+    afterQuit = {Letter('n')};
+    runShell(true, 0, {cmAbout});
+    afterQuit.clear();
+    inspect = nullptr;
+    EXPECT_EQ(text, c.text);
+  }
 }
 
 }  // namespace
