@@ -7,7 +7,7 @@
 # CR LF line ends saved unchanged where it was not edited; a regular
 # expression found heading after heading with Ctrl-L; a word replaced with
 # the question answered yes, no and all; a pattern that does not compile;
-# and going to a line.
+# whole words; and going to a line.
 #
 # Usage: editor_test.sh PATH_TO_QUILLBOX   (its data/ directory beside it)
 set -uo pipefail
@@ -220,6 +220,31 @@ replaced=$(printf 'The color of the sky.\nA colour and another color.\nNo match 
 e2e_send F2
 e2e_wait_until file_is "$WORK/colours.tex" "$replaced" ||
   e2e_expect_eq "the replaced text" "$replaced" "$(cat "$WORK/colours.tex")"
+e2e_send M-x
+expect_exit 0
+
+step "whole words: 'in' is found alone, never inside begin, inner or within; go to line 42"
+{
+  printf '%s\n' '\begin{x} in the inner' 'within in\par begin'
+  for ((i = 3; i <= 50; i++)); do echo "line $i"; done
+} >"$WORK/words.tex"
+start_quillbox "$WORK" -E words.tex
+e2e_wait_row 1 "$WORK/words.tex"
+menu 291 297                            # Edit, Find
+e2e_wait_for "$(plain 67)"
+e2e_type in
+toggle_option 1 2
+e2e_send Enter
+cursor_at 1:13
+e2e_send C-l
+cursor_at 2:10
+e2e_send C-l
+e2e_wait_for "$(text 23)"
+e2e_send Space
+e2e_wait_gone "$(text 23)"
+cursor_at 2:10
+go_to_line 42
+shown_line_ends "line 42"
 e2e_send M-x
 expect_exit 0
 e2e_check_terminal_clean

@@ -2,9 +2,13 @@
 // backup, saving that never damages the old file, the save questions, block
 // files and the record of the desktop file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "editor/edit_indicator.h"
@@ -173,6 +177,53 @@ TEST_F(FileEditorTest, AReadOnlyDirectoryLeavesTheOldFileAndTheText) {
   std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
   EXPECT_TRUE(behaved);
   EXPECT_EQ(ReadFile(path), "old content\n");
+}
+
+// A file size limit makes the writing fail half-way, as a full disk would.
+TEST_F(FileEditorTest, AFullDiskLeavesTheOldFileAndTheText) {
+  config::settings().EditorFlags = config::kEditorMakeBackup;
+  TempDirectory dir("full");
+  std::string path = dir.file("keep.tex");
+  WriteFile(path, "old content\n");
+  RecordingDialog dialog;
+  FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+  const std::string added(20000, 'n');
+  editor.insertText(added, false);
+
+  struct sigaction ignore {
+  }, saved{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &saved);
+  struct rlimit savedLimit {};
+  getrlimit(RLIMIT_FSIZE, &savedLimit);
+  struct rlimit small = savedLimit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool written = editor.save();
+  setrlimit(RLIMIT_FSIZE, &savedLimit);
+  sigaction(SIGXFSZ, &saved, nullptr);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(dialog.requests, std::vector<int>{kRequestWriteError});
+  ASSERT_EQ(dialog.fileNames.size(), 1u);
+  EXPECT_EQ(dialog.fileNames[0], path);
+  EXPECT_FALSE(dialog.reasons[0].empty());
+  EXPECT_TRUE(editor.modified);
+  EXPECT_EQ(editor.text(), added + "old content\n");
+  EXPECT_EQ(ReadFile(path), "old content\n");
+  // The old version went to the backup; no half-written file is left.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"keep.BAK", "keep.tex"}));
+  EXPECT_EQ(ReadFile(dir.file("keep.BAK")), "old content\n");
+
+  // With room again the same editor saves.
+  dialog.requests.clear();
+  EXPECT_TRUE(editor.save());
+  EXPECT_EQ(ReadFile(path), added + "old content\n");
+  EXPECT_TRUE(dialog.requests.empty());
 }
 
 TEST_F(FileEditorTest, AFileThatCannotBeReadIsNotTakenForANewOne) {
