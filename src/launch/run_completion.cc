@@ -121,14 +121,16 @@ void FinishRun(ui::Application& app, int number, int exitCode) {
     editor::ShowMessage(kErrorTitle, config::kTextExitCode, {entry != nullptr ? entry->Name.str() : std::string(), exitCode});
 }
 
-bool StartEditor(char fileLetter, bool internal) {
+bool RunSlot(int slot, int number) { return RunProgram(Slot(slot), number) == RunOutcome::kHandedToLauncher; }
+
+bool StartEditor(char fileLetter, bool internal, const SlotRunner& runSlot) {
   PlaceholderContext& placeholders = placeholderContext();
   placeholders.EditorFileName = std::string{'%', fileLetter};
-  if (internal) {
-    editor::OpenEditor(ExpandPlaceholders(placeholders.EditorFileName.view()), true);
-    return false;
-  }
-  return RunProgram(Slot(config::kSlotEditor), config::SlotCommand(config::kSlotEditor)) == RunOutcome::kHandedToLauncher;
+  if (!internal) return runSlot(config::kSlotEditor, config::SlotCommand(config::kSlotEditor));
+  // Without a file of that kind there is nothing to open.
+  const std::string file = ExpandPlaceholders(placeholders.EditorFileName.view());
+  if (!file.empty()) editor::OpenEditor(file, true);
+  return false;
 }
 
 void InstallLogAnalysisHooks() {

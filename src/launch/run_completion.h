@@ -6,6 +6,7 @@
 // external editor on the current file or the main document (StartEditor).
 
 #include <cstdint>
+#include <functional>
 
 #include "config/settings.h"
 
@@ -39,11 +40,19 @@ void FinishRun(ui::Application& app, int number, int exitCode);
 constexpr char kCurrentFileLetter = 'e';
 constexpr char kMainFileLetter = 'p';
 
-// Opens the current file (letter e) or the main document (letter p) in the
-// internal editor, or runs the external editor (program slot Editor) on it,
-// which reaches the file through the placeholder %sc. True when that run
+// Runs program slot `slot` for finished-command `number`; true when the run
 // was handed to the launcher (the shell ends for it).
-bool StartEditor(char fileLetter, bool internal);
+using SlotRunner = std::function<bool(int slot, int number)>;
+
+// Runs the program slot through RunProgram.
+bool RunSlot(int slot, int number);
+
+// Opens the current file (letter e) or the main document (letter p) in the
+// internal editor (nothing when there is no such file), or runs the
+// external editor (program slot Editor, through runSlot) on it, which
+// reaches the file through the placeholder %sc. True when that run was
+// handed to the launcher (the shell ends for it).
+bool StartEditor(char fileLetter, bool internal, const SlotRunner& runSlot = RunSlot);
 
 // Installs what the log analysis needs of the shell: the placeholder
 // expansion, the wait window and the history of file names for the log

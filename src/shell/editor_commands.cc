@@ -11,6 +11,7 @@
 #include "editor/window_list.h"
 #include "editor/window_services.h"
 #include "launch/placeholders.h"
+#include "launch/run_completion.h"
 #include "shell/shell_app.h"
 #include "shell/shell_commands.h"
 
@@ -29,12 +30,22 @@ void RunEditorProgram(ShellApp& shell) { shell.runSlot(config::kSlotEditor, conf
 
 // --- handlers
 
-void Edit(const CommandCall& call) { StartEditor(Shell(call), 'e', InternalEditorChosen()); }
+// Edits the file of the placeholder letter in the internal editor, or with
+// the editor program, which runs through the shell's way of running slots.
+void StartEditor(const CommandCall& call, char fileLetter, bool internal) {
+  ShellApp& shell = Shell(call);
+  launch::StartEditor(fileLetter, internal, [&shell](int slot, int number) {
+    shell.runSlot(slot, number);
+    return false;
+  });
+}
 
-void EditMain(const CommandCall& call) { StartEditor(Shell(call), 'p', InternalEditorChosen()); }
+void Edit(const CommandCall& call) { StartEditor(call, launch::kCurrentFileLetter, InternalEditorChosen()); }
+
+void EditMain(const CommandCall& call) { StartEditor(call, launch::kMainFileLetter, InternalEditorChosen()); }
 
 // The editor that is not the configured one.
-void EditAlternate(const CommandCall& call) { StartEditor(Shell(call), 'e', !InternalEditorChosen()); }
+void EditAlternate(const CommandCall& call) { StartEditor(call, launch::kCurrentFileLetter, !InternalEditorChosen()); }
 
 // An untitled text: a window of its own in the internal editor; the
 // editor program gets the untitled text's name.
@@ -93,17 +104,5 @@ constexpr CommandRow kEditorCommands[] = {
 }  // namespace
 
 void AddEditorCommands(config::CommandTable& table) { table.add(kEditorCommands); }
-
-void StartEditor(ShellApp& shell, char fileLetter, bool internal) {
-  config::Path& name = launch::placeholderContext().EditorFileName;
-  name = std::string{'%', fileLetter};
-  if (!internal) {
-    RunEditorProgram(shell);
-    return;
-  }
-  // Without a file of that kind there is nothing to open.
-  const std::string file = launch::ExpandPlaceholders(name.view());
-  if (!file.empty()) editor::OpenEditor(file, true);
-}
 
 }  // namespace shell

@@ -8,13 +8,6 @@
 
 namespace shell {
 
-class ShellApp;
-
 void AddEditorCommands(config::CommandTable& table);
-
-// Edits the file of the placeholder letter (e the current file, p the main
-// document): in the internal editor's window, or by running the configured
-// editor program.
-void StartEditor(ShellApp& shell, char fileLetter, bool internal);
 
 }  // namespace shell

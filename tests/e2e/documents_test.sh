@@ -5,7 +5,8 @@
 # filter, typing in the file list finds a file, the information pane shows
 # its size and date, and Enter opens it in the editor; Shift-F3 makes a
 # document the main one, and its hint lines choose a format and read a
-# configuration file.
+# configuration file; saving the main document under a new name asks for
+# the main document again with that name preset.
 #
 # Usage: documents_test.sh PATH_TO_QUILLBOX   (its data/ directory beside it)
 set -uo pipefail
@@ -121,6 +122,20 @@ e2e_wait_for "[ ] *.mf"                      # the file groups of the plain TeX 
 e2e_lacks "*.ltx" || e2e_fail "the LaTeX format's groups are still offered"
 e2e_send Escape
 e2e_wait_gone "$(text 202)"
+
+step "saving the main document under a new name asks for the main document again, the new name preset"
+e2e_send S-F4
+e2e_wait_for "═ $WORK/main.tex ═"
+e2e_send S-F2
+e2e_wait_for "$(text 204)"
+e2e_type "book.tex"
+e2e_send Enter
+e2e_wait_for "$(text 200)"
+e2e_wait_for "work/book.tex  ▐"            # the name line, scrolled to its end
+e2e_send Enter
+e2e_wait_gone "$(text 200)"
+e2e_wait_for "═ $WORK/book.tex ═"
+cmp -s "$WORK/main.tex" "$WORK/book.tex" || e2e_fail "the main document was not saved as book.tex"
 
 e2e_send M-x
 e2e_wait_line '^EXIT=[0-9]+$'

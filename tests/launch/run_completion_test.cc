@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/command_numbers.h"
@@ -202,6 +203,39 @@ TEST_F(RunCompletionTest, ExitCodeEightWithFlagsFourRunsTheJobAndThenTheProgramA
   EXPECT_NE(shown().find("Fonts ended with exit code 8."), std::string::npos) << shown();
 }
 
+// The window that had the focus before the report has it again once a key
+// closed the report, whether the run's end opened it or it was there.
+TEST_F(RunCompletionTest, TheFrontWindowHasTheFocusAgainAfterTheReport) {
+  struct Case {
+    const char* what;
+    int number;
+    int exitCode;
+    const char* log;
+  } cases[] = {
+      {"a tool's exit code 2", kFonts, 2, nullptr},
+      {"TeX's exit code 2 without an E answer", kTeX, 2, "This is TeX\n**main\n"},
+      {"TeX's exit code 2 with the E answer", kTeX, 2, "edit_in_input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.log != nullptr && std::string(c.log) == "edit_in_input") {
+      copyFixture("edit_in_input");
+      config::settings().ProgramSlots.at(config::kSlotTeXprg)->Logfile = "%PBp.edit.250.log";
+    } else if (c.log != nullptr) {
+      writeFile("main.log", c.log);
+      config::settings().ProgramSlots.at(config::kSlotTeXprg)->Logfile = "%PBp.log";
+    }
+    editor::OpenEditor(dir.file("main.tex"), true);
+    EXPECT_TRUE(finish(c.number, c.exitCode));
+    editor::EditWindow* window = front();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(app->desktop->current, window);
+    EXPECT_TRUE(window->state & ui::sfActive);
+    EXPECT_TRUE(window->state & ui::sfFocused);
+    EXPECT_TRUE(window->editor->state & ui::sfFocused);
+  }
+}
+
 TEST_F(RunCompletionTest, TheEAnswerOpensTheInternalEditorAtTheErrorWithTheLogBelow) {
   copyFixture("edit_in_input");
   config::Settings& s = config::settings();
@@ -262,6 +296,27 @@ TEST_F(RunCompletionTest, StartEditorOpensTheCurrentFileOrTheMainDocument) {
   EXPECT_EQ(front()->editor->fileName, dir.file("main.tex"));
   EXPECT_FALSE(StartEditor(kMainFileLetter, true));
   EXPECT_EQ(front()->editor->fileName, dir.file("book.tex"));
+  EXPECT_EQ(handedOver, 0);
+
+  // Without a file there is nothing to open: no untitled window.
+  s.MainFile = "";
+  s.CurrentFile = "";
+  editor::EditWindow* before = front();
+  EXPECT_FALSE(StartEditor(kMainFileLetter, true));
+  EXPECT_FALSE(StartEditor(kCurrentFileLetter, true));
+  EXPECT_EQ(front(), before);
+  EXPECT_EQ(front()->editor->fileName, dir.file("book.tex"));
+  s.MainFile = dir.file("book.tex");
+  s.CurrentFile = dir.file("main.tex");
+
+  // The editor program runs the way the caller runs program slots.
+  std::vector<std::pair<int, int>> asked;
+  EXPECT_TRUE(StartEditor(kCurrentFileLetter, false, [&asked](int slot, int number) {
+    asked.emplace_back(slot, number);
+    return true;
+  }));
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{config::kSlotEditor, SlotCommand(config::kSlotEditor)}}));
+  EXPECT_EQ(placeholderContext().EditorFileName.str(), "%e");
   EXPECT_EQ(handedOver, 0);
 
   s.ProgramSlots.set(config::kSlotEditor, Entry("Vi", 0, "%sc"));
