@@ -43,7 +43,7 @@ const FileRecord* FileListBox::focusedRecord() const {
   return files_ && focused < range ? files_->at(focused) : nullptr;
 }
 
-std::string FileListBox::getText(int item, int maxLen) {
+std::string FileListBox::getText(int item, int /*maxLen*/) {
   const FileRecord* record = files_ && item < range ? files_->at(item) : nullptr;
   return record ? record->name : std::string();
 }

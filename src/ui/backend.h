@@ -30,8 +30,8 @@ class Backend {
   virtual bool poll(Event& ev, int timeoutMs) = 0;
 
   // Mouse settings: double clicks within this many 55 ms ticks; swapped buttons.
-  virtual void setDoubleClickTicks(int ticks) {}
-  virtual void setMouseReverse(bool reverse) {}
+  virtual void setDoubleClickTicks(int /*ticks*/) {}
+  virtual void setMouseReverse(bool /*reverse*/) {}
   virtual bool mousePresent() const { return true; }
 
   // Leaves full-screen mode (the terminal's normal screen, cooked mode) so

@@ -24,7 +24,7 @@ class Cluster : public View {
 
   virtual bool mark(int item) const = 0;
   virtual void press(int item) = 0;
-  virtual void movedTo(int item) {}
+  virtual void movedTo(int /*item*/) {}
 
   std::vector<std::string> items;
   std::uint16_t value = 0;

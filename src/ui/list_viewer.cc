@@ -93,7 +93,7 @@ void ListViewer::focusItemNum(int item) {
   focusItem(std::clamp(item, 0, range - 1));
 }
 
-void ListViewer::selectItem(int item) { message(owner, evBroadcast, cmListItemSelected, this); }
+void ListViewer::selectItem(int /*item*/) { message(owner, evBroadcast, cmListItemSelected, this); }
 
 void ListViewer::setState(std::uint16_t aState, bool enable) {
   View::setState(aState, enable);

@@ -269,7 +269,7 @@ TEST_F(ProgramRunnerTest, AMissingProgramIsReportedInsteadOfRun) {
 TEST_F(ProgramRunnerTest, EntriesForTheDaemonGoToThePipeClientFirst) {
   bool delivered = true;
   int handedOver = 0;
-  context_.hooks.handOverToDaemon = [&](const ProgramEntry& e, int number, const DaemonCommand&) {
+  context_.hooks.handOverToDaemon = [&](const ProgramEntry&, int number, const DaemonCommand&) {
     ++handedOver;
     EXPECT_EQ(number, 1100);
     EXPECT_EQ(memory().get(launcher::kProgramWords).size(), 2u);  // prepared before the hand-over
