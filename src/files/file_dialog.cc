@@ -161,8 +161,8 @@ void FileDialog::FilterFiles() {
   const std::string masks = Mask + CheckedItemsText(*maskItems_);
   auto selection = std::make_unique<FileSelection>();
   if (AllFiles)
-    for (FileRecord* record : *AllFiles)
-      if (MatchMaskList(record->name, masks)) selection->insert(record);
+    for (const FileRecord& record : *AllFiles)
+      if (MatchMaskList(record.name, masks)) selection->add(record);
   FileList->newList(selection.get());
   shown_ = std::move(selection);
   FileList->setState(ui::sfDisabled, shown_->empty());
