@@ -158,11 +158,11 @@ void FileDialog::navigateTo(std::string_view path) {
 }
 
 void FileDialog::filterFiles() {
-  const std::string masks = Mask + CheckedItemsText(*maskItems_);
+  const MaskList masks(Mask + CheckedItemsText(*maskItems_));
   auto selection = std::make_unique<FileSelection>();
   if (AllFiles)
     for (const FileRecord& record : *AllFiles)
-      if (MatchMaskList(record.name, masks)) selection->add(record);
+      if (masks.matches(record.name)) selection->add(record);
   FileList->newList(selection.get());
   shown_ = std::move(selection);
   FileList->setState(ui::sfDisabled, shown_->empty());
