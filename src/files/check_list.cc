@@ -29,13 +29,13 @@ bool CheckCollection::add(std::string text, bool checked, std::size_t separator)
   return true;
 }
 
-bool CheckCollection::Toggle(int i) {
+bool CheckCollection::toggle(int i) {
   if (!valid(i)) return false;
   bits_[i / 8] ^= static_cast<std::uint8_t>(1u << (i % 8));
   return true;
 }
 
-bool CheckCollection::IsChecked(int i) const {
+bool CheckCollection::isChecked(int i) const {
   return valid(i) && (bits_[i / 8] & (1u << (i % 8))) != 0;
 }
 
@@ -63,14 +63,14 @@ void StoreCheckList(const CheckCollection& list) {
   for (int i = 0; i < list.count(); ++i) {
     const std::size_t at = list.separator(i);
     if (at >= text->size() || !IsSeparator((*text)[at])) continue;
-    (*text)[at] = list.IsChecked(i) ? kCheckedSeparator : kUncheckedSeparator;
+    (*text)[at] = list.isChecked(i) ? kCheckedSeparator : kUncheckedSeparator;
   }
 }
 
 std::string CheckedItemsText(const CheckCollection& list) {
   std::string result;
   for (int i = 0; i < list.count() && result.size() < kMaxCheckedText; ++i) {
-    if (!list.IsChecked(i)) continue;
+    if (!list.isChecked(i)) continue;
     result += kItemJoiner;
     result += list.item(i);
   }

@@ -40,10 +40,10 @@ class CheckCollection {
 
   // Flips the mark of item i. False, and nothing changes, for an index at
   // or beyond the count.
-  bool Toggle(int i);
+  bool toggle(int i);
   // The mark of item i; an index outside the collection counts as not
   // checked.
-  bool IsChecked(int i) const;
+  bool isChecked(int i) const;
 
   std::string* text() const { return text_; }
   std::size_t separator(int i) const { return valid(i) ? separators_[i] : kNoSeparator; }

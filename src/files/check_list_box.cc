@@ -23,14 +23,14 @@ void CheckListBox::newList(CheckCollection* list) {
 
 std::string CheckListBox::getText(int item, int maxLen) {
   if (!list_ || item < 0 || item >= list_->count()) return "";
-  std::string text(list_->IsChecked(item) ? kCheckedBox : kUncheckedBox);
+  std::string text(list_->isChecked(item) ? kCheckedBox : kUncheckedBox);
   const std::size_t room = static_cast<std::size_t>(std::max(0, maxLen - static_cast<int>(text.size())));
   text += list_->item(item).substr(0, room);
   return text;
 }
 
 void CheckListBox::selectItem(int item) {
-  if (list_) list_->Toggle(item);
+  if (list_) list_->toggle(item);
   drawView();
   ui::ListViewer::selectItem(item);
 }

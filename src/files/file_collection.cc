@@ -2,41 +2,33 @@
 
 #include <algorithm>
 
-#include "platform/file_info.h"
+#include "platform/directory_search.h"
 #include "platform/paths.h"
 
 namespace files {
 
-namespace {
-
-constexpr std::string_view kEveryName = "*";
-// Read-only, hidden, system and archive, with or without directories.
-constexpr std::uint8_t kFilesOnly = platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem |
-                                    platform::kAttrArchive;
-constexpr std::uint8_t kFilesAndDirectories = kFilesOnly | platform::kAttrDirectory;
-
-bool IsDirectoryEntry(const platform::DirectoryEntry& entry) {
-  return (entry.info.attributes & platform::kAttrDirectory) != 0;
+std::string FileRecordPath(const FileRecord& record) {
+  return record.directory ? platform::JoinPath(*record.directory, record.name) : record.name;
 }
 
-}  // namespace
-
 std::unique_ptr<FileCollection> ReadDirectory(std::string_view directory, std::vector<std::string>* dirs) {
-  auto files = std::make_unique<FileCollection>();
+  auto files = std::make_unique<FileCollection>(std::string(directory));
   if (directory.empty()) return files;
-  std::vector<platform::DirectoryEntry> entries =
-      platform::SearchDirectory(directory, kEveryName, dirs ? kFilesAndDirectories : kFilesOnly);
-  // Sorted first, so that every insertion lands at the end.
-  std::sort(entries.begin(), entries.end(),
-            [](const platform::DirectoryEntry& a, const platform::DirectoryEntry& b) { return a.name < b.name; });
-  for (platform::DirectoryEntry& entry : entries) {
-    if (!IsDirectoryEntry(entry)) {
-      (void)files->insert(std::make_unique<FileRecord>(std::move(entry)));
+  std::vector<platform::NamedEntry> entries = platform::ListDirectory(directory);
+  files->records_.reserve(entries.size());
+  const std::size_t firstDir = dirs ? dirs->size() : 0;
+  for (platform::NamedEntry& entry : entries) {
+    if (!entry.directory) {
+      files->records_.push_back(FileRecord{std::move(entry.name), &files->directory_});
       continue;
     }
     if (!dirs || entry.name.front() == '.') continue;
     if (platform::CanListDirectory(platform::JoinPath(directory, entry.name))) dirs->push_back(std::move(entry.name));
   }
+  // A directory holds each name once, so the order is strict.
+  std::sort(files->records_.begin(), files->records_.end(),
+            [](const FileRecord& a, const FileRecord& b) { return a.name < b.name; });
+  if (dirs) std::sort(dirs->begin() + static_cast<std::ptrdiff_t>(firstDir), dirs->end());
   return files;
 }
 

@@ -66,7 +66,7 @@ FileDialog::FileDialog(std::string_view name, int titleText, int labelText, std:
   insertControls(labelText, flags, historyId);
   maskItems_ = ParseCheckList(*MaskText);
   Masks->newList(maskItems_.get());
-  NavigateTo(platform::FullPath(name));
+  navigateTo(platform::FullPath(name));
   showMaskInNameLine();
   NameLine->select();
 }
@@ -143,13 +143,13 @@ void FileDialog::dropFiles() {
 
 void FileDialog::showMaskInNameLine() { NameLine->setName(TreePath(*Tree) + Mask); }
 
-void FileDialog::NavigateTo(std::string_view path) {
+void FileDialog::navigateTo(std::string_view path) {
   navigating_ = true;
   dropFiles();
   DirTreeResult result = BuildDirTree(path, *Tree);
   if (!result.leftover.empty()) Mask = std::move(result.leftover);
   AllFiles = std::move(result.files);
-  FilterFiles();
+  filterFiles();
   navigating_ = false;
   if (FileList->getState(ui::sfDisabled))
     Tree->select();
@@ -157,12 +157,12 @@ void FileDialog::NavigateTo(std::string_view path) {
     FileList->select();
 }
 
-void FileDialog::FilterFiles() {
-  const std::string masks = Mask + CheckedItemsText(*maskItems_);
+void FileDialog::filterFiles() {
+  const MaskList masks(Mask + CheckedItemsText(*maskItems_));
   auto selection = std::make_unique<FileSelection>();
   if (AllFiles)
-    for (FileRecord* record : *AllFiles)
-      if (MatchMaskList(record->name, masks)) selection->insert(record);
+    for (const FileRecord& record : *AllFiles)
+      if (masks.matches(record.name)) selection->add(record);
   FileList->newList(selection.get());
   shown_ = std::move(selection);
   FileList->setState(ui::sfDisabled, shown_->empty());
@@ -195,7 +195,7 @@ void FileDialog::handleEvent(ui::Event& event) {
       accept(command);
     } else if (command == config::cmEnterDir) {
       clearEvent(event);
-      NavigateTo(TreePath(*Tree));
+      navigateTo(TreePath(*Tree));
     }
     return;
   }
@@ -206,7 +206,7 @@ void FileDialog::handleEvent(ui::Event& event) {
         NameLine->setName(TreePath(*Tree) + record->name);
       break;
     case config::bcMasksChanged:
-      FilterFiles();
+      filterFiles();
       showMaskInNameLine();
       break;
     case config::bcDirFocused:
@@ -215,7 +215,7 @@ void FileDialog::handleEvent(ui::Event& event) {
       dropFiles();
       if (config::settings().EditorFlags & config::kEditorReadFilesWhileMoving)
         AllFiles = ReadDirectory(TreePath(*Tree), nullptr);
-      FilterFiles();
+      filterFiles();
       break;
     default:
       break;
@@ -227,7 +227,7 @@ bool FileDialog::valid(std::uint16_t command) {
     const std::string name = ResolveTypedName(NameLine->name(), TreePath(*Tree));
     NameLine->setName(name);
     if (!IsValidFileName(name)) {
-      NavigateTo(name);
+      navigateTo(name);
       return false;
     }
   }

@@ -58,10 +58,10 @@ class FileDialog : public ui::Dialog {
 
   // Makes the directory of path current and, when path ends in a name
   // that is no directory, takes that name as the mask.
-  void NavigateTo(std::string_view path);
+  void navigateTo(std::string_view path);
   // Lists the files of the current directory that match the mask or a
   // checked mask group.
-  void FilterFiles();
+  void filterFiles();
 
   // The mask typed or given last.
   std::string Mask = "*.*";

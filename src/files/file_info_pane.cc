@@ -3,6 +3,7 @@
 #include "config/command_numbers.h"
 #include "config/message_texts.h"
 #include "files/file_texts.h"
+#include "platform/file_info.h"
 
 namespace files {
 
@@ -21,10 +22,11 @@ std::string MonthName(int month) {
 }  // namespace
 
 std::string FileInformationLine(const FileRecord& record) {
-  const platform::LocalDateTime& when = record.info.modified;
-  return config::FormatText(kTextFileInformation,
-                            {record.name, std::to_string(record.info.size), MonthName(when.month), when.day,
-                             when.year, when.hour, when.minute});
+  const std::optional<platform::FileInfo> info = platform::GetFileInfo(FileRecordPath(record));
+  if (!info) return record.name;
+  const platform::LocalDateTime& when = info->modified;
+  return config::FormatText(kTextFileInformation, {record.name, std::to_string(info->size), MonthName(when.month),
+                                                   when.day, when.year, when.hour, when.minute});
 }
 
 FileInfoPane::FileInfoPane(const ui::Rect& bounds, std::function<std::string()> location)

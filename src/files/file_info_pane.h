@@ -29,7 +29,8 @@ class FileInfoPane : public ui::View {
 };
 
 // "name  size bytes  month day, year  hh:mm" from the message file's
-// format and month names.
+// format and month names, as the file is now; the name alone when it can
+// no longer be examined.
 std::string FileInformationLine(const FileRecord& record);
 
 }  // namespace files

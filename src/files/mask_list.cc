@@ -74,21 +74,25 @@ bool MatchesWildcards(std::string_view name, std::string_view mask) {
   return m == mask.size();
 }
 
-bool MatchesMask(std::string_view name, std::string_view mask) {
-  if (mask.empty()) return false;
-  thread_local std::string normalised;
-  return Normalise(mask, normalised) && MatchesWildcards(name, normalised);
-}
-
 }  // namespace
 
-bool MatchMaskList(std::string_view name, std::string_view masks) {
+MaskList::MaskList(std::string_view masks) {
+  std::string normalised;
   while (true) {
     const std::size_t comma = masks.find(kMaskSeparator);
-    if (MatchesMask(name, masks.substr(0, comma))) return true;
-    if (comma == std::string_view::npos) return false;
+    const std::string_view mask = masks.substr(0, comma);
+    if (!mask.empty() && Normalise(mask, normalised)) masks_.push_back(normalised);
+    if (comma == std::string_view::npos) return;
     masks.remove_prefix(comma + 1);
   }
 }
+
+bool MaskList::matches(std::string_view name) const {
+  for (const std::string& mask : masks_)
+    if (MatchesWildcards(name, mask)) return true;
+  return false;
+}
+
+bool MatchMaskList(std::string_view name, std::string_view masks) { return MaskList(masks).matches(name); }
 
 }  // namespace files

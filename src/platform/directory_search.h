@@ -26,6 +26,21 @@ struct DirectoryEntry {
 std::vector<DirectoryEntry> SearchDirectory(std::string_view directory, std::string_view mask,
                                             std::uint8_t attributes);
 
+// One entry of a listing by name: what the file dialog needs to split a
+// directory into its files and its subdirectories.
+struct NamedEntry {
+  std::string name;  // as stored on disk, no directory part
+  bool directory = false;  // links followed
+};
+
+// Every entry of directory (empty: the current directory) but "." and "..",
+// in the directory's own order. Most entries are not examined, because the
+// directory records their kind; a link, or an entry whose kind the file
+// system does not record, is examined, and left out when that fails (a
+// dangling link, a link loop). A directory that cannot be read gives an
+// empty list.
+std::vector<NamedEntry> ListDirectory(std::string_view directory);
+
 // True when this user may both list the directory and enter it, so that a
 // directory tree can show what lies below it.
 bool CanListDirectory(std::string_view path);

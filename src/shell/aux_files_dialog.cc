@@ -46,7 +46,7 @@ std::vector<std::string> DeleteAuxiliaryFiles(const config::Settings& s) {
   std::string extensions = s.Extensions.str();
   std::unique_ptr<files::CheckCollection> items = files::ParseCheckList(extensions);
   for (int i = 0; i < items->count(); ++i) {
-    if (!items->IsChecked(i)) continue;
+    if (!items->isChecked(i)) continue;
     launch::PlaceholderExpansion expanded = launch::ExpandPlaceholderSegments(items->item(i), context);
     // A cut name would be another name.
     if (expanded.truncated || expanded.text().empty()) continue;

@@ -23,7 +23,7 @@ Parsed Describe(const CheckCollection& list) {
   Parsed parsed;
   for (int i = 0; i < list.count(); ++i) {
     parsed.items.push_back(list.item(i));
-    parsed.checked.push_back(list.IsChecked(i));
+    parsed.checked.push_back(list.isChecked(i));
   }
   return parsed;
 }
@@ -70,7 +70,7 @@ TEST(CheckList, StoringChangesOnlyTheSeparatorsOfToggledItems) {
     SCOPED_TRACE(c.name);
     std::string text = c.text;
     auto list = ParseCheckList(text);
-    for (int i : c.toggles) list->Toggle(i);
+    for (int i : c.toggles) list->toggle(i);
     StoreCheckList(*list);
     EXPECT_EQ(text, c.expected);
   }
@@ -79,7 +79,7 @@ TEST(CheckList, StoringChangesOnlyTheSeparatorsOfToggledItems) {
 TEST(CheckList, TextChangedBehindTheListIsLeftAlone) {
   std::string text = "*.BAT,*.CMD,*.COM;*.EXE;";
   auto list = ParseCheckList(text);
-  list->Toggle(3);
+  list->toggle(3);
   text = "*.B";
   StoreCheckList(*list);
   EXPECT_EQ(text, "*.B");
@@ -91,11 +91,11 @@ TEST(CheckList, TextChangedBehindTheListIsLeftAlone) {
 TEST(CheckList, OutOfRangeIndexesAreNotChecked) {
   std::string text = "*.CFG;";
   auto list = ParseCheckList(text);
-  EXPECT_TRUE(list->IsChecked(0));
-  EXPECT_FALSE(list->IsChecked(1));
-  EXPECT_FALSE(list->IsChecked(-1));
-  EXPECT_FALSE(list->Toggle(1));
-  EXPECT_TRUE(list->Toggle(0));
+  EXPECT_TRUE(list->isChecked(0));
+  EXPECT_FALSE(list->isChecked(1));
+  EXPECT_FALSE(list->isChecked(-1));
+  EXPECT_FALSE(list->toggle(1));
+  EXPECT_TRUE(list->toggle(0));
   EXPECT_EQ(list->item(5), "");
 }
 
@@ -136,8 +136,8 @@ TEST(CheckList, ExpandedItemsThatVanishAreNeitherShownNorWrittenBack) {
   };
   auto list = ParseCheckList(text, expand);
   EXPECT_EQ(Describe(*list), (Parsed{{"keep", "*.AUX"}, {false, true}}));
-  list->Toggle(0);
-  list->Toggle(1);
+  list->toggle(0);
+  list->toggle(1);
   StoreCheckList(*list);
   EXPECT_EQ(text, "%a;keep;%b,") << "the vanished item keeps its separator";
 }

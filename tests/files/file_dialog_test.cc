@@ -329,6 +329,7 @@ TEST_F(FileDialogTest, TheInformationPaneShowsWhereAndWhat) {
   dialog->FileList->select();
   dialog->FileList->focusItemNum(2);
   ASSERT_EQ(focusedName(*dialog), "main.tex");
+  const FileRecord* record = dialog->FileList->focusedRecord();
   EXPECT_EQ(FileInformationLine(*dialog->InfoPane->record()), "main.tex  5 bytes  March 15, 2024  12:34");
   shown = screen();
   EXPECT_NE(shown.find(" main.tex  5 bytes  March 15, 2024  12:34"), std::string::npos) << shown;
@@ -338,6 +339,9 @@ TEST_F(FileDialogTest, TheInformationPaneShowsWhereAndWhat) {
   EXPECT_EQ(dialog->InfoPane->record(), nullptr) << "a mask change forgets the file";
   shown = screen();
   EXPECT_NE(shown.find("{*.TEX,*.STY,*.CLS}"), std::string::npos) << shown;
+
+  ASSERT_EQ(std::remove(file("proj/main.tex").c_str()), 0);
+  EXPECT_EQ(FileInformationLine(*record), "main.tex") << "a file gone since the listing shows its name alone";
   app_->desktop->destroy(dialog);
   tzset();
 }

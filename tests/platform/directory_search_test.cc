@@ -71,6 +71,22 @@ TEST_F(DirectorySearchTest, MissingDirectoryGivesNothing) {
   EXPECT_TRUE(SearchDirectory(scratch_.file("main.tex"), "*.*", 0x37).empty());
 }
 
+TEST_F(DirectorySearchTest, ListingByNameTellsDirectoriesFromFilesAndFollowsLinks) {
+  ASSERT_EQ(symlink("sub", scratch_.file("to-sub").c_str()), 0);
+  ASSERT_EQ(symlink("main.tex", scratch_.file("to-main.tex").c_str()), 0);
+  ASSERT_EQ(symlink("none", scratch_.file("dangling.tex").c_str()), 0);
+  ASSERT_EQ(symlink("loop.tex", scratch_.file("loop.tex").c_str()), 0);
+  std::map<std::string, bool> found;
+  for (const NamedEntry& entry : ListDirectory(scratch_.path()))
+    EXPECT_TRUE(found.emplace(entry.name, entry.directory).second) << entry.name << " twice";
+  const std::map<std::string, bool> expected = {
+      {"main.tex", false}, {"Notes.TEX", false}, {".hidden.tex", false}, {"Makefile", false}, {"sub", true},
+      {".git", true},      {"pipe", false},      {"to-sub", true},       {"to-main.tex", false}};
+  EXPECT_EQ(found, expected) << "dangling links and link loops are left out";
+  EXPECT_TRUE(ListDirectory(scratch_.file("none")).empty());
+  EXPECT_TRUE(ListDirectory(scratch_.file("main.tex")).empty());
+}
+
 TEST_F(DirectorySearchTest, ReadOnlyMeansTheUserMayNotWrite) {
   WriteTestFile(scratch_.file("locked.tex"), "", 0444);
   chmod(scratch_.path().c_str(), 0755);
