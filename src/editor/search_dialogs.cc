@@ -160,10 +160,10 @@ setup::CheckResult CheckLineNumber(std::string& text) {
   std::size_t first = text.find_first_not_of(' ');
   std::size_t last = text.find_last_not_of(' ');
   text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-  if (text.empty()) return setup::CheckResult::BadAt(0);
+  if (text.empty()) return setup::CheckResult::badAt(0);
   for (std::size_t i = 0; i < text.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return setup::CheckResult::BadAt(i);
-  return setup::CheckResult::Valid();
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return setup::CheckResult::badAt(i);
+  return setup::CheckResult::ok();
 }
 
 ui::Dialog* MakeReplacePrompt(const ui::Rect& bounds) {

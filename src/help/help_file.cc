@@ -52,16 +52,16 @@ void HelpFile::readIndex() {
   if (std::unique_ptr<HelpIndex> index = in.readObjectAs<HelpIndex>()) index_ = std::move(*index);
 }
 
-std::unique_ptr<HelpTopic> HelpFile::GetTopic(int n) {
-  const std::int32_t position = index_.Position(n);
-  if (position <= 0 || !stream_ || !stream_->seek(static_cast<std::uint64_t>(position))) return InvalidTopic();
+std::unique_ptr<HelpTopic> HelpFile::getTopic(int n) {
+  const std::int32_t position = index_.position(n);
+  if (position <= 0 || !stream_ || !stream_->seek(static_cast<std::uint64_t>(position))) return invalidTopic();
   ui::ObjectReader in(*stream_, HelpFileRegistry());
   std::unique_ptr<HelpTopic> topic = in.readObjectAs<HelpTopic>();
-  if (!topic || !in.ok()) return InvalidTopic();
+  if (!topic || !in.ok()) return invalidTopic();
   return topic;
 }
 
-std::unique_ptr<HelpTopic> HelpFile::InvalidTopic() const {
+std::unique_ptr<HelpTopic> HelpFile::invalidTopic() const {
   return std::make_unique<HelpTopic>(std::vector<HelpParagraph>{{false, config::GetText(kTextNoHelp)}},
                                      std::vector<CrossRef>{});
 }

@@ -26,17 +26,17 @@ class HelpFile : public ui::Streamable {
   // The same over a stream that is already open (a help file in memory).
   HelpFile(std::string fileName, std::unique_ptr<ui::InputStream> stream);
 
-  const std::string& FileName() const { return fileName_; }
+  const std::string& fileName() const { return fileName_; }
   // True when the file had no signature.
-  bool Modified() const { return modified_; }
-  const HelpIndex& Index() const { return index_; }
-  std::int32_t IndexPos() const { return indexPos_; }
+  bool modified() const { return modified_; }
+  const HelpIndex& index() const { return index_; }
+  std::int32_t indexPos() const { return indexPos_; }
 
   // Topic n, or the invalid topic when the file has no such topic or it
   // cannot be read.
-  std::unique_ptr<HelpTopic> GetTopic(int n);
+  std::unique_ptr<HelpTopic> getTopic(int n);
   // One unwrapped paragraph saying that there is no help for the topic.
-  std::unique_ptr<HelpTopic> InvalidTopic() const;
+  std::unique_ptr<HelpTopic> invalidTopic() const;
 
   // The file name as a length byte and its characters (names are kept to
   // kMaxHelpFileName characters by whoever opens the file).

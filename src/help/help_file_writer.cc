@@ -29,7 +29,7 @@ std::optional<std::vector<std::uint8_t>> HelpFileBytes(std::span<const NumberedT
   std::vector<std::int32_t> positions(count, 0);
   for (const NumberedTopic& t : topics) {
     // What the loader would refuse is not written.
-    if (!t.topic || !CrossRefsFitText(t.topic->Paragraphs(), t.topic->CrossRefs())) return std::nullopt;
+    if (!t.topic || !CrossRefsFitText(t.topic->paragraphs(), t.topic->crossRefs())) return std::nullopt;
     const auto position = static_cast<std::int32_t>(out.bytes().size());
     for (std::uint16_t n : t.numbers) positions[n] = position;
     writer.writeObject(t.topic);

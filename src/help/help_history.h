@@ -21,9 +21,9 @@ struct HelpHistoryEntry {
 // had when it was left, and the selection to leave the topic now shown
 // with (which goes back into the history with it).
 struct HelpBackStep {
-  std::uint16_t Topic = 0;
-  std::uint16_t ShowSelection = 0;
-  std::uint16_t LeaveSelection = 0;
+  std::uint16_t topic = 0;
+  std::uint16_t showSelection = 0;
+  std::uint16_t leaveSelection = 0;
 };
 
 class HelpHistory {
@@ -32,19 +32,19 @@ class HelpHistory {
   static constexpr std::size_t kStoredSize = kEntries * 4;
 
   // Entry 0 is the topic now shown.
-  const HelpHistoryEntry& Entry(int i) const { return entries_.at(static_cast<std::size_t>(i)); }
+  const HelpHistoryEntry& entry(int i) const { return entries_.at(static_cast<std::size_t>(i)); }
   // Moves every entry one place down (the oldest is lost) and puts the
   // pair in front.
-  void Push(std::uint16_t topic, std::uint16_t selection);
+  void push(std::uint16_t topic, std::uint16_t selection);
   // False at the end of the chain (entry 0 is topic 0). Otherwise fills
   // step and drops the two newest entries, moving entries 2 ... 9 to
   // 0 ... 7; the last two keep what they held.
-  bool Back(HelpBackStep& step);
-  void Clear() { entries_ = {}; }
+  bool back(HelpBackStep& step);
+  void clear() { entries_ = {}; }
 
   // The ten pairs, 40 bytes.
-  void Write(ui::ObjectWriter& out) const;
-  void Read(ui::ObjectReader& in);
+  void write(ui::ObjectWriter& out) const;
+  void read(ui::ObjectReader& in);
 
   friend bool operator==(const HelpHistory&, const HelpHistory&) = default;
 

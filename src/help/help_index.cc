@@ -4,8 +4,8 @@
 
 namespace help {
 
-std::int32_t HelpIndex::Position(int n) const {
-  if (n < 0 || n >= Count()) return -1;
+std::int32_t HelpIndex::position(int n) const {
+  if (n < 0 || n >= count()) return -1;
   return positions_[static_cast<std::size_t>(n)];
 }
 

@@ -15,11 +15,11 @@ class HelpIndex : public ui::Streamable {
   HelpIndex() = default;
   explicit HelpIndex(std::vector<std::int32_t> positions) : positions_(std::move(positions)) {}
 
-  int Count() const { return static_cast<int>(positions_.size()); }
+  int count() const { return static_cast<int>(positions_.size()); }
   // The position of topic n; -1 for a number outside the index. A value
   // of 0 or less means the file has no such topic.
-  std::int32_t Position(int n) const;
-  const std::vector<std::int32_t>& Positions() const { return positions_; }
+  std::int32_t position(int n) const;
+  const std::vector<std::int32_t>& positions() const { return positions_; }
 
   // The 16-bit count and the 32-bit positions.
   std::uint16_t streamTypeId() const override { return kStreamHelpIndex; }

@@ -58,7 +58,7 @@ std::size_t WrapLine(const HelpParagraph& paragraph, std::size_t start, int widt
 HelpTopic::HelpTopic(std::vector<HelpParagraph> paragraphs, std::vector<CrossRef> refs)
     : paragraphs_(std::move(paragraphs)), refs_(std::move(refs)) {}
 
-void HelpTopic::SetWidth(int width) {
+void HelpTopic::setWidth(int width) {
   width = std::max(width, 0);
   if (laidOut_ && width == width_) return;
   width_ = width;
@@ -90,7 +90,7 @@ void HelpTopic::layOutRefs() {
   }
 }
 
-int HelpTopic::NumLines() const { return lineTable_.empty() ? 0 : static_cast<int>(lineTable_.size() - 1); }
+int HelpTopic::numLines() const { return lineTable_.empty() ? 0 : static_cast<int>(lineTable_.size() - 1); }
 
 bool HelpTopic::locate(std::size_t offset, std::size_t& paragraph, std::size_t& inParagraph) const {
   for (std::size_t i = 0; i < paragraphs_.size(); ++i) {
@@ -104,8 +104,8 @@ bool HelpTopic::locate(std::size_t offset, std::size_t& paragraph, std::size_t& 
   return false;
 }
 
-std::string HelpTopic::GetLine(int k) const {
-  if (k < 1 || k > NumLines()) return {};
+std::string HelpTopic::getLine(int k) const {
+  if (k < 1 || k > numLines()) return {};
   const std::size_t start = lineTable_[k - 1];
   const std::size_t end = lineTable_[k];
   std::size_t paragraph = 0, at = 0;
@@ -115,24 +115,24 @@ std::string HelpTopic::GetLine(int k) const {
   return line;
 }
 
-CrossRefPlace HelpTopic::GetCrossRef(int i) const {
-  if (i < 1 || i > NumRefs() || refLines_.size() != refs_.size()) return {};
+CrossRefPlace HelpTopic::getCrossRef(int i) const {
+  if (i < 1 || i > numRefs() || refLines_.size() != refs_.size()) return {};
   const CrossRef& ref = refs_[i - 1];
   const int line = refLines_[i - 1];
   const long column = long{ref.Offset} - long{lineTable_[line - 1]} - 1;
   return CrossRefPlace{static_cast<int>(std::max(column, 0L)), line, ref.Length, ref.Topic};
 }
 
-std::vector<CrossRefRun> HelpTopic::CrossRefRuns(int i) const {
+std::vector<CrossRefRun> HelpTopic::crossRefRuns(int i) const {
   std::vector<CrossRefRun> runs;
-  if (i < 1 || i > NumRefs() || refLines_.size() != refs_.size()) return runs;
+  if (i < 1 || i > numRefs() || refLines_.size() != refs_.size()) return runs;
   const CrossRef& ref = refs_[i - 1];
   const std::size_t begin = ref.Offset > 0 ? ref.Offset - 1u : 0;
   const std::size_t end = begin + ref.Length;
-  for (int k = refLines_[i - 1]; k <= NumLines() && lineTable_[k - 1] < end; ++k) {
+  for (int k = refLines_[i - 1]; k <= numLines() && lineTable_[k - 1] < end; ++k) {
     const std::size_t lineStart = lineTable_[k - 1];
     // The line's own text, without the CR that ends it.
-    const std::size_t lineEnd = lineStart + GetLine(k).size();
+    const std::size_t lineEnd = lineStart + getLine(k).size();
     const std::size_t from = std::max(begin, lineStart);
     const std::size_t to = std::min(end, lineEnd);
     if (to > from)
@@ -141,12 +141,12 @@ std::vector<CrossRefRun> HelpTopic::CrossRefRuns(int i) const {
   return runs;
 }
 
-int HelpTopic::FirstRefBelow(int k) const {
+int HelpTopic::firstRefBelow(int k) const {
   const auto end = std::upper_bound(refLines_.begin(), refLines_.end(), k);
   return static_cast<int>(end - refLines_.begin()) + 1;
 }
 
-RefMatch HelpTopic::FindRef(std::string_view word) const {
+RefMatch HelpTopic::findRef(std::string_view word) const {
   RefMatch best;
   std::size_t bestLength = 0;
   for (std::size_t i = 0; i < refs_.size(); ++i) {
@@ -161,7 +161,7 @@ RefMatch HelpTopic::FindRef(std::string_view word) const {
     if (equal == word.size() && equal == ref.Length) return RefMatch{index, true};
     if (equal > bestLength) {
       bestLength = equal;
-      best.Index = index;
+      best.index = index;
     }
   }
   return best;

@@ -35,26 +35,26 @@ struct CrossRef {
 // Where a cross reference begins in the layout: column (0-based, in bytes
 // of its line), line (from 1), its length and its target.
 struct CrossRefPlace {
-  int Column = 0;
-  int Line = 0;
-  int Length = 0;
-  int Topic = 0;
+  int column = 0;
+  int line = 0;
+  int length = 0;
+  int topic = 0;
 };
 
 // The part of a cross reference on one display line: a reference that the
 // layout broke at a blank continues on the next line.
 struct CrossRefRun {
-  int Line = 0;    // from 1
-  int Column = 0;  // byte offset in the line
-  int Length = 0;  // bytes
+  int line = 0;    // from 1
+  int column = 0;  // byte offset in the line
+  int length = 0;  // bytes
 };
 
 // What looking a word up among the references found: the reference (from
 // 1) that shares the longest beginning with the word, 0 for none, and
 // whether it is the word itself.
 struct RefMatch {
-  int Index = 0;
-  bool Exact = false;
+  int index = 0;
+  bool exact = false;
 };
 
 // Whether the references fit the paragraphs: each begins inside the text
@@ -75,30 +75,30 @@ class HelpTopic : public ui::Streamable {
   HelpTopic() = default;
   HelpTopic(std::vector<HelpParagraph> paragraphs, std::vector<CrossRef> refs);
 
-  const std::vector<HelpParagraph>& Paragraphs() const { return paragraphs_; }
-  const std::vector<CrossRef>& CrossRefs() const { return refs_; }
+  const std::vector<HelpParagraph>& paragraphs() const { return paragraphs_; }
+  const std::vector<CrossRef>& crossRefs() const { return refs_; }
 
   // Lays the topic out for width columns; nothing happens when it is laid
   // out for that width already.
-  void SetWidth(int width);
-  int Width() const { return width_; }
+  void setWidth(int width);
+  int width() const { return width_; }
 
-  // Display lines of the layout; 0 before the first SetWidth.
-  int NumLines() const;
+  // Display lines of the layout; 0 before the first setWidth.
+  int numLines() const;
   // Line k (from 1) without its CR; empty beyond the last line.
-  std::string GetLine(int k) const;
+  std::string getLine(int k) const;
 
-  int NumRefs() const { return static_cast<int>(refs_.size()); }
-  // Reference i (from 1); all zero for an index outside 1 ... NumRefs.
-  CrossRefPlace GetCrossRef(int i) const;
+  int numRefs() const { return static_cast<int>(refs_.size()); }
+  // Reference i (from 1); all zero for an index outside 1 ... numRefs.
+  CrossRefPlace getCrossRef(int i) const;
   // The pieces of reference i on the display lines it covers, in order.
-  std::vector<CrossRefRun> CrossRefRuns(int i) const;
+  std::vector<CrossRefRun> crossRefRuns(int i) const;
   // The first reference (from 1) that begins on a line below line k;
-  // NumRefs + 1 when there is none.
-  int FirstRefBelow(int k) const;
+  // numRefs + 1 when there is none.
+  int firstRefBelow(int k) const;
   // The reference whose text shares the longest beginning with word, byte
   // for byte; the first of equals in topic order.
-  RefMatch FindRef(std::string_view word) const;
+  RefMatch findRef(std::string_view word) const;
 
   // Paragraph count, paragraphs (size, wrap byte, text), reference count
   // and the five-byte references.

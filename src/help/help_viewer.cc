@@ -37,8 +37,8 @@ HelpViewer::HelpViewer(const ui::Rect& bounds, ui::ScrollBar* h, ui::ScrollBar* 
     : HelpViewer(bounds, h, v) {
   file_ = std::move(file);
   showTopic(topic);
-  setLimit(kHorizontalLimit, topic_->NumLines());
-  Selected = 1;
+  setLimit(kHorizontalLimit, topic_->numLines());
+  selected = 1;
   SetCurrentHelpViewer(this);
 }
 
@@ -49,65 +49,65 @@ HelpViewer::~HelpViewer() {
 const ui::Palette& HelpViewer::getPalette() const { return kHelpViewerPalette; }
 
 void HelpViewer::showTopic(std::uint16_t t) {
-  topic_ = file_ ? file_->GetTopic(t) : std::make_unique<HelpTopic>();
-  topic_->SetWidth(size.x);
+  topic_ = file_ ? file_->getTopic(t) : std::make_unique<HelpTopic>();
+  topic_->setWidth(size.x);
 }
 
-void HelpViewer::UpdateLimits() { setLimit(limit.x, topic_->NumLines()); }
+void HelpViewer::updateLimits() { setLimit(limit.x, topic_->numLines()); }
 
-void HelpViewer::SwitchToTopic(std::uint16_t t, int s) {
-  helpHistory().Push(t, Stored(Selected));
+void HelpViewer::switchToTopic(std::uint16_t t, int s) {
+  helpHistory().push(t, Stored(selected));
   showTopic(t);
   scrollTo(0, 0);
-  UpdateLimits();
+  updateLimits();
   if (s > 0) {
-    Selected = s;
-    MakeSelectionVisible();
+    selected = s;
+    makeSelectionVisible();
   } else {
-    Selected = 1;
+    selected = 1;
   }
   drawView();
 }
 
-void HelpViewer::GoBack() {
+void HelpViewer::goBack() {
   HelpBackStep step;
-  if (!helpHistory().Back(step)) return;
-  Selected = step.LeaveSelection;
-  SwitchToTopic(step.Topic, step.ShowSelection);
+  if (!helpHistory().back(step)) return;
+  selected = step.leaveSelection;
+  switchToTopic(step.topic, step.showSelection);
 }
 
-void HelpViewer::FindRef(std::string_view word) {
-  const RefMatch match = topic_->FindRef(word);
-  if (match.Exact) {
-    SwitchToTopic(Stored(topic_->GetCrossRef(match.Index).Topic), 0);
+void HelpViewer::findRef(std::string_view word) {
+  const RefMatch match = topic_->findRef(word);
+  if (match.exact) {
+    switchToTopic(Stored(topic_->getCrossRef(match.index).topic), 0);
     return;
   }
-  Selected = match.Index > 0 ? match.Index : 1;
-  MakeSelectionVisible();
+  selected = match.index > 0 ? match.index : 1;
+  makeSelectionVisible();
   drawView();
 }
 
-int HelpViewer::selectedRef() const { return Selected >= 1 && Selected <= topic_->NumRefs() ? Selected : 0; }
+int HelpViewer::selectedRef() const { return selected >= 1 && selected <= topic_->numRefs() ? selected : 0; }
 
 std::vector<HelpViewer::CellRun> HelpViewer::cellRuns(int ref) const {
   std::vector<CellRun> runs;
-  for (const CrossRefRun& run : topic_->CrossRefRuns(ref)) {
-    const std::string line = topic_->GetLine(run.Line);
+  for (const CrossRefRun& run : topic_->crossRefRuns(ref)) {
+    const std::string line = topic_->getLine(run.line);
     const std::string_view text(line);
-    runs.push_back(CellRun{run.Line, CellCount(text.substr(0, static_cast<std::size_t>(run.Column))),
-                           CellCount(text.substr(static_cast<std::size_t>(run.Column),
-                                                 static_cast<std::size_t>(run.Length)))});
+    runs.push_back(CellRun{run.line, CellCount(text.substr(0, static_cast<std::size_t>(run.column))),
+                           CellCount(text.substr(static_cast<std::size_t>(run.column),
+                                                 static_cast<std::size_t>(run.length)))});
   }
   return runs;
 }
 
-void HelpViewer::MakeSelectionVisible() {
+void HelpViewer::makeSelectionVisible() {
   const int ref = selectedRef();
   if (ref == 0) return;
   const std::vector<CellRun> runs = cellRuns(ref);
-  const CrossRefPlace place = topic_->GetCrossRef(ref);
-  const int x = runs.empty() ? place.Column : runs.front().column;
-  const int y = runs.empty() ? place.Line : runs.front().line;
+  const CrossRefPlace place = topic_->getCrossRef(ref);
+  const int x = runs.empty() ? place.column : runs.front().column;
+  const int y = runs.empty() ? place.line : runs.front().line;
   int dx = delta.x, dy = delta.y;
   if (x < dx) dx = x;
   if (x >= dx + size.x) dx = x - size.x + 1;
@@ -119,13 +119,13 @@ void HelpViewer::MakeSelectionVisible() {
 // A selection that scrolled out of view moves to the nearest reference in
 // it.
 void HelpViewer::keepSelectionInView() {
-  if (topic_->NumRefs() == 0) return;
-  const int first = topic_->FirstRefBelow(delta.y);
-  const int last = topic_->FirstRefBelow(delta.y + size.y);
-  if (Selected < first)
-    Selected = first;
-  else if (Selected >= last)
-    Selected = last - 1;
+  if (topic_->numRefs() == 0) return;
+  const int first = topic_->firstRefBelow(delta.y);
+  const int last = topic_->firstRefBelow(delta.y + size.y);
+  if (selected < first)
+    selected = first;
+  else if (selected >= last)
+    selected = last - 1;
 }
 
 void HelpViewer::draw(ui::DrawContext& dc) {
@@ -133,14 +133,14 @@ void HelpViewer::draw(ui::DrawContext& dc) {
   const ui::Attr normal = getColor(1);
   for (int row = 0; row < size.y; ++row) {
     dc.fill(ui::Rect(0, row, size.x, row + 1), U' ', normal);
-    const std::u32string line = ui::decodeUtf8(topic_->GetLine(delta.y + row + 1));
+    const std::u32string line = ui::decodeUtf8(topic_->getLine(delta.y + row + 1));
     if (delta.x < static_cast<int>(line.size()))
       dc.text(0, row, std::u32string_view(line).substr(static_cast<std::size_t>(delta.x)), normal, size.x);
   }
   // Only the attribute of a reference's cells changes.
-  const int last = topic_->FirstRefBelow(delta.y + size.y);
+  const int last = topic_->firstRefBelow(delta.y + size.y);
   for (int ref = 1; ref < last; ++ref) {
-    const ui::Attr attr = getColor(ref == Selected ? 3 : 2);
+    const ui::Attr attr = getColor(ref == selected ? 3 : 2);
     for (const CellRun& run : cellRuns(ref)) {
       const int row = run.line - delta.y - 1;
       if (row < 0 || row >= size.y) continue;
@@ -153,33 +153,33 @@ void HelpViewer::draw(ui::DrawContext& dc) {
 int HelpViewer::refAt(ui::Point local) const {
   const int line = local.y + delta.y + 1;
   const int column = local.x + delta.x;
-  for (int ref = 1; ref <= topic_->NumRefs(); ++ref)
+  for (int ref = 1; ref <= topic_->numRefs(); ++ref)
     for (const CellRun& run : cellRuns(ref))
       if (run.line == line && run.column <= column && column < run.column + run.length) return ref;
   return 0;
 }
 
 void HelpViewer::selectNextRef() {
-  const int count = topic_->NumRefs();
+  const int count = topic_->numRefs();
   if (count == 0) return;
-  Selected = Selected >= count || Selected < 1 ? 1 : Selected + 1;
-  MakeSelectionVisible();
+  selected = selected >= count || selected < 1 ? 1 : selected + 1;
+  makeSelectionVisible();
 }
 
 void HelpViewer::selectPreviousRef() {
-  const int count = topic_->NumRefs();
+  const int count = topic_->numRefs();
   if (count == 0) return;
-  Selected = Selected <= 1 || Selected > count ? count : Selected - 1;
-  MakeSelectionVisible();
+  selected = selected <= 1 || selected > count ? count : selected - 1;
+  makeSelectionVisible();
 }
 
 void HelpViewer::followSelectedRef() {
-  if (const int ref = selectedRef()) SwitchToTopic(Stored(topic_->GetCrossRef(ref).Topic), 0);
+  if (const int ref = selectedRef()) switchToTopic(Stored(topic_->getCrossRef(ref).topic), 0);
 }
 
 void HelpViewer::closeWindow() { putEvent(ui::Event::command(ui::cmClose, 0, owner)); }
 
-void HelpViewer::showIndex() { SwitchToTopic(hcHelpIndex, 0); }
+void HelpViewer::showIndex() { switchToTopic(hcHelpIndex, 0); }
 
 const std::vector<HelpViewer::KeyAction>& HelpViewer::keyActions() {
   static const std::vector<KeyAction> actions{
@@ -187,7 +187,7 @@ const std::vector<HelpViewer::KeyAction>& HelpViewer::keyActions() {
       {ui::kbShiftTab, &HelpViewer::selectPreviousRef},
       {ui::kbEnter, &HelpViewer::followSelectedRef},
       {ui::kbEsc, &HelpViewer::closeWindow},
-      {ui::kbAltF1, &HelpViewer::GoBack},
+      {ui::kbAltF1, &HelpViewer::goBack},
       {ui::kbShiftF1, &HelpViewer::showIndex},
   };
   return actions;
@@ -201,7 +201,7 @@ void HelpViewer::handleEvent(ui::Event& event) {
       const bool doubleClick = event.mouse.doubleClick;
       clearEvent(event);
       if (ref == 0) return;
-      Selected = ref;
+      selected = ref;
       drawView();
       if (doubleClick) followSelectedRef();
       return;
@@ -236,31 +236,31 @@ void HelpViewer::handleEvent(ui::Event& event) {
 }
 
 void HelpViewer::changeBounds(const ui::Rect& bounds) {
-  topic_->SetWidth(bounds.width());
+  topic_->setWidth(bounds.width());
   Scroller::changeBounds(bounds);
-  UpdateLimits();
+  updateLimits();
 }
 
 void HelpViewer::write(ui::ObjectWriter& out) const {
   Scroller::write(out);
-  out.writeU16(Stored(Selected));
-  helpHistory().Write(out);
+  out.writeU16(Stored(selected));
+  helpHistory().write(out);
   out.writeObject(file_.get());
 }
 
 bool HelpViewer::read(ui::ObjectReader& in) {
   if (!Scroller::read(in)) return false;
-  const int selected = in.readU16();
+  const int storedSelection = in.readU16();
   HelpHistory history;
-  history.Read(in);
+  history.read(in);
   std::unique_ptr<HelpFile> file = in.readObjectAs<HelpFile>();
   if (!in.ok() || !file) return false;
-  Selected = selected;
+  selected = storedSelection;
   helpHistory() = history;
   file_ = std::move(file);
-  showTopic(history.Entry(0).Topic);
+  showTopic(history.entry(0).Topic);
   // The bars are the window's and come back with it; it sets their range.
-  limit.y = topic_->NumLines();
+  limit.y = topic_->numLines();
   SetCurrentHelpViewer(this);
   return true;
 }

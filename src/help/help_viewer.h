@@ -27,31 +27,31 @@ class HelpViewer : public ui::Scroller {
              std::unique_ptr<HelpFile> file, std::uint16_t topic);
   ~HelpViewer() override;
 
-  HelpFile* HFile() const { return file_.get(); }
-  const HelpTopic& Topic() const { return *topic_; }
+  HelpFile* hFile() const { return file_.get(); }
+  const HelpTopic& topic() const { return *topic_; }
   // The selected cross reference, from 1.
-  int Selected = 1;
+  int selected = 1;
 
   // Shows topic t; the topic left goes into the history with its
   // selection. A selection s above 0 is selected and scrolled into view,
   // otherwise the first reference is.
-  void SwitchToTopic(std::uint16_t t, int s);
+  void switchToTopic(std::uint16_t t, int s);
   // Back to the topic shown before, with the reference it had selected.
-  void GoBack();
+  void goBack();
   // Looks word up among the references: the one that is the word is
   // followed, else the one sharing the longest beginning is selected.
-  void FindRef(std::string_view word);
+  void findRef(std::string_view word);
   // Scrolls so that the selected reference is in view.
-  void MakeSelectionVisible();
+  void makeSelectionVisible();
   // Sets the scroll limits for the topic's lines.
-  void UpdateLimits();
+  void updateLimits();
 
   void draw(ui::DrawContext& dc) override;
   void handleEvent(ui::Event& event) override;
   void changeBounds(const ui::Rect& bounds) override;
   const ui::Palette& getPalette() const override;
 
-  // The scroller's record, Selected, the history and the help file; read
+  // The scroller's record, selected, the history and the help file; read
   // back, the file is reopened and the history's newest topic shown.
   std::uint16_t streamTypeId() const override { return kStreamHelpViewer; }
   void write(ui::ObjectWriter& out) const override;
@@ -65,7 +65,7 @@ class HelpViewer : public ui::Scroller {
   std::vector<CellRun> cellRuns(int ref) const;
   // The reference under a cell of the view, or 0.
   int refAt(ui::Point local) const;
-  // Selected when it names a reference, else 0.
+  // The field selected when it names a reference, else 0.
   int selectedRef() const;
   void showTopic(std::uint16_t t);
   void keepSelectionInView();

@@ -26,7 +26,7 @@ bool HelpWindow::read(ui::ObjectReader& in) {
   if (!Window::read(in)) return false;
   // The file may have changed since the window was stored: the bars
   // follow the topic as it is now.
-  if (HelpViewer* v = viewer()) v->UpdateLimits();
+  if (HelpViewer* v = viewer()) v->updateLimits();
   return true;
 }
 

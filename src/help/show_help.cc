@@ -62,7 +62,7 @@ HelpWindow* CreateHelpWindow(std::uint16_t topic, int number) {
   ui::Application* app = ui::Application::instance();
   ui::View* valid = app ? app->validView(window) : window;
   if (!valid) return nullptr;
-  helpHistory().Push(topic, 1);
+  helpHistory().push(topic, 1);
   return window;
 }
 
@@ -79,7 +79,7 @@ void ShowHelp(std::uint16_t topic, bool modal) {
     return;
   }
   if (HelpViewer* viewer = CurrentHelpViewer()) {
-    viewer->SwitchToTopic(topic, 0);
+    viewer->switchToTopic(topic, 0);
     if (viewer->owner) viewer->owner->select();
     return;
   }
@@ -92,7 +92,7 @@ void ShowHelpOnWord(std::string_view word) {
 }
 
 void FindHelpWord(std::string_view word) {
-  if (HelpViewer* viewer = CurrentHelpViewer()) viewer->FindRef(word);
+  if (HelpViewer* viewer = CurrentHelpViewer()) viewer->findRef(word);
 }
 
 }  // namespace help

@@ -25,8 +25,8 @@ CheckResult CheckExpandedName(std::string& text, const config::Settings& setting
                               const std::function<bool(const std::string&)>& found) {
   text = std::string(platform::TrimBlanks(text));
   std::string expanded = ExpandPlaceholders(text, CheckContext(settings));
-  if (expanded.empty() || !found(expanded)) return CheckResult::BadAt(0);
-  return CheckResult::Valid();
+  if (expanded.empty() || !found(expanded)) return CheckResult::badAt(0);
+  return CheckResult::ok();
 }
 
 // One directory of an expanded element: absolute names must exist.
@@ -73,22 +73,22 @@ CheckResult CheckExistingFile(std::string& text, const config::Settings& setting
 }
 
 CheckResult CheckEnvironmentName(std::string& text, const config::Settings& settings) {
-  if (text.empty() || config::FindEntry(settings.EnvironmentList, text) >= 0) return CheckResult::Valid();
-  return CheckResult::BadAt(0);
+  if (text.empty() || config::FindEntry(settings.EnvironmentList, text) >= 0) return CheckResult::ok();
+  return CheckResult::badAt(0);
 }
 
 CheckResult CheckDirList(std::string_view text, const config::Settings& settings) {
-  if (text.find_first_of(kUncheckedListChars) != std::string_view::npos) return CheckResult::Valid();
+  if (text.find_first_of(kUncheckedListChars) != std::string_view::npos) return CheckResult::ok();
   PlaceholderContext context = CheckContext(settings);
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(';', start);
     if (end == std::string_view::npos) end = text.size();
     std::string expanded = ExpandPlaceholders(text.substr(start, end - start), context);
-    if (!ExpandedElementValid(expanded)) return CheckResult::BadAt(start);
+    if (!ExpandedElementValid(expanded)) return CheckResult::badAt(start);
     start = end + 1;
   }
-  return CheckResult::Valid();
+  return CheckResult::ok();
 }
 
 bool ValidDirList(std::string_view text, const config::Settings& settings) {

@@ -108,16 +108,16 @@ CheckResult CheckScanLines(std::string& text) {
   };
   auto isDigit = [&](std::size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
   skipBlanks();
-  if (i == text.size()) return CheckResult::Valid();
+  if (i == text.size()) return CheckResult::ok();
   if (text[i] == '-') {
     // The fault is what follows the sign, or the sign when nothing does.
-    if (!isDigit(i + 1)) return CheckResult::BadAt(i + 1 < text.size() ? i + 1 : i);
+    if (!isDigit(i + 1)) return CheckResult::badAt(i + 1 < text.size() ? i + 1 : i);
     ++i;
   }
-  if (!isDigit(i)) return CheckResult::BadAt(i);
+  if (!isDigit(i)) return CheckResult::badAt(i);
   while (isDigit(i)) ++i;
   skipBlanks();
-  return i == text.size() ? CheckResult::Valid() : CheckResult::BadAt(i);
+  return i == text.size() ? CheckResult::ok() : CheckResult::badAt(i);
 }
 
 bool FormatsDialog(config::Settings& settings) {

@@ -113,7 +113,7 @@ ui::Command ProgramEntryDialog(config::Settings& settings, int mode, config::Pro
   program->checkFunc = [&settings, flags](std::string& text) {
     if (platform::TrimBlanks(text).empty() && RunsWithoutProgram(flags->value)) {
       text.clear();
-      return CheckResult::Valid();
+      return CheckResult::ok();
     }
     return CheckProgramFile(text, settings);
   };

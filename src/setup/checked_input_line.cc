@@ -55,7 +55,7 @@ bool CheckedInputLine::valid(std::uint16_t command) {
 }
 
 CheckResult CheckNotEmpty(std::string& text) {
-  return text.empty() ? CheckResult::BadAt(0) : CheckResult::Valid();
+  return text.empty() ? CheckResult::badAt(0) : CheckResult::ok();
 }
 
 }  // namespace setup

@@ -20,8 +20,8 @@ struct CheckResult {
   bool valid = true;
   std::size_t badPos = 0;
 
-  static CheckResult Valid() { return {}; }
-  static CheckResult BadAt(std::size_t pos) { return {false, pos}; }
+  static CheckResult ok() { return {}; }
+  static CheckResult badAt(std::size_t pos) { return {false, pos}; }
 };
 
 // Validates a text. It may tidy the text (remove blanks at its ends); the

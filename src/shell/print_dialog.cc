@@ -55,7 +55,7 @@ std::size_t SkipDigits(const std::string& text, std::size_t pos) {
 
 CheckResult CheckDimension(std::string& text) {
   Trim(text);
-  if (text.empty()) return CheckResult::Valid();
+  if (text.empty()) return CheckResult::ok();
   std::size_t pos = text[0] == '-' ? 1 : 0;
   std::size_t numberStart = pos;
   pos = SkipDigits(text, pos);
@@ -65,23 +65,23 @@ CheckResult CheckDimension(std::string& text) {
     pos = SkipDigits(text, fraction);
     digits = digits || pos > fraction;
   }
-  if (!digits) return CheckResult::BadAt(pos);
-  if (pos == text.size()) return CheckResult::Valid();
+  if (!digits) return CheckResult::badAt(pos);
+  if (pos == text.size()) return CheckResult::ok();
   // The first wrong character: after a whole unit, inside one, or where
   // the unit should begin.
   std::string_view unit = std::string_view(text).substr(pos);
   for (std::string_view known : kUnits)
-    if (unit == known) return CheckResult::Valid();
+    if (unit == known) return CheckResult::ok();
   for (std::string_view known : kUnits)
-    if (unit.starts_with(known)) return CheckResult::BadAt(pos + known.size());
+    if (unit.starts_with(known)) return CheckResult::badAt(pos + known.size());
   for (std::string_view known : kUnits)
-    if (unit.front() == known.front()) return CheckResult::BadAt(pos + 1);
-  return CheckResult::BadAt(pos);
+    if (unit.front() == known.front()) return CheckResult::badAt(pos + 1);
+  return CheckResult::badAt(pos);
 }
 
 CheckResult CheckPageSelection(std::string& text) {
   Trim(text);
-  if (text.empty()) return CheckResult::Valid();
+  if (text.empty()) return CheckResult::ok();
   std::size_t pos = 0;
   for (;;) {
     if (pos < text.size() && text[pos] == '*') {
@@ -90,10 +90,10 @@ CheckResult CheckPageSelection(std::string& text) {
       if (pos < text.size() && text[pos] == '-') ++pos;
       std::size_t digits = pos;
       pos = SkipDigits(text, pos);
-      if (pos == digits) return CheckResult::BadAt(pos);
+      if (pos == digits) return CheckResult::badAt(pos);
     }
-    if (pos == text.size()) return CheckResult::Valid();
-    if (text[pos] != '.') return CheckResult::BadAt(pos);
+    if (pos == text.size()) return CheckResult::ok();
+    if (text[pos] != '.') return CheckResult::badAt(pos);
     ++pos;
   }
 }

@@ -160,7 +160,7 @@ TEST(HelpCompiler, NumbersAndTargets) {
 
   std::unique_ptr<help::HelpFile> file = help::testing::HelpFileOver(result.bytes);
   // Topics without a number take the free ones from 1001 up in order.
-  ASSERT_EQ(file->Index().Count(), 1005);
+  ASSERT_EQ(file->index().count(), 1005);
   const struct {
     int number;
     const char* text;
@@ -168,14 +168,14 @@ TEST(HelpCompiler, NumbersAndTargets) {
                   {5, "Five.\n"}, {1004, "Later.\n"}};
   for (const auto& e : expected) {
     SCOPED_TRACE(e.number);
-    std::unique_ptr<help::HelpTopic> topic = file->GetTopic(e.number);
-    topic->SetWidth(78);
+    std::unique_ptr<help::HelpTopic> topic = file->getTopic(e.number);
+    topic->setWidth(78);
     EXPECT_EQ(help::testing::TopicText(*topic), e.text);
   }
-  std::unique_ptr<help::HelpTopic> numbered = file->GetTopic(1001);
-  numbered->SetWidth(78);
+  std::unique_ptr<help::HelpTopic> numbered = file->getTopic(1001);
+  numbered->setWidth(78);
   std::vector<int> targets;
-  for (int i = 1; i <= numbered->NumRefs(); ++i) targets.push_back(numbered->GetCrossRef(i).Topic);
+  for (int i = 1; i <= numbered->numRefs(); ++i) targets.push_back(numbered->getCrossRef(i).topic);
   EXPECT_EQ(targets, (std::vector<int>{1002, 1003, 5, 1001}));
 }
 

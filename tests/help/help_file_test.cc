@@ -25,8 +25,8 @@ struct HelpFileTest : ::testing::Test {
 };
 
 bool IsInvalid(const HelpTopic& topic) {
-  return topic.Paragraphs().size() == 1 && !topic.Paragraphs()[0].Wrap && topic.Paragraphs()[0].Text == kNoHelp &&
-         topic.NumRefs() == 0;
+  return topic.paragraphs().size() == 1 && !topic.paragraphs()[0].Wrap && topic.paragraphs()[0].Text == kNoHelp &&
+         topic.numRefs() == 0;
 }
 
 TEST_F(HelpFileTest, CompiledTopicsReadBack) {
@@ -43,42 +43,42 @@ TEST_F(HelpFileTest, CompiledTopicsReadBack) {
       ".topic Seven=7\n"
       "Seven.\n");
   std::unique_ptr<HelpFile> file = testing::HelpFileOver(bytes);
-  EXPECT_FALSE(file->Modified());
+  EXPECT_FALSE(file->modified());
 
-  std::unique_ptr<HelpTopic> start = file->GetTopic(1);
-  start->SetWidth(30);
+  std::unique_ptr<HelpTopic> start = file->getTopic(1);
+  start->setWidth(30);
   EXPECT_EQ(testing::TopicText(*start),
             "First paragraph with a \n"
             "reference that wraps across \n"
             "two source lines.\n"
             "\n"
             "  fixed line\n");
-  ASSERT_EQ(start->NumRefs(), 2);
-  const CrossRefPlace first = start->GetCrossRef(1);
-  EXPECT_EQ((std::vector<int>{first.Column, first.Line, first.Length, first.Topic}), (std::vector<int>{0, 2, 9, 145}));
-  const CrossRefPlace second = start->GetCrossRef(2);
-  EXPECT_EQ((std::vector<int>{second.Column, second.Line, second.Length, second.Topic}),
+  ASSERT_EQ(start->numRefs(), 2);
+  const CrossRefPlace first = start->getCrossRef(1);
+  EXPECT_EQ((std::vector<int>{first.column, first.line, first.length, first.topic}), (std::vector<int>{0, 2, 9, 145}));
+  const CrossRefPlace second = start->getCrossRef(2);
+  EXPECT_EQ((std::vector<int>{second.column, second.line, second.length, second.topic}),
             (std::vector<int>{8, 5, 4, 7}));
 
   // A topic under several numbers is one topic object.
   for (int n : {145, 146}) {
     SCOPED_TRACE(n);
-    std::unique_ptr<HelpTopic> other = file->GetTopic(n);
-    other->SetWidth(30);
+    std::unique_ptr<HelpTopic> other = file->getTopic(n);
+    other->setWidth(30);
     EXPECT_EQ(testing::TopicText(*other), "Other topic.\n");
   }
-  EXPECT_EQ(file->Index().Position(145), file->Index().Position(146));
+  EXPECT_EQ(file->index().position(145), file->index().position(146));
 }
 
 TEST_F(HelpFileTest, NumbersWithoutATopicGiveTheInvalidTopic) {
   const Bytes bytes = testing::CompiledHelp(".topic One=1\nOne.\n.topic Three=3\nThree.\n");
   std::unique_ptr<HelpFile> file = testing::HelpFileOver(bytes);
-  ASSERT_EQ(file->Index().Count(), 4);
+  ASSERT_EQ(file->index().count(), 4);
   for (int n : {-1, 0, 2, 4, 1000}) {
     SCOPED_TRACE(n);
-    EXPECT_TRUE(IsInvalid(*file->GetTopic(n)));
+    EXPECT_TRUE(IsInvalid(*file->getTopic(n)));
   }
-  EXPECT_FALSE(IsInvalid(*file->GetTopic(3)));
+  EXPECT_FALSE(IsInvalid(*file->getTopic(3)));
 }
 
 // The raw fields of a record, little-endian.
@@ -121,11 +121,11 @@ Record GoodTopic() { return Record().u16(kStreamHelpTopic).u16(1).paragraph("Hel
 
 TEST_F(HelpFileTest, HandBuiltFileReads) {
   const Bytes bytes = FileLayout{GoodTopic(), nullptr}.bytes();
-  std::unique_ptr<HelpTopic> topic = testing::HelpFileOver(bytes)->GetTopic(1);
-  topic->SetWidth(20);
+  std::unique_ptr<HelpTopic> topic = testing::HelpFileOver(bytes)->getTopic(1);
+  topic->setWidth(20);
   EXPECT_EQ(testing::TopicText(*topic), "Hello\n");
-  ASSERT_EQ(topic->NumRefs(), 1);
-  EXPECT_EQ(topic->GetCrossRef(1).Column, 1);
+  ASSERT_EQ(topic->numRefs(), 1);
+  EXPECT_EQ(topic->getCrossRef(1).column, 1);
 }
 
 TEST_F(HelpFileTest, DamagedTopicsGiveTheInvalidTopic) {
@@ -163,9 +163,9 @@ TEST_F(HelpFileTest, DamagedTopicsGiveTheInvalidTopic) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Bytes bytes = c.layout.bytes();
-    std::unique_ptr<HelpTopic> topic = testing::HelpFileOver(bytes)->GetTopic(1);
+    std::unique_ptr<HelpTopic> topic = testing::HelpFileOver(bytes)->getTopic(1);
     EXPECT_TRUE(IsInvalid(*topic));
-    topic->SetWidth(40);
+    topic->setWidth(40);
     EXPECT_EQ(testing::TopicText(*topic), kNoHelp + "\n");
   }
 }
@@ -184,24 +184,24 @@ TEST_F(HelpFileTest, FilesWithoutSignatureHaveNoTopics) {
     SCOPED_TRACE(c.name);
     const Bytes bytes(c.bytes.begin(), c.bytes.end());
     std::unique_ptr<HelpFile> file = testing::HelpFileOver(bytes);
-    EXPECT_TRUE(file->Modified());
-    EXPECT_EQ(file->Index().Count(), 0);
-    EXPECT_EQ(file->IndexPos(), 12);
-    EXPECT_TRUE(IsInvalid(*file->GetTopic(1)));
+    EXPECT_TRUE(file->modified());
+    EXPECT_EQ(file->index().count(), 0);
+    EXPECT_EQ(file->indexPos(), 12);
+    EXPECT_TRUE(IsInvalid(*file->getTopic(1)));
   }
 }
 
 TEST_F(HelpFileTest, MissingFileHasNoTopics) {
   HelpFile file("/nonexistent/QUILLBOX.HLP");
-  EXPECT_EQ(file.FileName(), "/nonexistent/QUILLBOX.HLP");
-  EXPECT_EQ(file.Index().Count(), 0);
-  EXPECT_TRUE(IsInvalid(*file.GetTopic(1000)));
+  EXPECT_EQ(file.fileName(), "/nonexistent/QUILLBOX.HLP");
+  EXPECT_EQ(file.index().count(), 0);
+  EXPECT_TRUE(IsInvalid(*file.getTopic(1000)));
 }
 
 TEST_F(HelpFileTest, StoredFormIsTheNameAndReopensTheFile) {
   const std::string name = std::string(QB_BINARY_DIR) + "/bin/data/QUILLBOX.HLP";
   HelpFile original(name);
-  ASSERT_GT(original.Index().Count(), 1000);
+  ASSERT_GT(original.index().count(), 1000);
   ui::MemoryOutputStream out;
   ui::ObjectWriter writer(out);
   writer.writeObject(&original);
@@ -214,8 +214,8 @@ TEST_F(HelpFileTest, StoredFormIsTheNameAndReopensTheFile) {
   ui::ObjectReader reader(in, registry);
   std::unique_ptr<HelpFile> restored = reader.readObjectAs<HelpFile>();
   ASSERT_TRUE(restored);
-  EXPECT_EQ(restored->FileName(), name);
-  EXPECT_EQ(restored->Index().Positions(), original.Index().Positions());
+  EXPECT_EQ(restored->fileName(), name);
+  EXPECT_EQ(restored->index().positions(), original.index().positions());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::unique_ptr<HelpFile> HelpFileOver(const Bytes& bytes) {
 
 std::string TopicText(const HelpTopic& topic) {
   std::string text;
-  for (int k = 1; k <= topic.NumLines(); ++k) text += topic.GetLine(k) + "\n";
+  for (int k = 1; k <= topic.numLines(); ++k) text += topic.getLine(k) + "\n";
   return text;
 }
 
@@ -71,7 +71,7 @@ void HelpHarness::SetUp() {
   dir_ = pattern;
   config::ResetSettings();
   LoadShippedTexts();
-  helpHistory().Clear();
+  helpHistory().clear();
   SetHelpFileNameExpander(nullptr);
   app = std::make_unique<HelpTestApp>(backend);
 }
@@ -120,6 +120,6 @@ int HelpHarness::helpWindows() const {
                                         [](const ui::View* v) { return IsHelpWindow(v); }));
 }
 
-std::string HelpHarness::firstLine() const { return viewer() ? viewer()->Topic().GetLine(1) : "(no viewer)"; }
+std::string HelpHarness::firstLine() const { return viewer() ? viewer()->topic().getLine(1) : "(no viewer)"; }
 
 }  // namespace help::testing

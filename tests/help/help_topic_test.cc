@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::string> Lines(const HelpTopic& topic) {
   std::vector<std::string> lines;
-  for (int k = 1; k <= topic.NumLines(); ++k) lines.push_back(topic.GetLine(k));
+  for (int k = 1; k <= topic.numLines(); ++k) lines.push_back(topic.getLine(k));
   return lines;
 }
 
@@ -50,30 +50,30 @@ TEST(HelpTopicLayout, LinesAtAWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HelpTopic topic(c.paragraphs, {});
-    topic.SetWidth(c.width);
+    topic.setWidth(c.width);
     EXPECT_EQ(Lines(topic), c.lines);
   }
 }
 
 TEST(HelpTopicLayout, NewWidthLaysTheTopicOutAgain) {
   HelpTopic topic({Wrapped("one two three four five six")}, {CrossRef{9, 20, 4}});
-  EXPECT_EQ(topic.NumLines(), 0);
-  topic.SetWidth(10);
+  EXPECT_EQ(topic.numLines(), 0);
+  topic.setWidth(10);
   EXPECT_EQ(Lines(topic), (std::vector<std::string>{"one two ", "three ", "four five ", "six"}));
-  EXPECT_EQ(topic.GetCrossRef(1).Line, 3);
-  topic.SetWidth(40);
-  EXPECT_EQ(topic.NumLines(), 1);
-  EXPECT_EQ(topic.GetCrossRef(1).Line, 1);
-  EXPECT_EQ(topic.GetCrossRef(1).Column, 19);
-  EXPECT_EQ(topic.GetLine(0), "");
-  EXPECT_EQ(topic.GetLine(2), "");
+  EXPECT_EQ(topic.getCrossRef(1).line, 3);
+  topic.setWidth(40);
+  EXPECT_EQ(topic.numLines(), 1);
+  EXPECT_EQ(topic.getCrossRef(1).line, 1);
+  EXPECT_EQ(topic.getCrossRef(1).column, 19);
+  EXPECT_EQ(topic.getLine(0), "");
+  EXPECT_EQ(topic.getLine(2), "");
 }
 
 TEST(HelpTopicLayout, CrossReferencesOnTheirLines) {
   // "see the " / "file dialog " / "here" at width 12.
   HelpTopic topic({Wrapped("see the file dialog here")},
                   {CrossRef{1, 1, 3}, CrossRef{2, 5, 8}, CrossRef{3, 14, 6}, CrossRef{4, 21, 4}});
-  topic.SetWidth(12);
+  topic.setWidth(12);
   ASSERT_EQ(Lines(topic), (std::vector<std::string>{"see the ", "file dialog ", "here"}));
 
   const struct Case {
@@ -88,23 +88,23 @@ TEST(HelpTopicLayout, CrossReferencesOnTheirLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ref);
-    const CrossRefPlace place = topic.GetCrossRef(c.ref);
-    EXPECT_EQ((std::vector<int>{place.Column, place.Line, place.Length, place.Topic}),
-              (std::vector<int>{c.place.Column, c.place.Line, c.place.Length, c.place.Topic}));
+    const CrossRefPlace place = topic.getCrossRef(c.ref);
+    EXPECT_EQ((std::vector<int>{place.column, place.line, place.length, place.topic}),
+              (std::vector<int>{c.place.column, c.place.line, c.place.length, c.place.topic}));
     std::vector<std::vector<int>> runs, expected;
-    for (const CrossRefRun& r : topic.CrossRefRuns(c.ref)) runs.push_back({r.Line, r.Column, r.Length});
-    for (const CrossRefRun& r : c.runs) expected.push_back({r.Line, r.Column, r.Length});
+    for (const CrossRefRun& r : topic.crossRefRuns(c.ref)) runs.push_back({r.line, r.column, r.length});
+    for (const CrossRefRun& r : c.runs) expected.push_back({r.line, r.column, r.length});
     EXPECT_EQ(runs, expected);
   }
 
   // The first reference beginning below a line.
-  EXPECT_EQ((std::vector<int>{topic.FirstRefBelow(0), topic.FirstRefBelow(1), topic.FirstRefBelow(2),
-                              topic.FirstRefBelow(3), topic.FirstRefBelow(99)}),
+  EXPECT_EQ((std::vector<int>{topic.firstRefBelow(0), topic.firstRefBelow(1), topic.firstRefBelow(2),
+                              topic.firstRefBelow(3), topic.firstRefBelow(99)}),
             (std::vector<int>{1, 3, 4, 5, 5}));
   // Indexes outside the references answer nothing.
-  EXPECT_EQ(topic.GetCrossRef(0).Line, 0);
-  EXPECT_EQ(topic.GetCrossRef(5).Line, 0);
-  EXPECT_TRUE(topic.CrossRefRuns(5).empty());
+  EXPECT_EQ(topic.getCrossRef(0).line, 0);
+  EXPECT_EQ(topic.getCrossRef(5).line, 0);
+  EXPECT_TRUE(topic.crossRefRuns(5).empty());
 }
 
 TEST(HelpTopicLayout, FindRefByTheTextReferencesShow) {
@@ -125,9 +125,9 @@ TEST(HelpTopicLayout, FindRefByTheTextReferencesShow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    const RefMatch m = topic.FindRef(c.word);
-    EXPECT_EQ(m.Index, c.match.Index);
-    EXPECT_EQ(m.Exact, c.match.Exact);
+    const RefMatch m = topic.findRef(c.word);
+    EXPECT_EQ(m.index, c.match.index);
+    EXPECT_EQ(m.exact, c.match.exact);
   }
 }
 

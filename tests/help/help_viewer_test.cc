@@ -96,7 +96,7 @@ TEST_F(HelpViewerTest, Keys) {
     for (ui::KeyCode key : c.keys) press(key);
     screen();
     EXPECT_EQ(firstLine(), c.shows);
-    EXPECT_EQ(viewer()->Selected, c.selected);
+    EXPECT_EQ(viewer()->selected, c.selected);
     press(ui::kbEsc);
   }
 }
@@ -105,7 +105,7 @@ TEST_F(HelpViewerTest, HelpIndexCommandReachingTheViewerShowsTheIndex) {
   open(1);
   deliver(ui::Event::command(config::cmHelpIndex));
   EXPECT_EQ(firstLine(), "Help index");
-  EXPECT_EQ(helpHistory().Entry(0), (HelpHistoryEntry{hcHelpIndex, 1}));
+  EXPECT_EQ(helpHistory().entry(0), (HelpHistoryEntry{hcHelpIndex, 1}));
 }
 
 TEST_F(HelpViewerTest, EscClosesTheWindow) {
@@ -136,26 +136,26 @@ TEST_F(HelpViewerTest, GoingBackReturnsWithTheSelectionTopicsWereLeftWith) {
     press(ui::kbAltF1);
     screen();
     EXPECT_EQ(firstLine(), s.shows);
-    EXPECT_EQ(viewer()->Selected, s.selected);
+    EXPECT_EQ(viewer()->selected, s.selected);
   }
-  EXPECT_EQ(helpHistory().Entry(0).Topic, kNoTopic);
+  EXPECT_EQ(helpHistory().entry(0).Topic, kNoTopic);
 }
 
 TEST_F(HelpViewerTest, HistoryKeepsTenTopics) {
   HelpHistory history;
-  for (std::uint16_t t = 1; t <= 12; ++t) history.Push(t, static_cast<std::uint16_t>(t + 100));
-  EXPECT_EQ(history.Entry(0), (HelpHistoryEntry{12, 112}));
-  EXPECT_EQ(history.Entry(9), (HelpHistoryEntry{3, 103}));
+  for (std::uint16_t t = 1; t <= 12; ++t) history.push(t, static_cast<std::uint16_t>(t + 100));
+  EXPECT_EQ(history.entry(0), (HelpHistoryEntry{12, 112}));
+  EXPECT_EQ(history.entry(9), (HelpHistoryEntry{3, 103}));
   HelpBackStep step;
-  ASSERT_TRUE(history.Back(step));
-  EXPECT_EQ(step.Topic, 11);
-  EXPECT_EQ(step.ShowSelection, 112);
-  EXPECT_EQ(step.LeaveSelection, 111);
+  ASSERT_TRUE(history.back(step));
+  EXPECT_EQ(step.topic, 11);
+  EXPECT_EQ(step.showSelection, 112);
+  EXPECT_EQ(step.leaveSelection, 111);
   // Entries 2 ... 9 moved up two places; the last two kept what they held.
-  EXPECT_EQ(history.Entry(0), (HelpHistoryEntry{10, 110}));
-  EXPECT_EQ(history.Entry(7), (HelpHistoryEntry{3, 103}));
-  EXPECT_EQ(history.Entry(8), (HelpHistoryEntry{4, 104}));
-  EXPECT_EQ(history.Entry(9), (HelpHistoryEntry{3, 103}));
+  EXPECT_EQ(history.entry(0), (HelpHistoryEntry{10, 110}));
+  EXPECT_EQ(history.entry(7), (HelpHistoryEntry{3, 103}));
+  EXPECT_EQ(history.entry(8), (HelpHistoryEntry{4, 104}));
+  EXPECT_EQ(history.entry(9), (HelpHistoryEntry{3, 103}));
 }
 
 TEST_F(HelpViewerTest, ScrollingMovesTheSelectionIntoView) {
@@ -164,16 +164,16 @@ TEST_F(HelpViewerTest, ScrollingMovesTheSelectionIntoView) {
   press(ui::kbPgDn);  // the scroll bar's page: 17 lines
   screen();
   EXPECT_EQ(viewer()->delta.y, 17);
-  EXPECT_EQ(viewer()->Selected, 18);  // the first reference in view
+  EXPECT_EQ(viewer()->selected, 18);  // the first reference in view
   press(ui::kbCtrlPgDn);
   screen();
-  EXPECT_EQ(viewer()->Selected, 23);  // lines 23 ... 40 in view
+  EXPECT_EQ(viewer()->selected, 23);  // lines 23 ... 40 in view
   press(ui::kbCtrlPgUp);
   screen();
-  EXPECT_EQ(viewer()->Selected, 18);  // the last one in view
+  EXPECT_EQ(viewer()->selected, 18);  // the last one in view
   press(ui::kbTab);
   screen();
-  EXPECT_EQ(viewer()->Selected, 19);
+  EXPECT_EQ(viewer()->selected, 19);
   EXPECT_EQ(viewer()->delta.y, 1);  // scrolled just far enough
 }
 
@@ -205,7 +205,7 @@ TEST_F(HelpViewerTest, SelectionFarRightIsScrolledIntoView) {
   press(ui::kbTab);
   // The reference at column 60 becomes the last column of the 58 shown.
   EXPECT_EQ(viewer()->delta.x, 3);
-  EXPECT_EQ(viewer()->Selected, 2);
+  EXPECT_EQ(viewer()->selected, 2);
   screen();
   EXPECT_EQ(backend.lastFlushed().at(kLeft + 57, kTop + 1).ch, U'f');
 }
@@ -213,7 +213,7 @@ TEST_F(HelpViewerTest, SelectionFarRightIsScrolledIntoView) {
 TEST_F(HelpViewerTest, AReferenceBrokenByTheLayoutIsOneReferenceOnBothLines) {
   open(10);
   screen();
-  ASSERT_EQ(viewer()->Topic().GetLine(2), "reference");
+  ASSERT_EQ(viewer()->topic().getLine(2), "reference");
   const ui::ScreenBuffer& shown = backend.lastFlushed();
   const ui::Palette& palette = app->getPalette();
   EXPECT_EQ(shown.at(kLeft + 51, kTop).attr, palette[31]);      // "split "
@@ -228,12 +228,12 @@ TEST_F(HelpViewerTest, AReferenceBrokenByTheLayoutIsOneReferenceOnBothLines) {
 TEST_F(HelpViewerTest, MouseSelectsAndDoubleClickFollows) {
   open(1);
   click({kLeft + 15, kTop});  // on "second"
-  EXPECT_EQ(viewer()->Selected, 2);
+  EXPECT_EQ(viewer()->selected, 2);
   click({kLeft + 3, kTop});  // on plain text: nothing changes
-  EXPECT_EQ(viewer()->Selected, 2);
+  EXPECT_EQ(viewer()->selected, 2);
   click({kLeft + 22, kTop}, true);  // a double click on "third"
   EXPECT_EQ(firstLine(), "Four: to two");
-  EXPECT_EQ(helpHistory().Entry(0), (HelpHistoryEntry{4, 3}));
+  EXPECT_EQ(helpHistory().entry(0), (HelpHistoryEntry{4, 3}));
 }
 
 TEST_F(HelpViewerTest, HelpOnAWordLooksItUpInTheIndex) {
@@ -254,7 +254,7 @@ TEST_F(HelpViewerTest, HelpOnAWordLooksItUpInTheIndex) {
     ShowHelpOnWord(c.word);
     screen();
     EXPECT_EQ(firstLine(), c.shows);
-    EXPECT_EQ(viewer()->Selected, c.selected);
+    EXPECT_EQ(viewer()->selected, c.selected);
     EXPECT_EQ(helpWindows(), 1);
   }
 }
@@ -271,8 +271,8 @@ TEST_F(HelpViewerTest, ShowHelpSwitchesTheOpenWindow) {
   EXPECT_EQ(window->getTitle(20), "Help");
   EXPECT_EQ(window->getBounds(), ui::Rect(10, 2, 70, 22));
   EXPECT_EQ(firstLine(), "Two: to three to four");
-  EXPECT_EQ(helpHistory().Entry(0), (HelpHistoryEntry{2, 1}));
-  EXPECT_EQ(helpHistory().Entry(1), (HelpHistoryEntry{1, 1}));
+  EXPECT_EQ(helpHistory().entry(0), (HelpHistoryEntry{2, 1}));
+  EXPECT_EQ(helpHistory().entry(1), (HelpHistoryEntry{1, 1}));
 }
 
 TEST_F(HelpViewerTest, HelpWindowIsNumberedAndListedWithTheOtherDesktopWindows) {
@@ -341,7 +341,7 @@ TEST_F(HelpViewerTest, HelpFileNameIsExpanded) {
   config::settings().Helpfile = "#HELP!";
   ShowHelp(1, false);
   ASSERT_NE(viewer(), nullptr);
-  EXPECT_EQ(viewer()->HFile()->FileName(), file("HELP.HLP"));
+  EXPECT_EQ(viewer()->hFile()->fileName(), file("HELP.HLP"));
 }
 
 TEST_F(HelpViewerTest, HelpInADialogRunsAboveItAndLeavesTheOpenWindowInCharge) {
@@ -367,11 +367,11 @@ TEST_F(HelpViewerTest, HelpInADialogRunsAboveItAndLeavesTheOpenWindowInCharge) {
 
 TEST_F(HelpViewerTest, WiderWindowNeedsFewerLines) {
   open(8);
-  const int lines = viewer()->Topic().NumLines();
+  const int lines = viewer()->topic().numLines();
   ASSERT_GT(lines, 2);
   deliver(ui::Event::command(ui::cmZoom));
-  EXPECT_EQ(viewer()->Topic().Width(), viewer()->size.x);
-  EXPECT_LT(viewer()->Topic().NumLines(), lines);
+  EXPECT_EQ(viewer()->topic().width(), viewer()->size.x);
+  EXPECT_LT(viewer()->topic().numLines(), lines);
   EXPECT_EQ(viewer()->vScrollBar->maxVal, 0);
 }
 
@@ -414,14 +414,14 @@ TEST_F(StoredHelpWindowTest, HelpWindowComesBackWithItsTopicSelectionAndHistory)
   press(ui::kbTab);
   const HelpHistory history = helpHistory();
   storeAndClose();
-  helpHistory().Clear();
+  helpHistory().clear();
 
   HelpViewer* restored = restore();
   ASSERT_NE(restored, nullptr);
   EXPECT_EQ(CurrentHelpViewer(), restored);
   EXPECT_EQ(helpHistory(), history);
-  EXPECT_EQ(restored->Selected, 2);
-  EXPECT_EQ(restored->HFile()->FileName(), file("HELP.HLP"));
+  EXPECT_EQ(restored->selected, 2);
+  EXPECT_EQ(restored->hFile()->fileName(), file("HELP.HLP"));
   EXPECT_EQ(firstLine(), "Three: to start to four");
   // The restored window works as before.
   press(ui::kbEnter);

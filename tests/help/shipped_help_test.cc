@@ -27,18 +27,18 @@ struct ShippedHelpTest : ::testing::Test {
   // The texts the references of a topic show, in topic order.
   static std::vector<std::string> shownTexts(HelpTopic& topic) {
     std::vector<std::string> shown;
-    for (int i = 1; i <= topic.NumRefs(); ++i) {
-      const CrossRefPlace place = topic.GetCrossRef(i);
-      shown.push_back(topic.GetLine(place.Line).substr(static_cast<std::size_t>(place.Column),
-                                                       static_cast<std::size_t>(place.Length)));
+    for (int i = 1; i <= topic.numRefs(); ++i) {
+      const CrossRefPlace place = topic.getCrossRef(i);
+      shown.push_back(topic.getLine(place.line).substr(static_cast<std::size_t>(place.column),
+                                                       static_cast<std::size_t>(place.length)));
     }
     return shown;
   }
 
   bool exists(int topic) {
-    std::unique_ptr<HelpTopic> t = file.GetTopic(topic);
-    t->SetWidth(58);
-    return t->GetLine(1) != config::GetText(kTextNoHelp);
+    std::unique_ptr<HelpTopic> t = file.getTopic(topic);
+    t->setWidth(58);
+    return t->getLine(1) != config::GetText(kTextNoHelp);
   }
 };
 
@@ -48,26 +48,26 @@ TEST_F(ShippedHelpTest, ConfigurationNamesTheBuiltFile) {
   while (std::getline(config, line))
     if (line.starts_with("Helpfile=")) helpfile = line.substr(9);
   EXPECT_EQ(helpfile, "#QUILLBOX_DATA!/QUILLBOX.HLP");
-  EXPECT_FALSE(file.Modified());
+  EXPECT_FALSE(file.modified());
   EXPECT_TRUE(exists(hcHelpIndex));
   EXPECT_TRUE(exists(hcHelpWindow));
 }
 
 TEST_F(ShippedHelpTest, EveryReferenceLeadsToATopic) {
-  for (int n = 0; n < file.Index().Count(); ++n) {
-    if (file.Index().Position(n) <= 0) continue;
-    std::unique_ptr<HelpTopic> topic = file.GetTopic(n);
-    topic->SetWidth(58);
-    for (int i = 1; i <= topic->NumRefs(); ++i) {
+  for (int n = 0; n < file.index().count(); ++n) {
+    if (file.index().position(n) <= 0) continue;
+    std::unique_ptr<HelpTopic> topic = file.getTopic(n);
+    topic->setWidth(58);
+    for (int i = 1; i <= topic->numRefs(); ++i) {
       SCOPED_TRACE("topic " + std::to_string(n) + ", reference " + std::to_string(i));
-      EXPECT_TRUE(exists(topic->GetCrossRef(i).Topic));
+      EXPECT_TRUE(exists(topic->getCrossRef(i).topic));
     }
   }
 }
 
 TEST_F(ShippedHelpTest, IndexFindsControlWordsInOrder) {
-  std::unique_ptr<HelpTopic> index = file.GetTopic(hcHelpIndex);
-  index->SetWidth(58);
+  std::unique_ptr<HelpTopic> index = file.getTopic(hcHelpIndex);
+  index->setWidth(58);
   std::vector<std::string> shown = shownTexts(*index);
   // In the order the index sorter gives, whatever the source's order:
   // without regard to case or a leading backslash.
@@ -78,34 +78,34 @@ TEST_F(ShippedHelpTest, IndexFindsControlWordsInOrder) {
   EXPECT_LT(at("Using help"), at("vantord"));
   for (const char* word : {"\\section", "\\includegraphics", "itemize", "\\\\"}) {
     SCOPED_TRACE(word);
-    const RefMatch match = index->FindRef(word);
-    ASSERT_TRUE(match.Exact);
-    std::unique_ptr<HelpTopic> entry = file.GetTopic(index->GetCrossRef(match.Index).Topic);
-    entry->SetWidth(58);
-    EXPECT_EQ(entry->GetLine(1), word);
+    const RefMatch match = index->findRef(word);
+    ASSERT_TRUE(match.exact);
+    std::unique_ptr<HelpTopic> entry = file.getTopic(index->getCrossRef(match.index).topic);
+    entry->setWidth(58);
+    EXPECT_EQ(entry->getLine(1), word);
   }
 }
 
-// Ctrl-F1 looks the word up with FindRef: every entry of the index must be
+// Ctrl-F1 looks the word up with findRef: every entry of the index must be
 // found by its own text, so no entry may hide behind a longer one.
 TEST_F(ShippedHelpTest, EveryIndexEntryIsFoundByItsText) {
-  std::unique_ptr<HelpTopic> index = file.GetTopic(hcHelpIndex);
-  index->SetWidth(58);
+  std::unique_ptr<HelpTopic> index = file.getTopic(hcHelpIndex);
+  index->setWidth(58);
   const std::vector<std::string> shown = shownTexts(*index);
   ASSERT_GT(shown.size(), 500u);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     SCOPED_TRACE(shown[i]);
-    const RefMatch match = index->FindRef(shown[i]);
-    EXPECT_TRUE(match.Exact);
-    EXPECT_EQ(match.Index, static_cast<int>(i) + 1);
+    const RefMatch match = index->findRef(shown[i]);
+    EXPECT_TRUE(match.exact);
+    EXPECT_EQ(match.index, static_cast<int>(i) + 1);
   }
 }
 
 // Every name of a topic of the LaTeX command reference is an entry of the
 // index, so that Ctrl-F1 on it in the editor opens the topic.
 TEST_F(ShippedHelpTest, EveryLaTeXTopicNameIsInTheIndex) {
-  std::unique_ptr<HelpTopic> index = file.GetTopic(hcHelpIndex);
-  index->SetWidth(58);
+  std::unique_ptr<HelpTopic> index = file.getTopic(hcHelpIndex);
+  index->setWidth(58);
   const std::vector<std::string> shown = shownTexts(*index);
   const std::set<std::string> entries(shown.begin(), shown.end());
   int names = 0;

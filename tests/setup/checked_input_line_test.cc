@@ -19,8 +19,8 @@ using testing::FocusedLine;
 // Digits only; the first other character is the fault.
 CheckResult DigitsOnly(std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return CheckResult::BadAt(i);
-  return CheckResult::Valid();
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return CheckResult::badAt(i);
+  return CheckResult::ok();
 }
 
 // Removes blanks at both ends, then wants a non-empty text.

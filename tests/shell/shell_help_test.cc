@@ -35,27 +35,27 @@ constexpr int kViewerWidth = 58;
 // lays it out.
 std::string ShippedLine(std::uint16_t topic, int line) {
   help::HelpFile file(kShippedHelp);
-  std::unique_ptr<help::HelpTopic> t = file.GetTopic(topic);
-  t->SetWidth(kViewerWidth);
-  return t->GetLine(line);
+  std::unique_ptr<help::HelpTopic> t = file.getTopic(topic);
+  t->setWidth(kViewerWidth);
+  return t->getLine(line);
 }
 
 // The topic the help index leads to for a word it lists.
 std::uint16_t IndexEntry(const std::string& word) {
   help::HelpFile file(kShippedHelp);
-  std::unique_ptr<help::HelpTopic> index = file.GetTopic(help::hcHelpIndex);
-  index->SetWidth(kViewerWidth);
-  const help::RefMatch match = index->FindRef(word);
-  EXPECT_TRUE(match.Exact) << word;
-  return index->GetCrossRef(match.Index).Topic;
+  std::unique_ptr<help::HelpTopic> index = file.getTopic(help::hcHelpIndex);
+  index->setWidth(kViewerWidth);
+  const help::RefMatch match = index->findRef(word);
+  EXPECT_TRUE(match.exact) << word;
+  return index->getCrossRef(match.index).topic;
 }
 
 // The topic of the index's reference i (from 1), in the index's order.
 std::uint16_t IndexEntryAt(int i) {
   help::HelpFile file(kShippedHelp);
-  std::unique_ptr<help::HelpTopic> index = file.GetTopic(help::hcHelpIndex);
-  index->SetWidth(kViewerWidth);
-  return index->GetCrossRef(i).Topic;
+  std::unique_ptr<help::HelpTopic> index = file.getTopic(help::hcHelpIndex);
+  index->setWidth(kViewerWidth);
+  return index->getCrossRef(i).topic;
 }
 
 // What the shell's services will do for two commands that are not wired
@@ -84,7 +84,7 @@ class ShellHelpTest : public testing::ShellHarness {
  protected:
   void SetUp() override {
     ShellHarness::SetUp();
-    help::helpHistory().Clear();
+    help::helpHistory().clear();
     writeHomeConfig("[Language]\r\nTextfile=" + kShippedTexts + "\r\nHelpfile=#QUILLBOX_DATA!/QUILLBOX.HLP\r\n");
     dir.write("doc.tex", "\\section{Intro}\n\\includegraphics{figure}\n");
     prepare = [this](ShellApp& app) {
@@ -99,7 +99,7 @@ class ShellHelpTest : public testing::ShellHarness {
   static std::vector<int> BackChain() {
     std::vector<int> topics;
     for (int i = 0; i < help::HelpHistory::kEntries; ++i) {
-      const int topic = help::helpHistory().Entry(i).Topic;
+      const int topic = help::helpHistory().entry(i).Topic;
       topics.push_back(topic);
       if (topic == help::kNoTopic) break;
     }
@@ -130,13 +130,13 @@ TEST_F(ShellHelpTest, HelpKeyShowsTheTopicOfThePlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    help::helpHistory().Clear();
+    help::helpHistory().clear();
     backend.screens.clear();
     link.tail = c.tail;
     mouseDialog = c.mouseDialog;
     for (ui::KeyCode k : c.keys) backend.pushKey(k);
     run(false);
-    EXPECT_EQ(help::helpHistory().Entry(0).Topic, c.topic);
+    EXPECT_EQ(help::helpHistory().entry(0).Topic, c.topic);
     EXPECT_TRUE(backend.showed(ShippedLine(c.topic, 1))) << backend.screens.back();
   }
 }
@@ -162,7 +162,7 @@ TEST_F(ShellHelpTest, HelpOnTheControlWordAtTheEditorsCursor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    help::helpHistory().Clear();
+    help::helpHistory().clear();
     link.tail = "-E doc";
     std::vector<ui::Event> events = c.events;
     if (events.empty()) {
@@ -186,7 +186,7 @@ TEST_F(ShellHelpTest, HelpWindowComesBackAfterAProgramRun) {
   const std::uint16_t section = IndexEntryAt(2);
   ASSERT_EQ(BackChain(), (std::vector<int>{section, 1000, 0}));
 
-  help::helpHistory().Clear();
+  help::helpHistory().clear();
   backend.screens.clear();
   // Back in the restored window: Alt-F1 returns to the index.
   backend.pushKey(ui::kbAltF1);
@@ -194,7 +194,7 @@ TEST_F(ShellHelpTest, HelpWindowComesBackAfterAProgramRun) {
   ASSERT_FALSE(backend.screens.empty());
   const std::string& restored = backend.screens.front();
   EXPECT_NE(restored.find(ShippedLine(section, 3)), std::string::npos) << restored;
-  EXPECT_EQ(help::helpHistory().Entry(0).Topic, help::hcHelpIndex);
+  EXPECT_EQ(help::helpHistory().entry(0).Topic, help::hcHelpIndex);
   EXPECT_TRUE(backend.showed(ShippedLine(help::hcHelpIndex, 3)));
 }
 

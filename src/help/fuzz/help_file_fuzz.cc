@@ -26,21 +26,21 @@ void Check(bool holds) {
 }
 
 void CheckLayout(const help::HelpTopic& topic) {
-  const int lines = topic.NumLines();
-  for (int k = 1; k <= lines; ++k) Check(topic.GetLine(k).size() <= help::kMaxLineLength);
-  Check(topic.GetLine(lines + 1).empty());
+  const int lines = topic.numLines();
+  for (int k = 1; k <= lines; ++k) Check(topic.getLine(k).size() <= help::kMaxLineLength);
+  Check(topic.getLine(lines + 1).empty());
   int previous = 1;
   for (int k = 0; k <= lines + 1; ++k) {
-    const int below = topic.FirstRefBelow(k);
-    Check(below >= previous && below <= topic.NumRefs() + 1);
+    const int below = topic.firstRefBelow(k);
+    Check(below >= previous && below <= topic.numRefs() + 1);
     previous = below;
   }
-  for (int i = 1; i <= topic.NumRefs(); ++i) {
-    const help::CrossRefPlace place = topic.GetCrossRef(i);
-    Check(place.Line >= 1 && place.Line <= lines && place.Column >= 0);
-    for (const help::CrossRefRun& run : topic.CrossRefRuns(i))
-      Check(run.Line >= place.Line && run.Line <= lines &&
-            run.Column + run.Length <= static_cast<int>(topic.GetLine(run.Line).size()));
+  for (int i = 1; i <= topic.numRefs(); ++i) {
+    const help::CrossRefPlace place = topic.getCrossRef(i);
+    Check(place.line >= 1 && place.line <= lines && place.column >= 0);
+    for (const help::CrossRefRun& run : topic.crossRefRuns(i))
+      Check(run.line >= place.line && run.line <= lines &&
+            run.column + run.length <= static_cast<int>(topic.getLine(run.line).size()));
   }
 }
 
@@ -53,7 +53,7 @@ void ShowInViewer(std::unique_ptr<help::HelpFile> file, int topic) {
     viewer.handleEvent(e);
     viewer.paint(screen, ui::Rect(0, 0, 20, 6));
   }
-  viewer.FindRef("\\a");
+  viewer.findRef("\\a");
   viewer.paint(screen, ui::Rect(0, 0, 20, 6));
 }
 
@@ -65,15 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             std::make_unique<ui::MemoryInputStream>(std::span(data, size)));
   };
   std::unique_ptr<help::HelpFile> file = open();
-  const int count = file->Index().Count();
+  const int count = file->index().count();
   int shown = -1;
   for (int n = -1; n <= count && n < kMaxTopicsRead; ++n) {
-    std::unique_ptr<help::HelpTopic> topic = file->GetTopic(n);
+    std::unique_ptr<help::HelpTopic> topic = file->getTopic(n);
     for (int width : {0, 1, 7, 58, 300}) {
-      topic->SetWidth(width);
+      topic->setWidth(width);
       CheckLayout(*topic);
     }
-    if (shown < 0 && topic->NumRefs() > 0) shown = n;
+    if (shown < 0 && topic->numRefs() > 0) shown = n;
   }
   ShowInViewer(open(), shown < 0 ? 0 : shown);
   return 0;
