@@ -642,7 +642,7 @@ bool LogScanner::tryName(std::string_view name) {
   auto known = knownNames_.find(name);
   if (known == knownNames_.end()) {
     std::optional<std::string> found = search_.find(name);
-    int index = found ? state_.SourceFiles.InsertOrReplace(*found) : -1;
+    int index = found ? state_.SourceFiles.insertOrReplace(*found) : -1;
     if (name.size() > kMaxKnownNameLength) {
       foundIndex_ = index;
       return index >= 0;
@@ -755,7 +755,7 @@ void LogScanner::take(const NamePlace& end) {
 void StartScanResults(LogState& state, const std::string& logName, bool logOpened) {
   ClearMessages(state);
   state.LogScanned = true;
-  int index = state.SourceFiles.InsertOrReplace(logName);
+  int index = state.SourceFiles.insertOrReplace(logName);
   state.LogFileIndex = logOpened ? index : -1;
 }
 
