@@ -3,14 +3,20 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
+#include <emmintrin.h>
+#endif
+
 namespace logscan {
 
 namespace {
 
 // The first buffer; it grows when a window of lines needs more.
 constexpr std::size_t kInitialCapacity = 256 * 1024;
-// The least room a fill reads into.
+// The least room a fill reads into, and the most it reads at once: the
+// bytes just read are still in the processor's cache when they are scanned.
 constexpr std::size_t kMinRead = 64 * 1024;
+constexpr std::size_t kMaxRead = 64 * 1024;
 constexpr std::size_t kRingMask = kMaxLookahead;  // the ring's size is a power of two
 static_assert((kMaxLookahead & (kMaxLookahead + 1)) == 0);
 
@@ -61,7 +67,7 @@ bool LogLines::fill(std::size_t& lineStart) {
     end_ = kept;
   }
   char* into = buffer_.bytes.get() + end_;
-  std::size_t count = bytes_.read(std::span(into, buffer_.capacity - end_));
+  std::size_t count = bytes_.read(std::span(into, std::min(buffer_.capacity - end_, kMaxRead)));
   if (count == 0) {
     ended_ = true;
     return false;
@@ -71,7 +77,50 @@ bool LogLines::fill(std::size_t& lineStart) {
   return true;
 }
 
+namespace {
+
+// Where the first LF stands in the size bytes from from on, or size.
+// Lines are short, so where the processor compares 16 bytes at once this
+// is done here rather than by a call; the buffer has room to be read
+// past its end (kLinePadding).
+std::size_t FindLineEnd(const char* from, std::size_t size) {
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (std::size_t at = 0; at < size; at += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+    if (hits != 0) return std::min(size, at + static_cast<std::size_t>(__builtin_ctz(hits)));
+  }
+  return size;
+#else
+  const void* lf = std::memchr(from, '\n', size);
+  return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : size;
+#endif
+}
+
+}  // namespace
+
+// Most lines lie whole in the buffer: one look for their end does.
 bool LogLines::readLine(LogLine& line) {
+  if (scan_ < end_) {
+    const char* from = buffer_.bytes.get() + scan_;
+    std::size_t available = std::min(end_ - scan_, kMaxKeptLineLength + 1);
+    if (std::size_t size = FindLineEnd(from, available); size < available) {
+      line.text = std::string_view(from, size);
+      line.length = size;
+      line.taken = 0;
+      line.consumed = false;
+      if (seenCarriageReturn_) dropCarriageReturns(line, scan_);
+      scan_ += size + 1;
+      line.number = nextNumber_++;
+      return true;
+    }
+  }
+  return readLineInPieces(line);
+}
+
+// A line that reaches the end of the buffer, or is longer than is kept.
+bool LogLines::readLineInPieces(LogLine& line) {
   line.length = 0;
   line.taken = 0;
   line.consumed = false;
@@ -145,10 +194,15 @@ bool LogLines::next() {
     --count_;
   }
   started_ = true;
-  for (Buffer& old : retired_)
-    if (old.capacity > spare_.capacity) spare_ = std::exchange(old, Buffer{});
-  retired_.clear();
-  return peek(0) != nullptr;
+  if (!retired_.empty()) {
+    for (Buffer& old : retired_)
+      if (old.capacity > spare_.capacity) spare_ = std::exchange(old, Buffer{});
+    retired_.clear();
+  }
+  if (count_ > 0) return true;
+  if (!readLine(ring_[first_])) return false;
+  count_ = 1;
+  return true;
 }
 
 }  // namespace logscan

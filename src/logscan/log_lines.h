@@ -107,6 +107,7 @@ class LogLines {
   };
 
   bool readLine(LogLine& line);
+  bool readLineInPieces(LogLine& line);
   bool fill(std::size_t& lineStart);
   void dropCarriageReturns(LogLine& line, std::size_t start);
 

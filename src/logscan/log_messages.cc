@@ -2,7 +2,7 @@
 
 namespace logscan {
 
-int SourceFileList::InsertOrReplace(const std::string& name) {
+int SourceFileList::insertOrReplace(const std::string& name) {
   auto known = indices_.find(name);
   if (known != indices_.end()) return known->second;
   int index = size();

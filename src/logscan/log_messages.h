@@ -32,7 +32,7 @@ struct LogMessage {
 class SourceFileList {
  public:
   // The index of name, added at the end when it is new.
-  int InsertOrReplace(const std::string& name);
+  int insertOrReplace(const std::string& name);
   // The index of name, or -1.
   int indexOf(std::string_view name) const;
   int size() const { return static_cast<int>(names_.size()); }

@@ -71,19 +71,6 @@ struct LineTraits {
   bool info = false;         // " Info:"
 };
 
-#if !defined(__SSE2__) || defined(QB_LOGSCAN_NO_SIMD)
-enum TraitByte : std::uint8_t { kOtherByte, kParenthesisByte, kLetterL, kLetterW, kLetterI };
-
-constexpr std::array<std::uint8_t, 256> kTraitBytes = [] {
-  std::array<std::uint8_t, 256> bytes{};
-  bytes['('] = bytes[')'] = kParenthesisByte;
-  bytes['l'] = kLetterL;
-  bytes['W'] = kLetterW;
-  bytes['I'] = kLetterI;
-  return bytes;
-}();
-#endif
-
 // Whether text holds word at position at; the word's length is known
 // when this is compiled, so the comparison needs no call.
 template <std::size_t N>
@@ -91,69 +78,70 @@ bool HasAt(std::string_view text, std::size_t at, const char (&word)[N]) {
   return text.size() - at >= N - 1 && std::memcmp(text.data() + at, word, N - 1) == 0;
 }
 
-
-#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
-// The places in 16 bytes where word (of four letters) starts, as bits.
-unsigned WordStarts(const char* bytes, const char (&word)[5]) {
-  __m128i found = _mm_set1_epi8(-1);
-  for (int i = 0; i < 4; ++i) {
-    __m128i shifted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    found = _mm_and_si128(found, _mm_cmpeq_epi8(shifted, _mm_set1_epi8(word[i])));
+// Notes which word starts at position at of text, a byte that may begin
+// one of them.
+void NoteWord(std::string_view text, std::size_t at, LineTraits& traits) {
+  switch (text[at]) {
+    case 'l':
+      traits.lineWord = traits.lineWord || HasAt(text, at, "line");
+      break;
+    case 'W':
+      traits.warningWord = traits.warningWord || HasAt(text, at, "Warning");
+      break;
+    case 'I':
+      traits.info = traits.info || (at > 0 && text[at - 1] == ' ' && HasAt(text, at, "Info:"));
+      break;
   }
-  return static_cast<unsigned>(_mm_movemask_epi8(found));
 }
-#endif
 
 // Every line of the log passes here, so where the processor compares 16
-// bytes at once, it does. The line must be one of LogLines', which may be
-// read past its end (kLinePadding); the bytes there are not looked at.
+// bytes at once, it does: the words are looked at only where their first
+// two letters stand ("li", "Wa", "In"), and most blocks hold none. The
+// line must be one of LogLines', which may be read past its end
+// (kLinePadding); the bytes there are not looked at.
 LineTraits TraitsOfLine(std::string_view text) {
   LineTraits traits;
 #if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
-  static_assert(kLinePadding >= 16 + 3);
-  const __m128i opening = _mm_set1_epi8('(');
-  const __m128i closing = _mm_set1_epi8(')');
+  static_assert(kLinePadding >= 16 + 1);
+  auto equal = [](__m128i block, char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
+  unsigned parentheses = 0;
   for (std::size_t at = 0; at < text.size(); at += 16) {
-    const char* bytes = text.data() + at;
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+    __m128i words = _mm_or_si128(_mm_and_si128(equal(block, 'l'), equal(next, 'i')),
+                                 _mm_or_si128(_mm_and_si128(equal(block, 'W'), equal(next, 'a')),
+                                              _mm_and_si128(equal(block, 'I'), equal(next, 'n'))));
     unsigned valid = text.size() - at < 16 ? (1u << (text.size() - at)) - 1 : 0xFFFFu;
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    __m128i parentheses = _mm_or_si128(_mm_cmpeq_epi8(block, opening), _mm_cmpeq_epi8(block, closing));
-    if (static_cast<unsigned>(_mm_movemask_epi8(parentheses)) & valid) traits.parentheses = true;
-    // The words are looked for only where their first letter is.
-    auto has = [&](char letter) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(letter))) & valid) != 0; };
-    if (!traits.lineWord && has('l') && (WordStarts(bytes, "line") & valid)) traits.lineWord = true;
-    if (!traits.warningWord && has('W')) {
-      for (unsigned hits = WordStarts(bytes, "Warn") & valid; hits != 0 && !traits.warningWord; hits &= hits - 1)
-        traits.warningWord = HasAt(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), "Warning");
-    }
-    if (!traits.info && has('I')) {
-      for (unsigned hits = WordStarts(bytes, "Info") & valid; hits != 0 && !traits.info; hits &= hits - 1) {
-        std::size_t where = at + static_cast<std::size_t>(__builtin_ctz(hits));
-        traits.info = where > 0 && text[where - 1] == ' ' && HasAt(text, where, "Info:");
-      }
-    }
+    parentheses |= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(equal(block, '('), equal(block, ')')))) & valid;
+    for (unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(words)) & valid; hits != 0; hits &= hits - 1)
+      NoteWord(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), traits);
   }
+  traits.parentheses = parentheses != 0;
 #else
   for (std::size_t at = 0; at < text.size(); ++at) {
-    switch (kTraitBytes[static_cast<unsigned char>(text[at])]) {
-      case kOtherByte:
-        break;
-      case kParenthesisByte:
-        traits.parentheses = true;
-        break;
-      case kLetterL:
-        traits.lineWord = traits.lineWord || HasAt(text, at, "line");
-        break;
-      case kLetterW:
-        traits.warningWord = traits.warningWord || HasAt(text, at, "Warning");
-        break;
-      case kLetterI:
-        traits.info = traits.info || (at > 0 && text[at - 1] == ' ' && HasAt(text, at, "Info:"));
-        break;
-    }
+    if (text[at] == '(' || text[at] == ')') traits.parentheses = true;
+    NoteWord(text, at, traits);
   }
 #endif
   return traits;
+}
+
+// The first place from at on where text holds a or b, or npos. The text
+// must be one of LogLines' lines, as for TraitsOfLine.
+std::size_t FindEither(std::string_view text, std::size_t at, char a, char b) {
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
+  for (; at < text.size(); at += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(a)), _mm_cmpeq_epi8(block, _mm_set1_epi8(b)));
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(found));
+    if (text.size() - at < 16) hits &= (1u << (text.size() - at)) - 1;
+    if (hits != 0) return at + static_cast<std::size_t>(__builtin_ctz(hits));
+  }
+#else
+  for (; at < text.size(); ++at)
+    if (text[at] == a || text[at] == b) return at;
+#endif
+  return std::string_view::npos;
 }
 
 // Decimal digits from position at on, each worth the low four bits of its
@@ -199,6 +187,9 @@ std::size_t HeaderColumn(std::string_view text, std::string_view keyword) {
 //   (hyperref)                removing `math shift' on input line 4.
 bool IsAlignedContinuation(std::string_view text, std::size_t column) {
   if (column == 0 || text.size() < column) return false;
+  // Either way the line starts with a blank or "(", and a blank or ")"
+  // stands just before the column: most lines fail at once.
+  if ((text[0] != ' ' && text[0] != '(') || (text[column - 1] != ' ' && text[column - 1] != ')')) return false;
   std::size_t at = 0;
   if (text[0] == '(') {  // "(name)": no blank inside, ending before the column
     for (at = 1; at < column && text[at] != ')'; ++at)
@@ -267,12 +258,8 @@ bool LooksLikePath(std::string_view name) {
   return name.find('/') != std::string_view::npos || name.find('.') != std::string_view::npos;
 }
 
-// Where a name ends in text: the first blank or ")" from at on.
-std::size_t FindNameEnd(std::string_view text, std::size_t at) {
-  for (; at < text.size(); ++at)
-    if (text[at] == ' ' || text[at] == ')') return at;
-  return std::string_view::npos;
-}
+// Where a name ends in a line: the first blank or ")" from at on.
+std::size_t FindNameEnd(std::string_view text, std::size_t at) { return FindEither(text, at, ' ', ')'); }
 
 // Where a page number or an image glued to a name starts, or npos.
 std::size_t FindGlue(std::string_view name) {
@@ -375,7 +362,7 @@ void LogScanner::normalLine(std::string_view text) {
   }
   infoColumn_ = 0;
   infoWrapped_ = false;
-  if (StartsWith(text, "!")) return startError(text);
+  if (text.starts_with('!')) return startError(text);
   plainLine(text);
 }
 
@@ -631,25 +618,22 @@ void LogScanner::addMessage(int logLine, int sourceLine, MessageKind kind, std::
 void LogScanner::examineParentheses(std::size_t skip) {
   const LogLine& line = lines_->current();
   std::string_view text = line.text;
-  std::size_t at = std::min(line.taken + skip, text.size());
-  std::size_t nextOpen = text.find('(', at);
-  std::size_t nextClose = text.find(')', at);
-  while (nextOpen != std::string_view::npos || nextClose != std::string_view::npos) {
-    if (nextClose < nextOpen) {
+  std::size_t at = FindEither(text, std::min(line.taken + skip, text.size()), '(', ')');
+  while (at != std::string_view::npos) {
+    if (text[at] == ')') {
       closeParenthesis();
-      nextClose = text.find(')', nextClose + 1);
+      at = FindEither(text, at + 1, '(', ')');
       continue;
     }
     NamePlace end;
-    if (!openNamedFile(nextOpen + 1, end)) {
+    if (!openNamedFile(at + 1, end)) {
       int& count = stack_[depth_].plainParentheses;
       if (count < INT_MAX) ++count;
-      nextOpen = text.find('(', nextOpen + 1);
+      at = FindEither(text, at + 1, '(', ')');
       continue;
     }
     if (end.ahead > 0) return take(end);
-    nextOpen = text.find('(', end.offset);
-    if (nextClose < end.offset) nextClose = text.find(')', end.offset);
+    at = FindEither(text, end.offset, '(', ')');
   }
 }
 
@@ -658,7 +642,7 @@ bool LogScanner::tryName(std::string_view name) {
   auto known = knownNames_.find(name);
   if (known == knownNames_.end()) {
     std::optional<std::string> found = search_.find(name);
-    int index = found ? state_.SourceFiles.InsertOrReplace(*found) : -1;
+    int index = found ? state_.SourceFiles.insertOrReplace(*found) : -1;
     if (name.size() > kMaxKnownNameLength) {
       foundIndex_ = index;
       return index >= 0;
@@ -771,7 +755,7 @@ void LogScanner::take(const NamePlace& end) {
 void StartScanResults(LogState& state, const std::string& logName, bool logOpened) {
   ClearMessages(state);
   state.LogScanned = true;
-  int index = state.SourceFiles.InsertOrReplace(logName);
+  int index = state.SourceFiles.insertOrReplace(logName);
   state.LogFileIndex = logOpened ? index : -1;
 }
 

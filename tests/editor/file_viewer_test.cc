@@ -240,8 +240,8 @@ TEST_F(FileViewerTest, FindAndRepeatSearchAreEnabledWhileAViewerIsActive) {
 TEST_F(FileViewerTest, EnterInTheLogGoesToTheMessageAtTheCursorsLine) {
   const std::string log = makeFile("main.log", NumberedLines(30));
   logscan::LogState& state = logscan::logState();
-  state.SourceFiles.InsertOrReplace(log);
-  state.SourceFiles.InsertOrReplace(dir->file("main.tex"));
+  state.SourceFiles.insertOrReplace(log);
+  state.SourceFiles.insertOrReplace(dir->file("main.tex"));
   state.MessageList = {{5, 1, 3}, {12, 1, 8}, {20, 1, logscan::kNoSourceLine}};
   state.LogScanned = true;
   state.LogFileIndex = 0;

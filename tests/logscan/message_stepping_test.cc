@@ -20,9 +20,9 @@ constexpr int kNone = -1;
 // line 4, a warning without a line, and file 1 again at line 30.
 LogState Messages() {
   LogState state;
-  state.SourceFiles.InsertOrReplace("/doc/main.log");
-  state.SourceFiles.InsertOrReplace("/doc/main.tex");
-  state.SourceFiles.InsertOrReplace("/doc/chap.tex");
+  state.SourceFiles.insertOrReplace("/doc/main.log");
+  state.SourceFiles.insertOrReplace("/doc/main.tex");
+  state.SourceFiles.insertOrReplace("/doc/chap.tex");
   state.MessageList = {
       {10, 1, 12}, {20, 1, 17}, {30, 2, 4}, {40, 2, kNoSourceLine}, {50, 1, 30},
   };
