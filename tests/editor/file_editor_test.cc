@@ -2,10 +2,8 @@
 // backup, saving that never damages the old file, the save questions, block
 // files and the record of the desktop file.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "editor/file_editor.h"
 #include "editor/memo_field.h"
 #include "editor_test_support.h"
+#include "support/test_files.h"
 #include "ui/group.h"
 #include "ui/scroll_bar.h"
 #include "ui/view_streams.h"
@@ -190,18 +189,8 @@ TEST_F(FileEditorTest, AFullDiskLeavesTheOldFileAndTheText) {
   const std::string added(20000, 'n');
   editor.insertText(added, false);
 
-  struct sigaction ignore {
-  }, saved{};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &saved);
-  struct rlimit savedLimit {};
-  getrlimit(RLIMIT_FSIZE, &savedLimit);
-  struct rlimit small = savedLimit;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  bool written = editor.save();
-  setrlimit(RLIMIT_FSIZE, &savedLimit);
-  sigaction(SIGXFSZ, &saved, nullptr);
+  bool written = true;
+  ASSERT_TRUE(test_support::WithFileSizeLimit(4096, [&] { written = editor.save(); }));
 
   EXPECT_FALSE(written);
   EXPECT_EQ(dialog.requests, std::vector<int>{kRequestWriteError});

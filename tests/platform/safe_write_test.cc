@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/platform_test_support.h"
 #include "support/other_user.h"
+#include "support/test_files.h"
 
 namespace platform {
 namespace {
@@ -32,21 +31,10 @@ class SafeWriteTest : public ::testing::Test {
   mode_t savedMask_ = 0;
 };
 
-// Runs write with a file size limit of 4096 bytes, which makes a larger
-// write fail half-way, as a full disk would.
+// Runs write with the files written capped at 4096 bytes.
 Outcome WriteUnderSmallFileLimit(const std::function<Outcome()>& write) {
-  struct sigaction ignore {
-  }, saved{};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &saved);
-  struct rlimit savedLimit {};
-  getrlimit(RLIMIT_FSIZE, &savedLimit);
-  struct rlimit small = savedLimit;
-  small.rlim_cur = 4096;
-  if (setrlimit(RLIMIT_FSIZE, &small) != 0) return Outcome::failure("setrlimit failed");
-  Outcome written = write();
-  setrlimit(RLIMIT_FSIZE, &savedLimit);
-  sigaction(SIGXFSZ, &saved, nullptr);
+  Outcome written = Outcome::failure("the file size cap could not be set");
+  test_support::WithFileSizeLimit(4096, [&] { written = write(); });
   return written;
 }
 

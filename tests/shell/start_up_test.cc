@@ -2,8 +2,6 @@
 // and the desktop file leave behind, and which command a start posts.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -19,6 +17,7 @@
 #include "shell/shell_commands.h"
 #include "shell_test_support.h"
 #include "support/other_user.h"
+#include "support/test_files.h"
 #include "ui/headless_backend.h"
 #include "ui/history.h"
 #include "ui/palette.h"
@@ -380,17 +379,7 @@ TEST_F(StartUpTest, ADesktopFileThatCannotBeWrittenSaysWhy) {
     app.insert(new testing::CommandRecorder);
     app.run();
     // A cap on the size of written files fails the write as a full disk would.
-    struct sigaction ignore {}, saved{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &saved);
-    struct rlimit savedLimit {};
-    getrlimit(RLIMIT_FSIZE, &savedLimit);
-    struct rlimit small = savedLimit;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    app.shutDown();
-    setrlimit(RLIMIT_FSIZE, &savedLimit);
-    sigaction(SIGXFSZ, &saved, nullptr);
+    ASSERT_TRUE(test_support::WithFileSizeLimit(1024, [&] { app.shutDown(); }));
   }
   EXPECT_TRUE(backend.showed("Cannot write ")) << (backend.screens.empty() ? "" : backend.screens.back());
   EXPECT_TRUE(backend.showed("File too large"));

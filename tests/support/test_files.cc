@@ -1,5 +1,7 @@
 #include "support/test_files.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,22 @@ unsigned FileModeBits(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return 0;
   return status.st_mode & 07777;
+}
+
+bool WithFileSizeLimit(std::size_t limit, const std::function<void()>& action) {
+  struct sigaction ignore {
+  }, saved{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &saved);
+  struct rlimit savedLimit {};
+  getrlimit(RLIMIT_FSIZE, &savedLimit);
+  struct rlimit small = savedLimit;
+  small.rlim_cur = limit;
+  bool set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+  if (set) action();
+  setrlimit(RLIMIT_FSIZE, &savedLimit);
+  sigaction(SIGXFSZ, &saved, nullptr);
+  return set;
 }
 
 }  // namespace test_support

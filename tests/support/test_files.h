@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file access for tests.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +16,10 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 // The permission bits of the file, 0 when it is not there.
 unsigned FileModeBits(const std::string& path);
+
+// Runs action with the files this process writes capped at limit bytes
+// (SIGXFSZ ignored), so that a larger write fails half-way, as it would on
+// a full disk. False, and action not run, when the cap cannot be set.
+bool WithFileSizeLimit(std::size_t limit, const std::function<void()>& action);
 
 }  // namespace test_support
