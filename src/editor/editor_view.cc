@@ -13,6 +13,7 @@
 #include "editor/editor_hooks.h"
 #include "editor/editor_streams.h"
 #include "editor/file_editor.h"
+#include "ui/scroll_bar.h"
 
 namespace editor {
 
@@ -463,6 +464,14 @@ void EditorView::update(std::uint8_t flags) {
 void EditorView::awaken() {
   if (!streamLocked_) return;
   streamLocked_ = false;
+  // The scroll bars were stored with the text's scroll position: the view
+  // comes back there, unless the cursor (moved since, or the file changed)
+  // would be out of sight in it.
+  const ui::Point stored{hScrollBar ? hScrollBar->value : scrollOffset.x,
+                         vScrollBar ? vScrollBar->value : scrollOffset.y};
+  if (cursorCell.x >= stored.x && cursorCell.x < stored.x + size.x && cursorCell.y >= stored.y &&
+      cursorCell.y < stored.y + size.y)
+    scrollTo(stored.x, stored.y);
   unlock();
 }
 

@@ -338,6 +338,51 @@ TEST_F(WindowTest, EditorWindowsComeBackFromTheDesktopRecord) {
   EXPECT_EQ(OpenEditor(a, true), back);
 }
 
+// A restored window shows the text scrolled as it was, so that a program
+// run does not move what the user looked at; a cursor that the scrolled
+// view would hide (it moved before the window was used) stays in sight.
+TEST_F(WindowTest, ARestoredWindowKeepsItsScrollPosition) {
+  std::string text;
+  for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\n";
+  std::string a = makeFile("long.tex", text);
+  struct Case {
+    const char* name;
+    int movedToLine;  // 0-based line the cursor goes to after the restore; -1 leaves it
+    int firstLine;    // the first line in view afterwards
+  } cases[] = {
+      {"the view is where it was", -1, 40},
+      {"a cursor moved out of that view stays in sight", 90, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditWindow* window = OpenEditor(a, true);
+    ASSERT_NE(window, nullptr);
+    window->locate(ui::Rect(0, 0, 60, 18));
+    EditorView& e = *window->editor;
+    e.setCursorPos(static_cast<TextPos>(text.find("line 46\n")), 0);
+    e.scrollTo(0, 40);
+    ASSERT_EQ(e.scrollOffset.y, 40);
+
+    RoundTrip(desktop());
+    std::vector<EditWindow*> windows = editWindows();
+    ASSERT_FALSE(windows.empty());
+    EditWindow* back = windows[0];
+    if (c.movedToLine >= 0) {
+      back->editor->setCursorPos(static_cast<TextPos>(text.find("line " + std::to_string(c.movedToLine + 1) + "\n")), 0);
+      back->editor->trackCursor(true);
+    }
+    back->select();
+    const EditorView& restored = *back->editor;
+    if (c.firstLine >= 0) {
+      EXPECT_EQ(restored.scrollOffset.y, c.firstLine);
+    } else {
+      EXPECT_LE(restored.scrollOffset.y, restored.cursorCell.y);
+      EXPECT_GT(restored.scrollOffset.y + restored.size.y, restored.cursorCell.y);
+    }
+    for (EditWindow* w : editWindows()) w->close();
+  }
+}
+
 TEST_F(WindowTest, ADamagedEditorWindowRecordIsRefused) {
   std::string a = makeFile("a.tex", "alpha\nbeta\n");
   EditWindow* window = OpenEditor(a, true);
