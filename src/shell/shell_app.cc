@@ -159,12 +159,23 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
     bool homeMissing = config::ReadConfig(st.homeConfig, false, startHooks);
     if (failed) return 2;
     bool localMissing = true;
-    if (st.localConfig != st.homeConfig) {
+    if (st.localConfig != st.homeConfig && platform::FileExists(st.localConfig) &&
+        !platform::CheckTrustedFile(st.localConfig)) {
+      // It could name another user's program for the shell to run.
+      st.refusedLocalConfig = st.localConfig;
+    } else if (st.localConfig != st.homeConfig) {
       reading = st.localConfig;
       localMissing = config::ReadConfig(st.localConfig, false, startHooks);
       if (failed) return 2;
     }
     if (homeMissing && localMissing) {
+      if (!st.refusedLocalConfig.empty()) {
+        // Without a message file there is no text to say it with.
+        std::string why = config::FormatText(config::kTextConfigRefused, {st.refusedLocalConfig});
+        out << (why.empty() ? st.refusedLocalConfig + " is not read: it is not yours, or others may write it."
+                            : PlainMessage(why))
+            << std::endl;
+      }
       out << "Can't find file QUILLBOX.CFG!" << std::endl;
       return 2;
     }
@@ -297,6 +308,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
     config::ShowMessageBox(config::kTextCannotOpen, {st.launchError}, config::kErrorBox);
   for (const std::string& name : st.refusedNames) config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
   if (!st.tempDir.refused.empty()) ReportTempDir(st.tempDir);
+  if (!st.refusedLocalConfig.empty()) ShowWideMessage(config::kTextConfigRefused, {st.refusedLocalConfig});
   ReportRescuedTexts(TakeRescuedTexts(link.tempDirPath()));
   // What the user was told about; a TempDir changed later is checked when
   // the desktop is saved.

@@ -43,6 +43,7 @@ struct StartState {
   std::string localConfig;      // QUILLBOX.CFG in the current directory
   std::string launchError;      // why the launcher could not start the last program
   std::vector<std::string> refusedNames;  // document names too long to be kept
+  std::string refusedLocalConfig;  // a QUILLBOX.CFG here that others could have written
   TempDirChoice tempDir;        // where the desktop file goes, and a refused TempDir
 };
 

@@ -229,6 +229,47 @@ TEST_F(StartUpTest, ATempDirOthersMayWriteIsRefusedForTheDefaultOne) {
   }
 }
 
+// A QUILLBOX.CFG in the current directory that others may write could name
+// their program for F6 to run: it is not read, and the user is told.
+TEST_F(StartUpTest, ALocalConfigurationOthersMayWriteIsNotRead) {
+  const std::string texts = "[Language]\r\nTextfile=" QB_SOURCE_DIR "/data/QUILLBOX.TXT\r\n";
+  struct Case {
+    const char* name;
+    unsigned mode;
+    int delay;  // MouseDoubleDelay while the shell runs
+    bool told;
+  } cases[] = {
+      {"the user's own", 0644, 5, false},
+      {"others may write it", 0666, 8, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    config::ResetSettings();
+    backend.screens.clear();
+    writeHomeConfig(texts);
+    // Nothing of an earlier case comes back from its desktop file.
+    link.tail = "-N";
+    test_support::WriteFile(dir.file("QUILLBOX.CFG"), "[Quillbox V2.7]\r\n[Video]\r\nMouseDoubleDelay=5\r\n", c.mode);
+    if (c.told) backend.pushKey(ui::kbEnter);  // the notice
+    int delay = 0;
+    inspect = [&](ShellApp&) { delay = config::settings().MouseDoubleDelay; };
+    runShell(false);
+    EXPECT_EQ(delay, c.delay);
+    EXPECT_EQ(backend.showed("is not read: it is not yours"), c.told);
+  }
+
+  // With no configuration of the user's own, the shell does not start.
+  std::filesystem::remove(dir.file("home/QUILLBOX.CFG"));
+  config::ResetSettings();
+  StartState st;
+  out.str("");
+  EXPECT_EQ(PrepareStart(link, false, 0, st, out), 2);
+  EXPECT_NE(out.str().find(dir.file("QUILLBOX.CFG")), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("is not read"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Can't find file QUILLBOX.CFG!"), std::string::npos) << out.str();
+  std::filesystem::remove(dir.file("QUILLBOX.CFG"));
+}
+
 TEST_F(StartUpTest, ADesktopFileThatIsNotTheUsersAloneIsNotRead) {
   dir.write("texts.txt", testing::MessageFileWith({{34, "Not read: %s"}}));
   writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
