@@ -255,7 +255,7 @@ bool IsLaTeXError(std::string_view text) { return text.find(" Error: ") != std::
 
 // A candidate worth longer and shorter tries looks like a path.
 bool LooksLikePath(std::string_view name) {
-  return name.find('/') != std::string_view::npos || name.find('.') != std::string_view::npos;
+  return std::any_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '.'; });
 }
 
 // Where a name ends in a line: the first blank or ")" from at on.
@@ -639,18 +639,16 @@ void LogScanner::examineParentheses(std::size_t skip) {
 
 bool LogScanner::tryName(std::string_view name) {
   if (name.empty()) return false;
-  auto known = knownNames_.find(name);
-  if (known == knownNames_.end()) {
-    std::optional<std::string> found = search_.find(name);
-    int index = found ? state_.SourceFiles.insertOrReplace(*found) : -1;
-    if (name.size() > kMaxKnownNameLength) {
-      foundIndex_ = index;
-      return index >= 0;
-    }
-    if (knownNames_.size() >= kMaxKnownNames) knownNames_.clear();
-    known = knownNames_.emplace(std::string(name), index).first;
+  if (const int* known = knownNames_.find(name)) {
+    foundIndex_ = *known;
+    return foundIndex_ >= 0;
   }
-  foundIndex_ = known->second;
+  std::optional<std::string> found = search_.find(name);
+  foundIndex_ = found ? state_.SourceFiles.insertOrReplace(*found) : -1;
+  if (name.size() <= kMaxKnownNameLength) {
+    if (knownNames_.size() >= kMaxKnownNames) knownNames_.clear();
+    knownNames_.add(name, foundIndex_);
+  }
   return foundIndex_ >= 0;
 }
 
@@ -662,6 +660,18 @@ bool LogScanner::tryName(std::string_view name) {
 // blank or ")" is taken into it. A name that still makes none is tried
 // without a page number or image glued to it ("[", "{", "<").
 bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
+  // Mostly the name's first piece, up to a blank or ")" or the end of a
+  // line that does not go on, is a file or no path at all: it is tried
+  // where it stands.
+  const LogLine& current = lines_->current();
+  std::size_t firstEnd = FindNameEnd(current.text, nameStart);
+  bool firstTried = firstEnd != std::string_view::npos || !isWrapped(current);
+  if (firstTried) {
+    if (firstEnd == std::string_view::npos) firstEnd = current.text.size();
+    std::string_view first = current.text.substr(nameStart, firstEnd - nameStart);
+    if (tryName(first)) return openAt(NamePlace{0, firstEnd}, end);
+    if (!LooksLikePath(first)) return false;
+  }
   NameText& name = nameText_;
   name.text.clear();
   name.segments.clear();
@@ -696,7 +706,7 @@ bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
     }
     if (!firstStop) {
       firstStop = name.text.size();
-      if (tryName(name.text)) return openAt(name.placeAt(name.text.size()), end);
+      if (!firstTried && tryName(name.text)) return openAt(name.placeAt(name.text.size()), end);
       if (firstBreak && tryName(name.text.substr(0, *firstBreak))) return openAt(name.placeAt(*firstBreak), end);
       if (!LooksLikePath(name.text)) return false;
     } else if (tryName(name.text)) {

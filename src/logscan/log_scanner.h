@@ -30,9 +30,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "logscan/known_names.h"
 #include "logscan/log_lines.h"
 #include "logscan/log_messages.h"
 #include "logscan/source_search.h"
@@ -182,11 +182,7 @@ class LogScanner {
   // -1 for no file. A log names the same files again and again; each name
   // is looked up once, so a file that appears or vanishes while the log is
   // read keeps its first answer.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
-  std::unordered_map<std::string, int, NameHash, std::equal_to<>> knownNames_;
+  KnownNames knownNames_;
   int foundIndex_ = -1;
 
   // Storage used again and again, so that a busy log costs no allocations.
