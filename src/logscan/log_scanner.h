@@ -148,7 +148,8 @@ class LogScanner {
   void boxContentsLine(std::string_view text);
   void pdfWarning(std::string_view text);
   bool continuesInfo(std::string_view text) const;
-  void noteInfo(std::string_view text);
+  // infoAt: where "Info:" stands in text, when that is known.
+  void noteInfo(std::string_view text, std::size_t infoAt = std::string_view::npos);
 
   // From `skip` bytes after what the line before took.
   void examineParentheses(std::size_t skip = 0);
