@@ -232,7 +232,7 @@ constexpr std::string_view kBoxBadness[] = {"Overfull \\", "Underfull \\", "Tigh
 
 bool IsBoxWarning(std::string_view text) {
   for (std::string_view badness : kBoxBadness) {
-    if (!StartsWith(text, badness)) continue;
+    if (!text.starts_with(badness.front()) || !StartsWith(text, badness)) continue;
     std::string_view box = text.substr(badness.size());
     return StartsWith(box, "hbox") || StartsWith(box, "vbox");
   }
