@@ -17,8 +17,8 @@ class KnownNames {
  public:
   // What name was remembered as, or nullptr when it has not been.
   const int* find(std::string_view name) const;
-  // Remembers value for name, which must not be known yet (nothing is
-  // remembered once the names take up 4 GB).
+  // Remembers value for name; a name known already keeps its value (and
+  // nothing is remembered once the names take up 4 GB).
   void add(std::string_view name, int value);
   std::size_t size() const { return count_; }
   void clear();
