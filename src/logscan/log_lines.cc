@@ -100,8 +100,9 @@ std::size_t FindLineEnd(const char* from, std::size_t size) {
 
 }  // namespace
 
-// Most lines lie whole in the buffer: one look for their end does.
-bool LogLines::readLine(LogLine& line) {
+// Most lines lie whole in the buffer: one look for their end does. Every
+// line passes here, so the callers (in this file only) take it in line.
+inline bool LogLines::readLine(LogLine& line) {
   if (scan_ < end_) {
     const char* from = buffer_.bytes.get() + scan_;
     std::size_t available = std::min(end_ - scan_, kMaxKeptLineLength + 1);

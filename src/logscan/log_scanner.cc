@@ -69,6 +69,7 @@ struct LineTraits {
   bool lineWord = false;     // "line", perhaps inside a longer word
   bool warningWord = false;  // "Warning", perhaps inside a longer word
   bool info = false;         // " Info:"
+  std::size_t infoAt = std::string_view::npos;  // where the first "Info:" stands
 };
 
 // Whether text holds word at position at; the word's length is known
@@ -89,7 +90,10 @@ void NoteWord(std::string_view text, std::size_t at, LineTraits& traits) {
       traits.warningWord = traits.warningWord || HasAt(text, at, "Warning");
       break;
     case 'I':
-      traits.info = traits.info || (at > 0 && text[at - 1] == ' ' && HasAt(text, at, "Info:"));
+      if (HasAt(text, at, "Info:")) {
+        if (traits.infoAt == std::string_view::npos) traits.infoAt = at;
+        traits.info = traits.info || (at > 0 && text[at - 1] == ' ');
+      }
       break;
   }
 }
@@ -104,19 +108,34 @@ LineTraits TraitsOfLine(std::string_view text) {
 #if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
   static_assert(kLinePadding >= 16 + 1);
   auto equal = [](__m128i block, char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
-  unsigned parentheses = 0;
-  for (std::size_t at = 0; at < text.size(); at += 16) {
+  // The bytes of the 16 at `at` where a word may start, and in found
+  // those that are "(" or ")" (the two differ in the lowest bit only).
+  auto examine = [&](std::size_t at, __m128i& found) {
     __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
     __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+    found = equal(_mm_or_si128(block, _mm_set1_epi8(1)), ')');
     __m128i words = _mm_or_si128(_mm_and_si128(equal(block, 'l'), equal(next, 'i')),
                                  _mm_or_si128(_mm_and_si128(equal(block, 'W'), equal(next, 'a')),
                                               _mm_and_si128(equal(block, 'I'), equal(next, 'n'))));
-    unsigned valid = text.size() - at < 16 ? (1u << (text.size() - at)) - 1 : 0xFFFFu;
-    parentheses |= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(equal(block, '('), equal(block, ')')))) & valid;
-    for (unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(words)) & valid; hits != 0; hits &= hits - 1)
+    return static_cast<unsigned>(_mm_movemask_epi8(words));
+  };
+  __m128i parentheses = _mm_setzero_si128();
+  std::size_t at = 0;
+  for (; text.size() - at >= 16; at += 16) {
+    __m128i found;
+    for (unsigned hits = examine(at, found); hits != 0; hits &= hits - 1)
       NoteWord(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), traits);
+    parentheses = _mm_or_si128(parentheses, found);
   }
-  traits.parentheses = parentheses != 0;
+  unsigned anyParenthesis = static_cast<unsigned>(_mm_movemask_epi8(parentheses));
+  if (at < text.size()) {  // the last block reaches past the line
+    unsigned valid = (1u << (text.size() - at)) - 1;
+    __m128i found;
+    for (unsigned hits = examine(at, found) & valid; hits != 0; hits &= hits - 1)
+      NoteWord(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), traits);
+    anyParenthesis |= static_cast<unsigned>(_mm_movemask_epi8(found)) & valid;
+  }
+  traits.parentheses = anyParenthesis != 0;
 #else
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (text[at] == '(' || text[at] == ')') traits.parentheses = true;
@@ -173,12 +192,16 @@ int ErrorSourceLine(std::string_view text) { return DigitValue(text, 2, true); }
 
 // The column where the text of a LaTeX message starts: after "Warning:"
 // or "Info:" and the blanks that follow; 0 when the line has neither.
-std::size_t HeaderColumn(std::string_view text, std::string_view keyword) {
-  std::size_t at = text.find(keyword);
+// at: where the keyword stands.
+std::size_t HeaderColumnAt(std::string_view text, std::size_t at, std::string_view keyword) {
   if (at == std::string_view::npos) return 0;
   at += keyword.size();
   while (at < text.size() && text[at] == ' ') ++at;
   return at;
+}
+
+std::size_t HeaderColumn(std::string_view text, std::string_view keyword) {
+  return HeaderColumnAt(text, text.find(keyword), keyword);
 }
 
 // LaTeX continues a message on further lines that start with blanks or
@@ -209,7 +232,7 @@ constexpr std::string_view kBoxBadness[] = {"Overfull \\", "Underfull \\", "Tigh
 
 bool IsBoxWarning(std::string_view text) {
   for (std::string_view badness : kBoxBadness) {
-    if (!StartsWith(text, badness)) continue;
+    if (!text.starts_with(badness.front()) || !StartsWith(text, badness)) continue;
     std::string_view box = text.substr(badness.size());
     return StartsWith(box, "hbox") || StartsWith(box, "vbox");
   }
@@ -255,7 +278,7 @@ bool IsLaTeXError(std::string_view text) { return text.find(" Error: ") != std::
 
 // A candidate worth longer and shorter tries looks like a path.
 bool LooksLikePath(std::string_view name) {
-  return name.find('/') != std::string_view::npos || name.find('.') != std::string_view::npos;
+  return std::any_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '.'; });
 }
 
 // Where a name ends in a line: the first blank or ")" from at on.
@@ -299,8 +322,13 @@ void LogScanner::scan(LogLines& lines) {
       }
     }
     again_ = false;
-    step(lines.current().rest());
-    if (!again_) previousWrapped_ = isWrapped(lines.current());
+    const LogLine& line = lines.current();
+    std::string_view text = line.rest();
+    // Most lines stand between messages: they go straight to the rules
+    // for normal lines.
+    if (current_ == State::kBetween && !text.empty()) normalLine(text);
+    else step(text);
+    if (!again_) previousWrapped_ = isWrapped(line);
   }
   // A log that ends in the middle of a message (TeX stopped, or is still
   // writing) still shows that message.
@@ -393,7 +421,7 @@ void LogScanner::plainLine(std::string_view text) {
     bool namesLine = traits.lineWord && SourceLineIn(text) != kNoSourceLine;
     if (isWarning || namesLine) return messageLine(text, isWarning);
   } else {
-    noteInfo(text);
+    noteInfo(text, traits.infoAt);
   }
   if (traits.parentheses) examineParentheses();
 }
@@ -401,11 +429,12 @@ void LogScanner::plainLine(std::string_view text) {
 // An Info goes on in lines aligned to its text, and in the line after a
 // line that TeX broke; those lines give no message of their own.
 bool LogScanner::continuesInfo(std::string_view text) const {
-  return infoWrapped_ || IsAlignedContinuation(text, infoColumn_);
+  return infoWrapped_ || (infoColumn_ != 0 && IsAlignedContinuation(text, infoColumn_));
 }
 
-void LogScanner::noteInfo(std::string_view text) {
-  if (infoColumn_ == 0) infoColumn_ = HeaderColumn(text, "Info:");
+void LogScanner::noteInfo(std::string_view text, std::size_t infoAt) {
+  if (infoColumn_ == 0)
+    infoColumn_ = infoAt == std::string_view::npos ? HeaderColumn(text, "Info:") : HeaderColumnAt(text, infoAt, "Info:");
   infoWrapped_ = isWrapped(lines_->current());
 }
 
@@ -639,18 +668,16 @@ void LogScanner::examineParentheses(std::size_t skip) {
 
 bool LogScanner::tryName(std::string_view name) {
   if (name.empty()) return false;
-  auto known = knownNames_.find(name);
-  if (known == knownNames_.end()) {
-    std::optional<std::string> found = search_.find(name);
-    int index = found ? state_.SourceFiles.insertOrReplace(*found) : -1;
-    if (name.size() > kMaxKnownNameLength) {
-      foundIndex_ = index;
-      return index >= 0;
-    }
-    if (knownNames_.size() >= kMaxKnownNames) knownNames_.clear();
-    known = knownNames_.emplace(std::string(name), index).first;
+  if (const int* known = knownNames_.find(name)) {
+    foundIndex_ = *known;
+    return foundIndex_ >= 0;
   }
-  foundIndex_ = known->second;
+  std::optional<std::string> found = search_.find(name);
+  foundIndex_ = found ? state_.SourceFiles.insertOrReplace(*found) : -1;
+  if (name.size() <= kMaxKnownNameLength) {
+    if (knownNames_.size() >= kMaxKnownNames) knownNames_.clear();
+    knownNames_.add(name, foundIndex_);
+  }
   return foundIndex_ >= 0;
 }
 
@@ -662,6 +689,18 @@ bool LogScanner::tryName(std::string_view name) {
 // blank or ")" is taken into it. A name that still makes none is tried
 // without a page number or image glued to it ("[", "{", "<").
 bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
+  // Mostly the name's first piece, up to a blank or ")" or the end of a
+  // line that does not go on, is a file or no path at all: it is tried
+  // where it stands.
+  const LogLine& current = lines_->current();
+  std::size_t firstEnd = FindNameEnd(current.text, nameStart);
+  bool firstTried = firstEnd != std::string_view::npos || !isWrapped(current);
+  if (firstTried) {
+    if (firstEnd == std::string_view::npos) firstEnd = current.text.size();
+    std::string_view first = current.text.substr(nameStart, firstEnd - nameStart);
+    if (tryName(first)) return openAt(NamePlace{0, firstEnd}, end);
+    if (!LooksLikePath(first)) return false;
+  }
   NameText& name = nameText_;
   name.text.clear();
   name.segments.clear();
@@ -696,7 +735,7 @@ bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
     }
     if (!firstStop) {
       firstStop = name.text.size();
-      if (tryName(name.text)) return openAt(name.placeAt(name.text.size()), end);
+      if (!firstTried && tryName(name.text)) return openAt(name.placeAt(name.text.size()), end);
       if (firstBreak && tryName(name.text.substr(0, *firstBreak))) return openAt(name.placeAt(*firstBreak), end);
       if (!LooksLikePath(name.text)) return false;
     } else if (tryName(name.text)) {

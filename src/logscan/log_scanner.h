@@ -30,9 +30,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "logscan/known_names.h"
 #include "logscan/log_lines.h"
 #include "logscan/log_messages.h"
 #include "logscan/source_search.h"
@@ -148,7 +148,8 @@ class LogScanner {
   void boxContentsLine(std::string_view text);
   void pdfWarning(std::string_view text);
   bool continuesInfo(std::string_view text) const;
-  void noteInfo(std::string_view text);
+  // infoAt: where "Info:" stands in text, when that is known.
+  void noteInfo(std::string_view text, std::size_t infoAt = std::string_view::npos);
 
   // From `skip` bytes after what the line before took.
   void examineParentheses(std::size_t skip = 0);
@@ -182,11 +183,7 @@ class LogScanner {
   // -1 for no file. A log names the same files again and again; each name
   // is looked up once, so a file that appears or vanishes while the log is
   // read keeps its first answer.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
-  std::unordered_map<std::string, int, NameHash, std::equal_to<>> knownNames_;
+  KnownNames knownNames_;
   int foundIndex_ = -1;
 
   // Storage used again and again, so that a busy log costs no allocations.
