@@ -16,8 +16,7 @@ namespace files {
 namespace {
 
 constexpr char kSeparator = '/';
-// The single drive, and the text of its tree entry.
-constexpr char kDrive = '/';
+// The text of the single drive's tree entry.
 constexpr std::string_view kDriveEntry = "/";
 
 constexpr std::u32string_view kPathLevelGlyphs = U"└┬";

@@ -46,7 +46,7 @@ struct ProgramDialogsTest : setup::testing::DialogTest {
   // Expects the dialog still open with the cursor at the start of the
   // field holding text.
   void expectRefusedAt(const std::string& text) {
-    backend.probe([this, text] {
+    backend.probe([text] {
       ui::InputLine* line = FocusedLine();
       ASSERT_NE(line, nullptr);
       EXPECT_EQ(line->text(), text);

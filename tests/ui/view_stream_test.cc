@@ -206,7 +206,8 @@ TEST_F(ViewStreamTest, TypeNumbersAreFixed) {
   for (const Case& c : cases) {
     std::unique_ptr<Streamable> object = registry.create(c.id);
     ASSERT_NE(object, nullptr) << c.id;
-    EXPECT_EQ(std::type_index(typeid(*object)), c.type) << c.id;
+    const Streamable& made = *object;
+    EXPECT_EQ(std::type_index(typeid(made)), c.type) << c.id;
     EXPECT_EQ(object->streamTypeId(), c.id);
   }
   EXPECT_FALSE(registry.isRegistered(19));
