@@ -212,7 +212,7 @@ TEST_F(SearchDialogTest, GoToLine) {
     SearchDialogHandler handler(*app.desktop);
     backend.probe([&] {
       ui::Group* dialog = ui::modalGroup();
-      EXPECT_EQ(dialog->origin, ui::Point(7, 5));
+      EXPECT_EQ(dialog->origin, (ui::Point{7, 5}));
       ASSERT_NE(FocusedLine(), nullptr);
       EXPECT_EQ(FocusedLine()->text(), "3");
     });
@@ -248,11 +248,11 @@ TEST_F(SearchDialogTest, PlacesOfTheGoToLineDialogAndTheQuestion) {
   }
 
   ui::Group& d = *app.desktop;
-  EXPECT_EQ(GoToLineOrigin(d), ui::Point(2, 2));
+  EXPECT_EQ(GoToLineOrigin(d), (ui::Point{2, 2}));
   auto* window = new ui::Window(ui::Rect(70, d.size.y - 4, 80, d.size.y), "far right", 1);
   d.insert(window);
   window->select();
-  EXPECT_EQ(GoToLineOrigin(d), ui::Point(60, d.size.y - 3));
+  EXPECT_EQ(GoToLineOrigin(d), (ui::Point{60, d.size.y - 3}));
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(EditorShellTest, WindowListChoosesAWindow) {
       {"Alt-0", {Key(ui::kbF4), ui::Event::command(cmNewFile), Key(ui::kbAlt0), Key(ui::kbEnter)},
        "Edit: untitled", "edit doc.tex"},
       {"double click on the empty desktop",
-       {ui::Event::mouseEvent(ui::evMouseDown, ui::Point(40, 12), ui::mbLeftButton, true), Key(ui::kbEsc)},
+       {ui::Event::mouseEvent(ui::evMouseDown, ui::Point{40, 12}, ui::mbLeftButton, true), Key(ui::kbEsc)},
        "Windows", "none"},
   };
   for (const Case& c : cases) {
