@@ -68,7 +68,7 @@ int OpenDialog(ui::Application& app, const std::string& name) {
   auto* dialog = new files::FileDialog(name, 202, 203, 0x0011, 100, &masks);
   app.desktop->insert(dialog);
   app.redraw();
-  const int listed = dialog->FileList->range;
+  const int listed = dialog->fileList->range;
   app.desktop->destroy(dialog);
   return listed;
 }

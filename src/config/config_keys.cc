@@ -59,22 +59,22 @@ template <class T>
 struct MemberOf;
 template <class Record, class Field>
 struct MemberOf<Field Record::*> {
-  using record = Record;
-  using field = Field;
+  using RecordType = Record;
+  using FieldType = Field;
 };
 
 template <auto Member>
-constexpr TextAccess<typename MemberOf<decltype(Member)>::record> Text() {
-  using Record = typename MemberOf<decltype(Member)>::record;
+constexpr TextAccess<typename MemberOf<decltype(Member)>::RecordType> Text() {
+  using Record = typename MemberOf<decltype(Member)>::RecordType;
   return {[](const Record& r) { return (r.*Member).view(); },
           [](Record& r, std::string_view v) { r.*Member = v; }};
 }
 
 // Integers are written sign-extended from their own width.
 template <auto Member>
-constexpr NumberAccess<typename MemberOf<decltype(Member)>::record> Number() {
-  using Record = typename MemberOf<decltype(Member)>::record;
-  using Field = typename MemberOf<decltype(Member)>::field;
+constexpr NumberAccess<typename MemberOf<decltype(Member)>::RecordType> Number() {
+  using Record = typename MemberOf<decltype(Member)>::RecordType;
+  using Field = typename MemberOf<decltype(Member)>::FieldType;
   using Signed = std::make_signed_t<Field>;
   return {[](const Record& r) { return static_cast<int>(static_cast<Signed>(r.*Member)); },
           [](Record& r, std::uint16_t v) { r.*Member = static_cast<Field>(v); }};

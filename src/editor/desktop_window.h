@@ -13,10 +13,10 @@
 namespace editor {
 
 enum class WindowKind : std::uint8_t {
-  editor,
-  fileViewer,
-  information,
-  help,
+  kEditor,
+  kFileViewer,
+  kInformation,
+  kHelp,
 };
 
 class DesktopWindow : public ui::Window {

@@ -34,7 +34,7 @@ class EditWindow : public DesktopWindow {
   // window keeps its editor and text, and the answer is false.
   bool replaceEditor(std::string_view fileName);
 
-  WindowKind kind() const override { return WindowKind::editor; }
+  WindowKind kind() const override { return WindowKind::kEditor; }
   // Not stored: the clipboard's title, the file's name, or the untitled
   // text's title, at most maxSize characters.
   std::string getTitle(int maxSize) override;

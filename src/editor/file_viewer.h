@@ -103,7 +103,7 @@ class FileViewerWindow : public DesktopWindow {
 
   FileViewer* viewer = nullptr;
 
-  WindowKind kind() const override { return WindowKind::fileViewer; }
+  WindowKind kind() const override { return WindowKind::kFileViewer; }
   // Answers the search for the viewer of a file (cmFindViewer).
   void handleEvent(ui::Event& event) override;
 

@@ -41,7 +41,7 @@ class InfoWindow : public DesktopWindow {
   InfoWindow();  // for object streams
   // The window at its place on the desktop, with its interior.
   explicit InfoWindow(int number);
-  WindowKind kind() const override { return WindowKind::information; }
+  WindowKind kind() const override { return WindowKind::kInformation; }
   // Answers the search for the window (cmFileInfo).
   void handleEvent(ui::Event& event) override;
   // The window's record only.

@@ -101,12 +101,12 @@ ui::Rect NewWindowBounds() {
   ui::Desktop* desktop = ServiceDesktop();
   if (desktop == nullptr) return ui::Rect();
   ui::View* current = desktop->current;
-  if (current != nullptr && KindOfWindow(current) == WindowKind::information) current = current->nextView();
+  if (current != nullptr && KindOfWindow(current) == WindowKind::kInformation) current = current->nextView();
   if (current != nullptr && current != desktop->background && current->getState(ui::sfVisible)) {
     ui::Rect r = current->getBounds();
     r.a.x += 1;
     r.a.y += 1;
-    if (r.width() >= ui::Window::minWinSize.x && r.height() >= ui::Window::minWinSize.y) return r;
+    if (r.width() >= ui::Window::kMinWinSize.x && r.height() >= ui::Window::kMinWinSize.y) return r;
   }
   return desktop->getExtent();
 }

@@ -27,38 +27,38 @@ ChangeDirDialog::ChangeDirDialog(std::uint16_t flags, std::uint8_t historyId)
     : ui::Dialog(kDialogBounds, config::GetText(kTextChangeDirTitle)) {
   options |= ui::ofCentered;
   helpCtx = kHelpChangeDir;
-  DirLine = new DirNameLine(ui::Rect(3, 3, 30, 4));
-  insert(DirLine);
-  insert(new ui::Label(ui::Rect(2, 2, 22, 3), config::GetText(kTextDirectoryName), DirLine));
-  insert(new ui::History(ui::Rect(30, 3, 33, 4), DirLine, historyId));
+  dirLine = new DirNameLine(ui::Rect(3, 3, 30, 4));
+  insert(dirLine);
+  insert(new ui::Label(ui::Rect(2, 2, 22, 3), config::GetText(kTextDirectoryName), dirLine));
+  insert(new ui::History(ui::Rect(30, 3, 33, 4), dirLine, historyId));
   auto* bar = new ui::ScrollBar(ui::Rect(32, 6, 33, 16));
   insert(bar);
-  Tree = new DirTreeList(ui::Rect(3, 6, 32, 16), bar);
-  insert(Tree);
-  insert(new ui::Label(ui::Rect(2, 5, 22, 6), config::GetText(kTextDirectories), Tree));
+  tree = new DirTreeList(ui::Rect(3, 6, 32, 16), bar);
+  insert(tree);
+  insert(new ui::Label(ui::Rect(2, 5, 22, 6), config::GetText(kTextDirectories), tree));
   insert(new ui::Button(ui::Rect(34, 6, 46, 8), config::GetText(kTextOK), ui::cmOK, ui::bfDefault));
   insert(new ui::Button(ui::Rect(34, 9, 46, 11), config::GetText(kTextCurrentDir), config::cmCurrentDir,
                         ui::bfNormal));
   if (flags & cdHelpButton)
     insert(new ui::Button(ui::Rect(34, 12, 46, 14), config::GetText(kTextHelp), ui::cmHelp, ui::bfNormal));
   buildTree(CurrentDirectoryPath());
-  Tree->select();
+  tree->select();
   drawView();
 }
 
-void ChangeDirDialog::buildTree(const std::string& path) { (void)BuildDirTree(path, *Tree); }
+void ChangeDirDialog::buildTree(const std::string& path) { (void)BuildDirTree(path, *tree); }
 
 void ChangeDirDialog::handleEvent(ui::Event& event) {
   ui::Dialog::handleEvent(event);
   if (event.what == ui::evCommand) {
     switch (event.message.command) {
       case config::cmEnterDir:
-        buildTree(TreePath(*Tree));
+        buildTree(TreePath(*tree));
         clearEvent(event);
         break;
       case config::cmCurrentDir:
         buildTree(CurrentDirectoryPath());
-        Tree->select();
+        tree->select();
         clearEvent(event);
         break;
       default:
@@ -67,13 +67,13 @@ void ChangeDirDialog::handleEvent(ui::Event& event) {
     return;
   }
   if (event.what == ui::evBroadcast && event.message.command == config::bcDirFocused)
-    DirLine->setName(TreePath(*Tree));
+    dirLine->setName(TreePath(*tree));
 }
 
 bool ChangeDirDialog::valid(std::uint16_t command) {
   if (command == ui::cmCancel) return true;
-  const std::string treePath = TreePath(*Tree);
-  const std::string typed = DirLine->name();
+  const std::string treePath = TreePath(*tree);
+  const std::string typed = dirLine->name();
   if (typed != treePath) {
     buildTree(ResolveTypedName(typed, treePath));
     return false;
@@ -82,7 +82,7 @@ bool ChangeDirDialog::valid(std::uint16_t command) {
 }
 
 platform::Outcome ApplyChangeDir(const ChangeDirDialog& dialog) {
-  std::string path = TreePath(*dialog.Tree);
+  std::string path = TreePath(*dialog.tree);
   if (path.size() > 1 && path.back() == '/') path.pop_back();
   if (path.empty()) return platform::Outcome::success();
   return platform::ChangeDirectory(path);
@@ -97,7 +97,7 @@ bool RunChangeDirDialog(std::uint16_t flags, std::uint8_t historyId) {
     delete dialog;
     return false;
   }
-  const std::string chosen = TreePath(*dialog->Tree);
+  const std::string chosen = TreePath(*dialog->tree);
   const platform::Outcome changed = ApplyChangeDir(*dialog);
   delete dialog;
   if (!changed) config::ShowMessageBox(kTextCannotChangeDir, {chosen}, config::kErrorBox);

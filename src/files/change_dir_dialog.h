@@ -28,8 +28,8 @@ class ChangeDirDialog : public ui::Dialog {
   // keeps the dialog open.
   bool valid(std::uint16_t command) override;
 
-  DirNameLine* DirLine = nullptr;
-  DirTreeList* Tree = nullptr;
+  DirNameLine* dirLine = nullptr;
+  DirTreeList* tree = nullptr;
 
  private:
   void buildTree(const std::string& path);

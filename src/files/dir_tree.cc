@@ -58,11 +58,11 @@ const std::string& DirTreeCollection::at(int i) const {
 }
 
 bool DirTreeCollection::insert(std::string name) {
-  if (CurIdx < 0) {
+  if (curIdx < 0) {
     items_.push_back(std::move(name));
     return true;
   }
-  auto first = items_.begin() + std::min(CurIdx + 1, count());
+  auto first = items_.begin() + std::min(curIdx + 1, count());
   auto at = std::lower_bound(first, items_.end(), name);
   if (at != items_.end() && *at == name) return false;
   items_.insert(at, std::move(name));
@@ -73,9 +73,9 @@ bool DirTreeCollection::insert(std::string name) {
 
 std::string TreePath(const DirTreeCollection& tree, int focused) {
   std::string path;
-  const int levels = std::min(tree.CurIdx, focused);
+  const int levels = std::min(tree.curIdx, focused);
   for (int i = 1; i <= levels; ++i) AppendLevel(path, tree.at(i));
-  if (focused > tree.CurIdx && focused > 0) AppendLevel(path, tree.at(focused));
+  if (focused > tree.curIdx && focused > 0) AppendLevel(path, tree.at(focused));
   return path;
 }
 
@@ -85,11 +85,11 @@ std::string TreePath(const DirTreeList& list) {
 
 std::string TreeItemText(const DirTreeCollection& tree, int item, int maxLen) {
   if (item < 0 || item >= tree.count() || maxLen <= 0) return std::string();
-  std::u32string text(static_cast<std::size_t>(std::min(tree.CurIdx + 1, item)), U' ');
+  std::u32string text(static_cast<std::size_t>(std::min(tree.curIdx + 1, item)), U' ');
   if (item > 0) {
     if (item == tree.count() - 1)
       text += kLastGlyphs;
-    else if (item <= tree.CurIdx)
+    else if (item <= tree.curIdx)
       text += kPathLevelGlyphs;
     else
       text += kChildGlyphs;
@@ -113,12 +113,12 @@ DirTreeResult BuildDirTree(std::string_view path, DirTreeList& list) {
     tree->insert(std::string(kDriveEntry));
     failed = WalkPath(walked, *tree);
   }
-  tree->CurIdx = tree->count() - 1;
+  tree->curIdx = tree->count() - 1;
   if (tree->count() == 1) tree->insert(std::string(kDriveEntry));
 
   std::vector<std::string> children;
   DirTreeResult result;
-  result.files = ReadDirectory(TreePath(*tree, tree->CurIdx), &children);
+  result.files = ReadDirectory(TreePath(*tree, tree->curIdx), &children);
   for (std::string& child : children) tree->insert(std::move(child));
   list.newTree(std::move(tree));
 
@@ -140,7 +140,7 @@ void DirTreeList::newTree(std::unique_ptr<DirTreeCollection> tree) {
   tree_ = std::move(tree);
   topItem = 0;
   setRange(tree_ ? tree_->count() : 0);
-  if (tree_) focusItemNum(std::max(0, tree_->CurIdx));
+  if (tree_) focusItemNum(std::max(0, tree_->curIdx));
   drawView();
 }
 

@@ -19,12 +19,12 @@
 
 namespace files {
 
-// Item 0 is the root entry; items 1 ... CurIdx are the levels of the
-// current path (item 1 the drive "/"); the items after CurIdx are the
+// Item 0 is the root entry; items 1 ... curIdx are the levels of the
+// current path (item 1 the drive "/"); the items after curIdx are the
 // subdirectories of the current directory, or the drives at the root.
-// While CurIdx is -1 every insertion appends (the path levels keep their
+// While curIdx is -1 every insertion appends (the path levels keep their
 // order); once it is set, an insertion goes in byte-wise order among the
-// items after CurIdx, and a name already there is refused.
+// items after curIdx, and a name already there is refused.
 class DirTreeCollection {
  public:
   explicit DirTreeCollection(std::string rootText);
@@ -35,7 +35,7 @@ class DirTreeCollection {
   // False when the name was refused as a duplicate child.
   bool insert(std::string name);
 
-  int CurIdx = -1;
+  int curIdx = -1;
 
  private:
   std::vector<std::string> items_;

@@ -58,59 +58,59 @@ bool IsAccepting(std::uint16_t command) {
 }  // namespace
 
 FileDialog::FileDialog(std::string_view name, int titleText, int labelText, std::uint16_t flags,
-                       std::uint8_t historyId, std::string* maskText)
+                       std::uint8_t historyId, std::string* groupText)
     : ui::Dialog(kDialogBounds, config::GetText(titleText)),
-      MaskText(maskText ? maskText : &ownMaskText_),
+      maskText(groupText ? groupText : &ownMaskText_),
       confirmOverwrite_((flags & fdConfirmOverwrite) != 0) {
   options |= ui::ofCentered;
   insertControls(labelText, flags, historyId);
-  maskItems_ = ParseCheckList(*MaskText);
-  Masks->newList(maskItems_.get());
+  maskItems_ = ParseCheckList(*maskText);
+  masks->newList(maskItems_.get());
   navigateTo(platform::FullPath(name));
   showMaskInNameLine();
-  NameLine->select();
+  nameLine->select();
 }
 
 FileDialog::~FileDialog() {
   // The views go with the group, after these members: they must not be
   // left pointing at freed lists.
   dropFiles();
-  Masks->newList(nullptr);
+  masks->newList(nullptr);
 }
 
 void FileDialog::insertControls(int labelText, std::uint16_t flags, std::uint8_t historyId) {
-  NameLine = new FileNameLine(ui::Rect(14, 2, 58, 3));
-  NameLine->helpCtx = kHelpNameLine;
-  insert(NameLine);
-  insert(new ui::Label(ui::Rect(1, 2, 14, 3), config::GetText(labelText), NameLine));
-  insert(new ui::History(ui::Rect(58, 2, 61, 3), NameLine, historyId));
+  nameLine = new FileNameLine(ui::Rect(14, 2, 58, 3));
+  nameLine->helpCtx = kHelpNameLine;
+  insert(nameLine);
+  insert(new ui::Label(ui::Rect(1, 2, 14, 3), config::GetText(labelText), nameLine));
+  insert(new ui::History(ui::Rect(58, 2, 61, 3), nameLine, historyId));
 
   auto* treeBar = new ui::ScrollBar(ui::Rect(29, 8, 30, 17));
   insert(treeBar);
-  Tree = new DirTreeList(ui::Rect(2, 8, 29, 17), treeBar);
-  Tree->helpCtx = kHelpTree;
-  insert(Tree);
-  insert(new ui::Label(ui::Rect(1, 7, 30, 8), config::GetText(kTextDirectories), Tree));
+  tree = new DirTreeList(ui::Rect(2, 8, 29, 17), treeBar);
+  tree->helpCtx = kHelpTree;
+  insert(tree);
+  insert(new ui::Label(ui::Rect(1, 7, 30, 8), config::GetText(kTextDirectories), tree));
 
   auto* fileBar = new ui::ScrollBar(ui::Rect(45, 8, 46, 17));
   insert(fileBar);
-  FileList = new FileListBox(ui::Rect(31, 8, 45, 17), fileBar);
-  FileList->helpCtx = kHelpFileList;
-  insert(FileList);
-  FileLabel = new ui::Label(ui::Rect(30, 7, 45, 8), config::GetText(kTextFiles), FileList);
-  insert(FileLabel);
+  fileList = new FileListBox(ui::Rect(31, 8, 45, 17), fileBar);
+  fileList->helpCtx = kHelpFileList;
+  insert(fileList);
+  fileLabel = new ui::Label(ui::Rect(30, 7, 45, 8), config::GetText(kTextFiles), fileList);
+  insert(fileLabel);
 
   auto* maskBar = new ui::ScrollBar(ui::Rect(61, 8, 62, 17));
   insert(maskBar);
-  Masks = new MaskCheckList(ui::Rect(47, 8, 61, 17), maskBar);
-  Masks->helpCtx = kHelpMasks;
-  insert(Masks);
-  insert(new ui::Label(ui::Rect(46, 7, 62, 8), config::GetText(kTextFileTypes), Masks));
+  masks = new MaskCheckList(ui::Rect(47, 8, 61, 17), maskBar);
+  masks->helpCtx = kHelpMasks;
+  insert(masks);
+  insert(new ui::Label(ui::Rect(46, 7, 62, 8), config::GetText(kTextFileTypes), masks));
 
   insertButtons(flags);
 
-  InfoPane = new FileInfoPane(ui::Rect(1, 4, 63, 6), [this] { return location(); });
-  insert(InfoPane);
+  infoPane = new FileInfoPane(ui::Rect(1, 4, 63, 6), [this] { return location(); });
+  insert(infoPane);
 }
 
 void FileDialog::insertButtons(std::uint16_t flags) {
@@ -131,51 +131,51 @@ void FileDialog::insertButtons(std::uint16_t flags) {
 }
 
 std::string FileDialog::location() const {
-  return TreePath(*Tree) + "{" + Mask + CheckedItemsText(*maskItems_) + "}";
+  return TreePath(*tree) + "{" + mask + CheckedItemsText(*maskItems_) + "}";
 }
 
 void FileDialog::dropFiles() {
-  FileList->newList(nullptr);
-  InfoPane->forget();
+  fileList->newList(nullptr);
+  infoPane->forget();
   shown_.reset();
-  AllFiles.reset();
+  allFiles.reset();
 }
 
-void FileDialog::showMaskInNameLine() { NameLine->setName(TreePath(*Tree) + Mask); }
+void FileDialog::showMaskInNameLine() { nameLine->setName(TreePath(*tree) + mask); }
 
 void FileDialog::navigateTo(std::string_view path) {
   navigating_ = true;
   dropFiles();
-  DirTreeResult result = BuildDirTree(path, *Tree);
-  if (!result.leftover.empty()) Mask = std::move(result.leftover);
-  AllFiles = std::move(result.files);
+  DirTreeResult result = BuildDirTree(path, *tree);
+  if (!result.leftover.empty()) mask = std::move(result.leftover);
+  allFiles = std::move(result.files);
   filterFiles();
   navigating_ = false;
-  if (FileList->getState(ui::sfDisabled))
-    Tree->select();
+  if (fileList->getState(ui::sfDisabled))
+    tree->select();
   else
-    FileList->select();
+    fileList->select();
 }
 
 void FileDialog::filterFiles() {
-  const MaskList masks(Mask + CheckedItemsText(*maskItems_));
+  const MaskList maskList(mask + CheckedItemsText(*maskItems_));
   auto selection = std::make_unique<FileSelection>();
-  if (AllFiles)
-    for (const FileRecord& record : *AllFiles)
-      if (masks.matches(record.name)) selection->add(record);
-  FileList->newList(selection.get());
+  if (allFiles)
+    for (const FileRecord& record : *allFiles)
+      if (maskList.matches(record.name)) selection->add(record);
+  fileList->newList(selection.get());
   shown_ = std::move(selection);
-  FileList->setState(ui::sfDisabled, shown_->empty());
+  fileList->setState(ui::sfDisabled, shown_->empty());
 }
 
 bool FileDialog::confirmOverwrite() {
-  const std::string name = ResolveTypedName(NameLine->name(), TreePath(*Tree));
+  const std::string name = ResolveTypedName(nameLine->name(), TreePath(*tree));
   if (FileMissing(name)) return true;
   return config::ShowMessageBox(kTextOverwrite, {name}, kConfirmBox) == ui::cmYes;
 }
 
 void FileDialog::accept(std::uint16_t command) {
-  if (command == config::cmClearFile) NameLine->setName("");
+  if (command == config::cmClearFile) nameLine->setName("");
   if (confirmOverwrite_ && command == config::cmOpenFile && !confirmOverwrite()) return;
   StoreCheckList(*maskItems_);
   endModal(command);
@@ -185,8 +185,8 @@ void FileDialog::handleEvent(ui::Event& event) {
   // A button records the name line in its history before the dialog sees
   // the command: a name typed relative to the tree goes there whole, so
   // that it names the same file when chosen from another directory.
-  if (event.what == ui::evBroadcast && event.message.command == ui::cmRecordHistory && !NameLine->name().empty())
-    NameLine->setName(ResolveTypedName(NameLine->name(), TreePath(*Tree)));
+  if (event.what == ui::evBroadcast && event.message.command == ui::cmRecordHistory && !nameLine->name().empty())
+    nameLine->setName(ResolveTypedName(nameLine->name(), TreePath(*tree)));
   ui::Dialog::handleEvent(event);
   if (event.what == ui::evCommand) {
     const std::uint16_t command = event.message.command;
@@ -195,7 +195,7 @@ void FileDialog::handleEvent(ui::Event& event) {
       accept(command);
     } else if (command == config::cmEnterDir) {
       clearEvent(event);
-      navigateTo(TreePath(*Tree));
+      navigateTo(TreePath(*tree));
     }
     return;
   }
@@ -203,7 +203,7 @@ void FileDialog::handleEvent(ui::Event& event) {
   switch (event.message.command) {
     case config::bcFileFocused:
       if (auto* record = static_cast<const FileRecord*>(event.message.infoPtr))
-        NameLine->setName(TreePath(*Tree) + record->name);
+        nameLine->setName(TreePath(*tree) + record->name);
       break;
     case config::bcMasksChanged:
       filterFiles();
@@ -214,7 +214,7 @@ void FileDialog::handleEvent(ui::Event& event) {
       if (navigating_) break;
       dropFiles();
       if (config::settings().EditorFlags & config::kEditorReadFilesWhileMoving)
-        AllFiles = ReadDirectory(TreePath(*Tree), nullptr);
+        allFiles = ReadDirectory(TreePath(*tree), nullptr);
       filterFiles();
       break;
     default:
@@ -224,8 +224,8 @@ void FileDialog::handleEvent(ui::Event& event) {
 
 bool FileDialog::valid(std::uint16_t command) {
   if (command == config::cmOpenFile || command == config::cmReplaceFile) {
-    const std::string name = ResolveTypedName(NameLine->name(), TreePath(*Tree));
-    NameLine->setName(name);
+    const std::string name = ResolveTypedName(nameLine->name(), TreePath(*tree));
+    nameLine->setName(name);
     if (!IsValidFileName(name)) {
       navigateTo(name);
       return false;
@@ -234,7 +234,7 @@ bool FileDialog::valid(std::uint16_t command) {
   return ui::Dialog::valid(command);
 }
 
-std::string FileDialog::chosenName() const { return NameLine->name(); }
+std::string FileDialog::chosenName() const { return nameLine->name(); }
 
 std::size_t FileDialog::dataSize() { return kNameLineLength + 1; }
 

@@ -36,11 +36,11 @@ class FileDialog : public ui::Dialog {
  public:
   // name: the initial name or mask (relative names lie in the current
   // directory); titleText and labelText: message texts; historyId: the
-  // name line's history; maskText: the caller's mask-group check list,
+  // name line's history; groupText: the caller's mask-group check list,
   // into which the check states are written when the user accepts (null:
   // no groups).
   FileDialog(std::string_view name, int titleText, int labelText, std::uint16_t flags, std::uint8_t historyId,
-             std::string* maskText);
+             std::string* groupText);
   ~FileDialog() override;
 
   void handleEvent(ui::Event& event) override;
@@ -64,20 +64,20 @@ class FileDialog : public ui::Dialog {
   void filterFiles();
 
   // The mask typed or given last.
-  std::string Mask = "*.*";
-  std::unique_ptr<FileCollection> AllFiles;
-  FileListBox* FileList = nullptr;
-  ui::Label* FileLabel = nullptr;
-  FileNameLine* NameLine = nullptr;
-  DirTreeList* Tree = nullptr;
-  MaskCheckList* Masks = nullptr;
-  FileInfoPane* InfoPane = nullptr;
-  std::string* MaskText = nullptr;
+  std::string mask = "*.*";
+  std::unique_ptr<FileCollection> allFiles;
+  FileListBox* fileList = nullptr;
+  ui::Label* fileLabel = nullptr;
+  FileNameLine* nameLine = nullptr;
+  DirTreeList* tree = nullptr;
+  MaskCheckList* masks = nullptr;
+  FileInfoPane* infoPane = nullptr;
+  std::string* maskText = nullptr;
 
  private:
   void insertControls(int labelText, std::uint16_t flags, std::uint8_t historyId);
   void insertButtons(std::uint16_t flags);
-  // Lets go of the listed files before AllFiles changes.
+  // Lets go of the listed files before allFiles changes.
   void dropFiles();
   void showMaskInNameLine();
   std::string location() const;

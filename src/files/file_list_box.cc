@@ -31,7 +31,7 @@ FileListBox::FileListBox(const ui::Rect& bounds, ui::ScrollBar* vScrollBar)
 
 void FileListBox::newList(const FileSelection* files) {
   files_ = files;
-  SearchPos = 0;
+  searchPos = 0;
   topItem = 0;
   focused = 0;
   setRange(files ? files->count() : 0);
@@ -51,8 +51,8 @@ std::string FileListBox::getText(int item, int /*maxLen*/) {
 void FileListBox::draw(ui::DrawContext& dc) {
   ui::ListViewer::draw(dc);
   const FileRecord* record = focusedRecord();
-  if (!record || SearchPos <= 0) return;
-  const std::string matched = record->name.substr(0, static_cast<std::size_t>(SearchPos));
+  if (!record || searchPos <= 0) return;
+  const std::string matched = record->name.substr(0, static_cast<std::size_t>(searchPos));
   cursor.x += static_cast<int>(ui::decodeUtf8(matched).size());
 }
 
@@ -63,7 +63,7 @@ void FileListBox::announce() {
 
 void FileListBox::focusItem(int item) {
   ui::ListViewer::focusItem(item);
-  if (!searching_) SearchPos = 0;
+  if (!searching_) searchPos = 0;
   if (getState(ui::sfSelected)) announce();
 }
 
@@ -86,8 +86,8 @@ bool FileListBox::search(char32_t ch, bool backspace) {
   const FileRecord* record = focusedRecord();
   if (!record) return false;
   const std::string& name = record->name;
-  const int before = SearchPos;
-  std::string prefix = name.substr(0, static_cast<std::size_t>(SearchPos));
+  const int before = searchPos;
+  std::string prefix = name.substr(0, static_cast<std::size_t>(searchPos));
   if (backspace) {
     if (prefix.empty()) return false;
     // Removes the whole last character.
@@ -102,15 +102,15 @@ bool FileListBox::search(char32_t ch, bool backspace) {
   }
   const int found = findPrefix(prefix);
   if (found >= 0) {
-    SearchPos = static_cast<int>(prefix.size());
+    searchPos = static_cast<int>(prefix.size());
     searching_ = true;
     focusItem(found);
     searching_ = false;
     drawView();
   } else {
-    SearchPos = before;
+    searchPos = before;
   }
-  return SearchPos != before || IsAsciiLetter(ch);
+  return searchPos != before || IsAsciiLetter(ch);
 }
 
 void FileListBox::handleEvent(ui::Event& event) {

@@ -27,7 +27,7 @@ class FileListBox : public ui::ListViewer {
   void selectItem(int item) override;
 
   // The number of bytes of the focused name the typed prefix matched.
-  int SearchPos = 0;
+  int searchPos = 0;
 
  private:
   void announce();

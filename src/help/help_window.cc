@@ -5,7 +5,7 @@
 
 namespace help {
 
-HelpWindow::HelpWindow() : DesktopWindow(ui::Rect({0, 0}, minWinSize), std::string(), ui::wnNoNumber) {}
+HelpWindow::HelpWindow() : DesktopWindow(ui::Rect({0, 0}, kMinWinSize), std::string(), ui::wnNoNumber) {}
 
 HelpWindow::HelpWindow(const ui::Rect& bounds, std::unique_ptr<HelpFile> file, std::uint16_t topic, int number)
     : DesktopWindow(bounds, config::GetText(kTextHelpTitle), number) {

@@ -25,7 +25,7 @@ class HelpWindow : public editor::DesktopWindow {
   // The viewer inside, or nullptr (a window read back without one).
   HelpViewer* viewer() const;
 
-  editor::WindowKind kind() const override { return editor::WindowKind::help; }
+  editor::WindowKind kind() const override { return editor::WindowKind::kHelp; }
 
   // The framework's window record.
   std::uint16_t streamTypeId() const override { return kStreamHelpWindow; }

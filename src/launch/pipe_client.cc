@@ -176,7 +176,7 @@ HandOverOutcome PipeClient::handOverRun(const config::ProgramEntry& entry, int n
     return HandOverOutcome::kDaemonGone;
   }
 
-  placeholderContext().ErrorLine = "";
+  placeholderContext().errorLine = "";
   if (hooks.finishRun) hooks.finishRun(static_cast<std::uint16_t>(number), *exitCode);
   const config::ProgramEntry* ran = EntryOfFinishedCommand(number, settings);
   if (hooks.reloadLog && ran && !ran->Logfile.empty()) {

@@ -167,9 +167,9 @@ constexpr SettingLetter kStringLetters[] = {
      kRemoveWordOnly, ValueKind::kTypedTemplate},
     {'o', [](const ValueSources& v) { return v.settings.PrintOptions.FreeText.view(); },
      kRemoveWordOnly, ValueKind::kTypedTemplate},
-    {'j', [](const ValueSources& v) { return v.context.ErrorLine.view(); }, kRemoveWordOnly,
+    {'j', [](const ValueSources& v) { return v.context.errorLine.view(); }, kRemoveWordOnly,
      ValueKind::kLiteralName},
-    {'c', [](const ValueSources& v) { return v.context.EditorFileName.view(); }, kNoModifiers,
+    {'c', [](const ValueSources& v) { return v.context.editorFileName.view(); }, kNoModifiers,
      ValueKind::kNameTemplate},
     {'m', [](const ValueSources& v) { return v.settings.MFjobFile.view(); }, kNoModifiers,
      ValueKind::kNameTemplate},
@@ -411,7 +411,7 @@ class Expander {
   // Writes value (its modifiers already reduced) to out.
   void insertValue(const Value& value, std::uint8_t modifiers, Origin origin, int pendingHash,
                    OriginText& out, int depth) {
-    Origin inner = ValueOrigin(value.kind, origin);
+    Origin inner = valueOrigin(value.kind, origin);
     if (modifiers == kNoModifiers) {
       writeValue(value, inner, pendingHash, out, depth);
       return;
@@ -423,7 +423,7 @@ class Expander {
 
   // What the characters of a value count as, inside text of origin outer:
   // everything inside an inserted value is inserted, typed text stays typed.
-  static Origin ValueOrigin(ValueKind kind, Origin outer) {
+  static Origin valueOrigin(ValueKind kind, Origin outer) {
     if (outer == Origin::kInserted) return Origin::kInserted;
     switch (kind) {
       case ValueKind::kUserTemplate: return outer;

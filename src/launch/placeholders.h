@@ -38,9 +38,9 @@ struct PlaceholderContext {
   // The settings to read; nullptr means the process-wide settings.
   const config::Settings* settings = nullptr;
   // Source line of the error the user chose to edit at TeX's error prompt.
-  platform::BoundedString<5> ErrorLine;
+  platform::BoundedString<5> errorLine;
   // The file the external editor is to open; a template itself.
-  config::Path EditorFileName = "%e";
+  config::Path editorFileName = "%e";
   // Empty: the process environment.
   EnvironmentLookup lookupEnvironment;
   // Empty: a query cannot be asked and counts as cancelled.
@@ -48,7 +48,7 @@ struct PlaceholderContext {
 };
 
 // The context the shell fills once (query dialog) and keeps current
-// (ErrorLine, EditorFileName); the default of every expansion.
+// (errorLine, editorFileName); the default of every expansion.
 PlaceholderContext& placeholderContext();
 
 // An expansion as consecutive segments, adjacent ones of different origin:

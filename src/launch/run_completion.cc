@@ -47,8 +47,8 @@ bool EditAnsweredError() {
   const logscan::LogMessage& error = log.MessageList.back();
   PlaceholderContext& placeholders = placeholderContext();
   // A number that does not fit would name another line.
-  if (error.SourceLine < 0 || !placeholders.ErrorLine.assign(std::to_string(error.SourceLine)))
-    placeholders.ErrorLine = "";
+  if (error.SourceLine < 0 || !placeholders.errorLine.assign(std::to_string(error.SourceLine)))
+    placeholders.errorLine = "";
   config::Settings& s = config::settings();
   const std::string& errorFile = log.SourceFiles.at(error.FileIndex);
   // The document that was typeset stays the one the programs run on: with
@@ -125,10 +125,10 @@ bool RunSlot(int slot, int number) { return RunProgram(Slot(slot), number) == Ru
 
 bool StartEditor(char fileLetter, bool internal, const SlotRunner& runSlot) {
   PlaceholderContext& placeholders = placeholderContext();
-  placeholders.EditorFileName = std::string{'%', fileLetter};
+  placeholders.editorFileName = std::string{'%', fileLetter};
   if (!internal) return runSlot(config::kSlotEditor, config::SlotCommand(config::kSlotEditor));
   // Without a file of that kind there is nothing to open.
-  const std::string file = ExpandPlaceholders(placeholders.EditorFileName.view());
+  const std::string file = ExpandPlaceholders(placeholders.editorFileName.view());
   if (!file.empty()) editor::OpenEditor(file, true);
   return false;
 }

@@ -72,8 +72,8 @@ SocketStatus PreparePrivateDirectory(const std::string& dir, bool create) {
   if (create && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return Failed("mkdir");
   struct stat info {};
   if (::lstat(dir.c_str(), &info) != 0) return Failed("lstat");
-  bool private_dir = S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
-  return private_dir ? SocketStatus{} : Failed("lstat", EPERM);
+  bool privateDir = S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+  return privateDir ? SocketStatus{} : Failed("lstat", EPERM);
 }
 
 // The directory below which the socket directory is made, and the name

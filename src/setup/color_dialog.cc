@@ -54,11 +54,11 @@ ColorDialog::ColorDialog(std::vector<std::uint8_t> resetPalette, std::vector<Col
   insert(items);
   insert(new ui::Label(Rect(20, 2, 41, 3), config::GetText(kTextItem), items));
 
-  forSel = new ColorSelector(Rect(45, 3, 57, 7), ColorSelector::Kind::foreground);
+  forSel = new ColorSelector(Rect(45, 3, 57, 7), ColorSelector::Kind::kForeground);
   insert(forSel);
   forLabel = new ui::Label(Rect(45, 2, 57, 3), config::GetText(kTextForeground), forSel);
   insert(forLabel);
-  bakSel = new ColorSelector(Rect(45, 9, 57, 11), ColorSelector::Kind::background);
+  bakSel = new ColorSelector(Rect(45, 9, 57, 11), ColorSelector::Kind::kBackground);
   insert(bakSel);
   bakLabel = new ui::Label(Rect(45, 8, 57, 9), config::GetText(kTextBackground), bakSel);
   insert(bakLabel);

@@ -39,7 +39,7 @@ void ColorSelector::draw(ui::DrawContext& dc) {
 }
 
 void ColorSelector::announce() {
-  BroadcastNumber(owner, kind == Kind::foreground ? bcForeChanged : bcBackChanged, color);
+  BroadcastNumber(owner, kind == Kind::kForeground ? bcForeChanged : bcBackChanged, color);
 }
 
 int ColorSelector::colorAfterKey(ui::KeyCode key) const {
@@ -82,7 +82,7 @@ void ColorSelector::handleEvent(ui::Event& event) {
     clearEvent(event);
   } else if (event.what == ui::evBroadcast && event.message.command == bcColorSet) {
     auto attribute = static_cast<std::uint8_t>(event.message.infoLong);
-    int nibble = kind == Kind::foreground ? attribute & 0x0F : attribute >> 4;
+    int nibble = kind == Kind::kForeground ? attribute & 0x0F : attribute >> 4;
     // A blinking background beyond the grid shows as its colour without blink.
     color = static_cast<std::uint8_t>(nibble & maxColor());
     drawView();

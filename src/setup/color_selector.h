@@ -12,14 +12,14 @@ namespace setup {
 
 class ColorSelector : public ui::View {
  public:
-  enum class Kind : std::uint8_t { background = 0, foreground = 1 };
+  enum class Kind : std::uint8_t { kBackground = 0, kForeground = 1 };
 
   ColorSelector(const ui::Rect& bounds, Kind kind);
   void draw(ui::DrawContext& dc) override;
   void handleEvent(ui::Event& event) override;
 
   // The highest colour of the grid: 15 or 7.
-  int maxColor() const { return kind == Kind::foreground ? 15 : 7; }
+  int maxColor() const { return kind == Kind::kForeground ? 15 : 7; }
 
   std::uint8_t color = 0;  // the colour shown as selected
   const Kind kind;

@@ -54,7 +54,7 @@ void NewFile(const CommandCall& call) {
     editor::OpenEditor("", true);
     return;
   }
-  launch::placeholderContext().EditorFileName = config::GetText(config::kTextUntitled) + ".tex";
+  launch::placeholderContext().editorFileName = config::GetText(config::kTextUntitled) + ".tex";
   RunEditorProgram(Shell(call));
 }
 

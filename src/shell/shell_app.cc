@@ -323,7 +323,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   std::uint16_t pending = 0;
   long info = 0;
   if (st.restart) {
-    launch::placeholderContext().ErrorLine = "";
+    launch::placeholderContext().errorLine = "";
     if (!link.savedDirectory().empty()) platform::ChangeDirectory(link.savedDirectory());
     lastMouse_ = link.mousePos();
     pending = link.pendingCommand();

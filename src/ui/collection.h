@@ -39,11 +39,11 @@ T* rawPointer(T* slot) { return slot; }
 template <class T, class Slot>
 class CollectionBase {
  public:
-  static constexpr bool owning = std::is_same_v<Slot, std::unique_ptr<T>>;
+  static constexpr bool kOwning = std::is_same_v<Slot, std::unique_ptr<T>>;
   // What insertion takes: an owning collection takes the entry by rvalue
   // reference and moves from it only when it accepts it, so a refused entry
   // stays with the caller; a non-owning one takes a plain pointer.
-  using Incoming = std::conditional_t<owning, Slot&&, Slot>;
+  using Incoming = std::conditional_t<kOwning, Slot&&, Slot>;
 
   CollectionBase() = default;
   CollectionBase(const CollectionBase&) = delete;
@@ -76,12 +76,12 @@ class CollectionBase {
   [[nodiscard]] Slot remove(const T* item) { return removeAt(indexOf(item)); }
 
   // Takes every entry out without disposing any (non-owning collections).
-  void removeAll() requires(!owning) { items_.clear(); }
+  void removeAll() requires(!kOwning) { items_.clear(); }
 
   // Removes entry i and disposes it at once.
-  void freeAt(int i) requires owning { (void)removeAt(i); }
-  void free(const T* item) requires owning { freeAt(indexOf(item)); }
-  void freeAll() requires owning { items_.clear(); }
+  void freeAt(int i) requires kOwning { (void)removeAt(i); }
+  void free(const T* item) requires kOwning { freeAt(indexOf(item)); }
+  void freeAll() requires kOwning { items_.clear(); }
 
   // Calls action(entry) for every entry, front to back. The action must not
   // insert or remove entries.

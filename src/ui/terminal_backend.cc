@@ -39,20 +39,20 @@ std::uint8_t SwapButtons(std::uint8_t b) {
 
 }  // namespace
 
-void MouseTracker::apply(Event& ev, long long NowMs) {
+void MouseTracker::apply(Event& ev, long long nowMs) {
   if (!(ev.what & evMouse)) return;
   if (reverse_) ev.mouse.buttons = SwapButtons(ev.mouse.buttons);
   if (ev.what == evMouseDown) {
     auto pressed = static_cast<std::uint8_t>(ev.mouse.buttons & ~held_);
     bool isDouble = clickOpen_ && pressed == clickButton_ && ev.mouse.where == clickWhere_ &&
-                    NowMs - clickMs_ <= static_cast<long long>(doubleClickTicks_) * kTickMs;
+                    nowMs - clickMs_ <= static_cast<long long>(doubleClickTicks_) * kTickMs;
     ev.mouse.doubleClick = isDouble;
     // A third press starts a new pair rather than making another double.
     clickOpen_ = !isDouble;
     clickButton_ = pressed;
     clickWhere_ = ev.mouse.where;
-    clickMs_ = NowMs;
-    nextAutoMs_ = NowMs + kFirstRepeatTicks * kTickMs;
+    clickMs_ = nowMs;
+    nextAutoMs_ = nowMs + kFirstRepeatTicks * kTickMs;
   }
   held_ = ev.mouse.buttons;
   where_ = ev.mouse.where;
@@ -63,16 +63,16 @@ void MouseTracker::releaseButtons() {
   clickOpen_ = false;
 }
 
-bool MouseTracker::autoEvent(long long NowMs, Event& ev) {
-  if (held_ == 0 || NowMs < nextAutoMs_) return false;
+bool MouseTracker::autoEvent(long long nowMs, Event& ev) {
+  if (held_ == 0 || nowMs < nextAutoMs_) return false;
   ev = Event::mouseEvent(evMouseAuto, where_, held_);
-  nextAutoMs_ = NowMs + kRepeatTicks * kTickMs;
+  nextAutoMs_ = nowMs + kRepeatTicks * kTickMs;
   return true;
 }
 
-long long MouseTracker::msUntilAuto(long long NowMs) const {
+long long MouseTracker::msUntilAuto(long long nowMs) const {
   if (held_ == 0) return -1;
-  return std::max(0LL, nextAutoMs_ - NowMs);
+  return std::max(0LL, nextAutoMs_ - nowMs);
 }
 
 // ---------------------------------------------------------------------------
@@ -279,17 +279,17 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   EnsureUtf8Locale();
   haveSavedModes_ = tcgetattr(inFd, &savedModes_) == 0;
 
-  int Wake[2];
-  if (::pipe(Wake) != 0) {
+  int wake[2];
+  if (::pipe(wake) != 0) {
     error_ = std::string("cannot create a pipe: ") + std::strerror(errno);
     return;
   }
-  for (int fd : Wake) {
+  for (int fd : wake) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
-  g_active.wakeRead = Wake[0];
-  g_active.wakeWrite = Wake[1];
+  g_active.wakeRead = wake[0];
+  g_active.wakeWrite = wake[1];
   g_active.inFd = inFd;
   g_active.outFd = outFd;
   g_active.haveModes = haveSavedModes_;
@@ -319,8 +319,8 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
     if (outFile_) std::fclose(outFile_);
     if (inFile_) std::fclose(inFile_);
     outFile_ = inFile_ = nullptr;
-    ::close(Wake[0]);
-    ::close(Wake[1]);
+    ::close(wake[0]);
+    ::close(wake[1]);
     g_active.wakeRead = g_active.wakeWrite = -1;
     return;
   }

@@ -47,7 +47,7 @@ const std::vector<StoredType>& StoredTypes() {
       {kStreamHistory, Blank<History>(Rect(), nullptr, std::uint8_t{0})},
       {kStreamHistoryViewer, Blank<HistoryViewer>(Rect(), nullptr, nullptr, std::uint8_t{0})},
       // Room for the viewer its constructor makes, which the record replaces.
-      {kStreamHistoryWindow, Blank<HistoryWindow>(Rect({0, 0}, Window::minWinSize), std::uint8_t{0})},
+      {kStreamHistoryWindow, Blank<HistoryWindow>(Rect({0, 0}, Window::kMinWinSize), std::uint8_t{0})},
       {kStreamBackground, Blank<Background>(Rect(), U' ')},
   };
   return types;

@@ -295,7 +295,7 @@ void Window::setState(std::uint16_t aState, bool enable) {
 
 void Window::sizeLimits(Point& min, Point& max) {
   View::sizeLimits(min, max);
-  min = minWinSize;
+  min = kMinWinSize;
 }
 
 const Palette& Window::getPalette() const {

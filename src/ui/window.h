@@ -62,7 +62,7 @@ class Window : public Group {
   void write(ObjectWriter& out) const override;
   bool read(ObjectReader& in) override;
 
-  static constexpr Point minWinSize{16, 6};
+  static constexpr Point kMinWinSize{16, 6};
 
  protected:
   void writeSubviewRefs(ObjectWriter& out) const override;

@@ -120,7 +120,7 @@ TEST_F(WindowTest, TheInformationWindowComesBackFromTheDesktopRecord) {
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->getBounds(), ui::Rect(5, 3, 44, 12));
   EXPECT_EQ(found->number, 1);
-  EXPECT_EQ(KindOfWindow(found), WindowKind::information);
+  EXPECT_EQ(KindOfWindow(found), WindowKind::kInformation);
   // Its interior is found and replaced like a fresh window's.
   EXPECT_NE(ui::message(found, ui::evBroadcast, cmFileInfoInterior, nullptr), nullptr);
   EXPECT_EQ(ShowInfoWindow(false), found);

@@ -39,7 +39,7 @@ struct EditorDisplayTest : ::testing::Test {
 
   // The roles of the first cells of the formatted line: 0-9 and A for 10,
   // lower case a-k for the selected roles 0-10.
-  static std::string Roles(const std::string& text, std::size_t cells, TextPos selStart = 0, TextPos selEnd = 0) {
+  static std::string roles(const std::string& text, std::size_t cells, TextPos selStart = 0, TextPos selEnd = 0) {
     std::unique_ptr<EditorView> view = editor_test::MakeEditor(text);
     std::vector<ui::Cell> row(cells);
     LineColours colours;
@@ -73,13 +73,13 @@ TEST_F(EditorDisplayTest, TeXColouring) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Roles(c.line, c.roles.size()), c.roles);
+    EXPECT_EQ(roles(c.line, c.roles.size()), c.roles);
   }
 }
 
 TEST_F(EditorDisplayTest, TheSelectionKeepsTheRoles) {
   // "\section" selected from the backslash to the n.
-  EXPECT_EQ(Roles("\\section{x}", 11, 0, 8), "bbbbbbbb707");
+  EXPECT_EQ(roles("\\section{x}", 11, 0, 8), "bbbbbbbb707");
 }
 
 TEST_F(EditorDisplayTest, TabsLineEndsAndWideCharacters) {

@@ -134,7 +134,7 @@ struct EditorInputTest : ::testing::Test {
     return editor;
   }
   // The screen position of a text cell of the editor.
-  static ui::Point At(const FileEditor& editor, int column, int line) {
+  static ui::Point at(const FileEditor& editor, int column, int line) {
     return editor.makeGlobal({column, line});
   }
   void run(TestApp& app) {
@@ -206,9 +206,9 @@ TEST_F(EditorInputTest, MouseSelectsByCharacterAndByLine) {
   {
     TestApp app(backend);
     FileEditor* editor = open(app, "first line\nsecond line\nthird\n");
-    backend.pushMouse(ui::evMouseDown, At(*editor, 2, 0));
-    backend.pushMouse(ui::evMouseMove, At(*editor, 4, 1), ui::mbLeftButton);
-    backend.pushMouse(ui::evMouseUp, At(*editor, 4, 1), 0);
+    backend.pushMouse(ui::evMouseDown, at(*editor, 2, 0));
+    backend.pushMouse(ui::evMouseMove, at(*editor, 4, 1), ui::mbLeftButton);
+    backend.pushMouse(ui::evMouseUp, at(*editor, 4, 1), 0);
     run(app);
     EXPECT_EQ(editor->selectedText(), "rst line\nseco");
     EXPECT_EQ(editor->cursorPos(), 15);
@@ -216,7 +216,7 @@ TEST_F(EditorInputTest, MouseSelectsByCharacterAndByLine) {
   {
     TestApp app(backend);
     FileEditor* editor = open(app, "first line\nsecond line\nthird\n");
-    backend.pushClick(At(*editor, 3, 1), ui::mbLeftButton, true);
+    backend.pushClick(at(*editor, 3, 1), ui::mbLeftButton, true);
     run(app);
     EXPECT_EQ(editor->selectedText(), "second line\n");
   }
@@ -227,7 +227,7 @@ TEST_F(EditorInputTest, RightButtonAsksForHelpOnTheControlWord) {
   SetHelpWordHook([&](const std::string& word) { words.push_back(word); });
   TestApp app(backend);
   FileEditor* editor = open(app, "text \\section{Intro} and \\, too");
-  backend.pushClick(At(*editor, 9, 0), ui::mbRightButton);
+  backend.pushClick(at(*editor, 9, 0), ui::mbRightButton);
   run(app);
   EXPECT_EQ(editor->cursorPos(), 9);
   ASSERT_EQ(words.size(), 1u);

@@ -23,11 +23,11 @@ struct EditorViewTest : ::testing::Test {
   void TearDown() override { config::ResetSettings(); }
 
   // Runs an editor command as the key tables deliver it.
-  static void Command(EditorView& view, std::uint16_t command, long info = 0) {
+  static void command(EditorView& view, std::uint16_t command, long info = 0) {
     ui::Event event = ui::Event::command(command, info);
     view.handleEvent(event);
   }
-  static void Type(EditorView& view, std::string_view text) {
+  static void type(EditorView& view, std::string_view text) {
     for (char c : text) view.typeCharacter(std::string(1, c));
   }
 };
@@ -42,19 +42,19 @@ TEST_F(EditorViewTest, UndoIsOneStepKeptInTheGap) {
     std::string afterUndo;
   } cases[] = {
       {"typing a word is removed, nothing selected", "abc ", 4,
-       [](EditorView& v) { Type(v, "word"); }, "abc word|", "abc |"},
+       [](EditorView& v) { type(v, "word"); }, "abc word|", "abc |"},
       {"a deleted selection comes back selected", "abcd", 0,
        [](EditorView& v) { v.setSelection(1, 3, false); v.deleteSelection(); }, "a|d", "a[bc|]d"},
       {"typing then rubbing out is still one step", "hello", 5,
-       [](EditorView& v) { Type(v, " you"); Command(v, cmRubOut); Command(v, cmRubOut); }, "hello y|", "hello|"},
+       [](EditorView& v) { type(v, " you"); command(v, cmRubOut); command(v, cmRubOut); }, "hello y|", "hello|"},
       {"rubbing out old text keeps it in order", "hello", 5,
-       [](EditorView& v) { Command(v, cmRubOut); Command(v, cmRubOut); }, "hel|", "hel[lo|]"},
+       [](EditorView& v) { command(v, cmRubOut); command(v, cmRubOut); }, "hel|", "hel[lo|]"},
       {"deleting forward keeps it in order", "hello", 0,
-       [](EditorView& v) { Command(v, cmDeleteChar); Command(v, cmDeleteChar); }, "|llo", "[he|]llo"},
+       [](EditorView& v) { command(v, cmDeleteChar); command(v, cmDeleteChar); }, "|llo", "[he|]llo"},
       {"overwriting restores the old characters", "abcd", 0,
-       [](EditorView& v) { v.toggleOverwrite(); Type(v, "XY"); }, "XY|cd", "[ab|]cd"},
+       [](EditorView& v) { v.toggleOverwrite(); type(v, "XY"); }, "XY|cd", "[ab|]cd"},
       {"moving the cursor ends the step", "abc", 3,
-       [](EditorView& v) { Type(v, "d"); Command(v, cmCursorBack); }, "abc|d", "abc|d"},
+       [](EditorView& v) { type(v, "d"); command(v, cmCursorBack); }, "abc|d", "abc|d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +94,7 @@ TEST_F(EditorViewTest, JoiningLinesTakesTheIndentationAlong) {
     auto view = MakeEditor(c.text);
     view->autoIndent = c.autoIndent;
     view->setCursorPos(c.cursor, 0);
-    Command(*view, c.command);
+    command(*view, c.command);
     std::string shown = Show(*view);
     // After rubbing out, the cursor may stand behind the removed blanks.
     EXPECT_EQ(view->text(), std::string(c.expected).erase(c.expected.find('|'), 1)) << shown;
@@ -118,7 +118,7 @@ TEST_F(EditorViewTest, NewLinesFollowTheTextsLineEnds) {
     auto view = MakeEditor(c.text);
     view->autoIndent = true;
     view->setCursorPos(c.cursor, 0);
-    Command(*view, cmBreakLine);
+    command(*view, cmBreakLine);
     EXPECT_EQ(Show(*view), c.expected);
   }
 }
@@ -126,16 +126,16 @@ TEST_F(EditorViewTest, NewLinesFollowTheTextsLineEnds) {
 TEST_F(EditorViewTest, LoneLineFeedsEndLinesAndLoneReturnsDoNot) {
   auto view = MakeEditor("a\nb\r\nc\rd");
   EXPECT_EQ(view->lineCount(), 3);
-  Command(*view, cmCursorDown);
+  command(*view, cmCursorDown);
   EXPECT_EQ(view->cursorPos(), 2);
-  Command(*view, cmCursorDown);
+  command(*view, cmCursorDown);
   EXPECT_EQ(view->cursorPos(), 5);
-  Command(*view, cmToLineEnd);
+  command(*view, cmToLineEnd);
   EXPECT_EQ(view->cursorPos(), 8);
   EXPECT_EQ(view->cursorCell, (ui::Point{3, 2}));
-  Command(*view, cmCursorUp);
+  command(*view, cmCursorUp);
   EXPECT_EQ(view->cursorPos(), 3);  // line 2 ends before its CR LF
-  Command(*view, cmCursorForward);
+  command(*view, cmCursorForward);
   EXPECT_EQ(view->cursorPos(), 5);  // over CR LF in one step
 }
 
@@ -167,7 +167,7 @@ TEST_F(EditorViewTest, WordWrapSparesTeXComments) {
     view->wordWrap = true;
     view->rightMargin = c.margin;
     view->setCursorPos(c.cursor, 0);
-    Type(*view, c.typed);
+    type(*view, c.typed);
     EXPECT_EQ(Show(*view), c.expected);
   }
 }
@@ -182,7 +182,7 @@ TEST_F(EditorViewTest, ALongParagraphReflowsToItsEnd) {
   view->wordWrap = true;
   view->rightMargin = kMargin;
   view->setCursorPos(0, 0);
-  Type(*view, "New ");
+  type(*view, "New ");
   std::string text = view->text();
   std::string words;
   std::size_t lineStart = 0;
@@ -205,7 +205,7 @@ TEST_F(EditorViewTest, WrapKeepsIndentationWithAutoIndent) {
   view->autoIndent = true;
   view->rightMargin = 14;
   view->setCursorPos(view->textLength(), 0);
-  Type(*view, "x");
+  type(*view, "x");
   EXPECT_EQ(Show(*view), "  one two \n  threex|");
 }
 
@@ -215,7 +215,7 @@ TEST_F(EditorViewTest, BookmarksMoveWithTheText) {
   view->setBookmark(1, 5);
   view->setBookmark(2, 8);
   view->setCursorPos(4, 0);
-  Type(*view, "ab");  // between bookmarks 0 and 1
+  type(*view, "ab");  // between bookmarks 0 and 1
   EXPECT_EQ(view->bookmark(0), 2);
   EXPECT_EQ(view->bookmark(1), 7);
   EXPECT_EQ(view->bookmark(2), 10);
@@ -248,7 +248,7 @@ TEST_F(EditorViewTest, TheSizeLimitCountsTextAndUndoBytes) {
   dialog.requests.clear();
   view->undoEnabled = true;
   view->setCursorPos(view->textLength(), 0);
-  Command(*view, cmRubOut);
+  command(*view, cmRubOut);
   EXPECT_FALSE(view->insertText("c", false));
   EXPECT_EQ(dialog.requests, std::vector<int>{kRequestOutOfMemory});
   view->setCursorPos(0, 0);  // ends the undo step
@@ -263,19 +263,19 @@ TEST_F(EditorViewTest, MovingAndDeletingOverUtf8) {
   std::vector<TextPos> stops;
   for (int i = 0; i < 6; ++i) {
     stops.push_back(view->cursorPos());
-    Command(*view, cmCursorForward);
+    command(*view, cmCursorForward);
   }
   EXPECT_EQ(stops, (std::vector<TextPos>{0, 1, 3, 6, 7, 8}));
   EXPECT_EQ(view->cursorCell.x, 6);        // the wide character takes two cells
   EXPECT_EQ(view->cursorCharColumn(), 5);  // but counts one for the indicator
-  Command(*view, cmRubOut);
+  command(*view, cmRubOut);
   EXPECT_EQ(view->text(), "a\xC3\xA4\xE6\x97\xA5\x80");
-  Command(*view, cmRubOut);  // the invalid byte alone
+  command(*view, cmRubOut);  // the invalid byte alone
   EXPECT_EQ(view->text(), "a\xC3\xA4\xE6\x97\xA5");
-  Command(*view, cmRubOut);  // the whole sequence
+  command(*view, cmRubOut);  // the whole sequence
   EXPECT_EQ(view->text(), "a\xC3\xA4");
   view->setCursorPos(1, 0);
-  Command(*view, cmDeleteChar);
+  command(*view, cmDeleteChar);
   EXPECT_EQ(view->text(), "a");
   view->undo();
   EXPECT_EQ(view->text(), "a\xC3\xA4");
@@ -287,37 +287,37 @@ TEST_F(EditorViewTest, ClipboardCopiesCutsAndPastes) {
   SetClipboard(&clipboard);
   auto view = MakeEditor("one two");
   view->setSelection(0, 3, false);
-  Command(*view, ui::cmCopy);
+  command(*view, ui::cmCopy);
   EXPECT_EQ(clipboard.selectedText(), "one");
   EXPECT_FALSE(clipboard.modified);
   view->setSelection(4, 7, false);
-  Command(*view, ui::cmCut);
+  command(*view, ui::cmCut);
   EXPECT_EQ(view->text(), "one ");
   EXPECT_EQ(clipboard.text(), "two");  // the copy replaced the clipboard's selection
   view->setCursorPos(0, 0);
-  Command(*view, ui::cmPaste);
+  command(*view, ui::cmPaste);
   EXPECT_EQ(Show(*view), "two|one ");
   // Cutting from the clipboard itself does nothing.
   clipboard.setSelection(0, 3, false);
-  Command(clipboard, ui::cmCut);
+  command(clipboard, ui::cmCut);
   EXPECT_EQ(clipboard.text(), "two");
   // Copying nothing keeps the clipboard; pasting an empty one keeps the selection.
   view->setCursorPos(1, 0);
-  Command(*view, ui::cmCopy);
+  command(*view, ui::cmCopy);
   EXPECT_EQ(clipboard.selectedText(), "two");
   clipboard.setSelection(0, 0, false);
   view->setSelection(0, 3, false);
-  Command(*view, ui::cmPaste);
+  command(*view, ui::cmPaste);
   EXPECT_EQ(view->text(), "twoone ");
   SetClipboard(nullptr);
 }
 
 TEST_F(EditorViewTest, ALineLongerThanTheColumnRangeIsReachable) {
   auto view = MakeEditor(std::string(1000, 'w') + "\nshort");
-  Command(*view, cmToLineEnd);
+  command(*view, cmToLineEnd);
   EXPECT_EQ(view->cursorCell.x, 1000);
   EXPECT_EQ(view->scrollOffset.x, 1000 - 80 + 1);
-  Command(*view, cmCursorDown);
+  command(*view, cmCursorDown);
   EXPECT_EQ(view->cursorPos(), view->textLength());
   EXPECT_EQ(view->scrollOffset.x, 5);  // back within the short line's reach
   EXPECT_EQ(view->text().size(), 1006u);
@@ -330,7 +330,7 @@ TEST_F(EditorViewTest, SelectingWithShiftAndByLines) {
   down.key.shiftState = ui::kbRightShift;
   view->handleEvent(down);
   EXPECT_EQ(Show(*view), "o[ne\nt|]wo\nthree\n");
-  Command(*view, cmCursorDown);
+  command(*view, cmCursorDown);
   EXPECT_EQ(Show(*view), "one\ntwo\nt|hree\n");
   view->setCursorPos(5, smByLines);
   EXPECT_EQ(Show(*view), "one\n[two\n|]three\n");

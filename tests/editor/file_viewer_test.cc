@@ -334,7 +334,7 @@ TEST_F(FileViewerTest, AViewerComesBackFromTheDesktopRecordWithItsFileReadAgain)
     EXPECT_EQ(restored->viewer->lines.size(), 11u);
     EXPECT_EQ(restored->viewer->currentLine, 7);
     EXPECT_EQ(FindFileViewer(dir->file("notes.txt")), restored);
-    EXPECT_EQ(restored->kind(), WindowKind::fileViewer);
+    EXPECT_EQ(restored->kind(), WindowKind::kFileViewer);
     desktop().destroy(restored);
   }
 }

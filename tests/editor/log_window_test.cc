@@ -57,7 +57,7 @@ class LogWindowTest : public WindowTest {
 
   FileViewerWindow* logWindow() { return FindFileViewer(logFile); }
   // The 1-based line of the cursor of the window's editor.
-  static int CursorLine(const EditWindow* window) { return window->editor->cursorCell.y + 1; }
+  static int cursorLine(const EditWindow* window) { return window->editor->cursorCell.y + 1; }
 
   std::string mainFile, chapFile, logFile;
 };
@@ -136,13 +136,13 @@ TEST_F(LogWindowTest, StepsShowTheSourceLineAndTheLogWindowFollows) {
     EditWindow* window = FindEditorWindow(s.file);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(desktop().current, window);
-    EXPECT_EQ(CursorLine(window), s.line);
+    EXPECT_EQ(cursorLine(window), s.line);
     FileViewerWindow* log = logWindow();
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->viewer->currentLine, s.logLine);
     EXPECT_EQ(log->getBounds().a.y, window->getBounds().b.y);
     file = s.file;
-    line = CursorLine(window);
+    line = cursorLine(window);
   }
   // One log window all along.
   int viewers = 0;
@@ -179,8 +179,8 @@ TEST_F(LogWindowTest, ShowingTheCurrentMessageUsesTheWindowThatHasTheFile) {
   logscan::logState().CurrentMessage = 1;  // the warning in chap.tex
   ShowCurrentMessage();
   EXPECT_EQ(desktop().current, chap);
-  EXPECT_EQ(CursorLine(chap), 4);
-  EXPECT_EQ(CursorLine(main), 1);
+  EXPECT_EQ(cursorLine(chap), 4);
+  EXPECT_EQ(cursorLine(main), 1);
   ASSERT_NE(logWindow(), nullptr);
   EXPECT_EQ(logWindow()->viewer->currentLine, 6);
 }

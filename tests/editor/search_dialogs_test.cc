@@ -45,7 +45,7 @@ struct SearchDialogTest : setup::testing::DialogTest {
   }
 
   // An editor on text in a window of the desktop, which owns both.
-  EditorView* OpenEditor(std::string_view text, const ui::Rect& bounds = ui::Rect(0, 0, 80, 20)) {
+  EditorView* openEditor(std::string_view text, const ui::Rect& bounds = ui::Rect(0, 0, 80, 20)) {
     auto* window = new ui::Window(bounds, "text", 1);
     auto* view = new EditorView(ui::Rect(1, 1, bounds.width() - 1, bounds.height() - 1), nullptr, nullptr,
                                 nullptr, kMaxTextSize);
@@ -56,24 +56,24 @@ struct SearchDialogTest : setup::testing::DialogTest {
     return view;
   }
 
-  static void Command(EditorView& view, std::uint16_t command) {
+  static void command(EditorView& view, std::uint16_t command) {
     ui::Event event = ui::Event::command(command);
     view.handleEvent(event);
   }
-  static void Key(EditorView& view, ui::KeyCode key) {
+  static void key(EditorView& view, ui::KeyCode key) {
     ui::Event event = ui::Event::keyDown(key);
     view.handleEvent(event);
   }
 
   // The check boxes of the dialog running now.
-  static ui::CheckBoxes* Options() {
+  static ui::CheckBoxes* options() {
     ui::Group* dialog = ui::modalGroup();
     for (ui::View* v : dialog->subviews())
       if (auto* boxes = dynamic_cast<ui::CheckBoxes*>(v)) return boxes;
     return nullptr;
   }
 
-  static std::vector<std::string> History(std::uint8_t id) {
+  static std::vector<std::string> history(std::uint8_t id) {
     std::vector<std::string> entries;
     for (int i = 0; i < ui::historyBlock().count(id); ++i) entries.push_back(ui::historyBlock().entry(id, i));
     return entries;
@@ -81,41 +81,41 @@ struct SearchDialogTest : setup::testing::DialogTest {
 };
 
 TEST_F(SearchDialogTest, SampleHeadingsOneAfterTheOther) {
-  EditorView* view = OpenEditor(editor_test::ReadFile(QB_SOURCE_DIR "/data/sample.tex"));
+  EditorView* view = openEditor(editor_test::ReadFile(QB_SOURCE_DIR "/data/sample.tex"));
   SearchDialogHandler handler(*app.desktop);
   backend.pushText("\\\\section\\{[^}]*\\}");
   backend.pushKey(ui::altCodeOf('R'));
   backend.pushKey(ui::kbEnter);
-  Command(*view, cmFindText);
+  command(*view, cmFindText);
   EXPECT_EQ(view->selectedText(), "\\section{Typesetting with Quillbox}");
   EXPECT_EQ(view->cursorPos(), view->selectionEnd);
-  Key(*view, ui::kbCtrlL);
+  key(*view, ui::kbCtrlL);
   EXPECT_EQ(view->selectedText(), "\\section{What else to try}");
   // The last heading found, the next search says so and keeps it.
-  Key(*view, ui::kbCtrlL);
+  key(*view, ui::kbCtrlL);
   EXPECT_EQ(view->selectedText(), "\\section{What else to try}");
   EXPECT_EQ(handler.requests, (std::vector<int>{kRequestFindDialog, kRequestNotFound}));
   EXPECT_EQ(config::settings().SearchFlags & soRegularExpression, soRegularExpression);
 }
 
 TEST_F(SearchDialogTest, FindDialogShowsTheOptionsAndKeepsTheHistory) {
-  EditorView* view = OpenEditor("One two one two");
+  EditorView* view = openEditor("One two one two");
   SearchDialogHandler handler(*app.desktop);
   config::settings().SearchFlags = soWholeWords | soPromptOnReplace | soReplacing;
   backend.probe([&] {
-    ASSERT_NE(Options(), nullptr);
-    EXPECT_EQ(Options()->value, soWholeWords | soPromptOnReplace | soReplacing);
+    ASSERT_NE(options(), nullptr);
+    EXPECT_EQ(options()->value, soWholeWords | soPromptOnReplace | soReplacing);
     ASSERT_NE(FocusedLine(), nullptr);
     EXPECT_EQ(FocusedLine()->text(), "");
   });
   backend.pushText("two");
   backend.pushKey(ui::altCodeOf('C'));
   backend.pushKey(ui::kbEnter);
-  Command(*view, cmFindText);
+  command(*view, cmFindText);
   EXPECT_EQ(editor_test::Show(*view), "One [two|] one two");
   // The find command drops "replacing" and keeps the replace options.
   EXPECT_EQ(config::settings().SearchFlags, soCaseSensitive | soWholeWords | soPromptOnReplace);
-  EXPECT_EQ(History(kHistoryFindText), std::vector<std::string>{"two"});
+  EXPECT_EQ(history(kHistoryFindText), std::vector<std::string>{"two"});
 
   // The next time the dialog offers the text again; Esc changes nothing.
   backend.probe([&] {
@@ -124,26 +124,26 @@ TEST_F(SearchDialogTest, FindDialogShowsTheOptionsAndKeepsTheHistory) {
     EXPECT_TRUE(shows("Regular expression"));
   });
   backend.pushKey(ui::kbEsc);
-  Command(*view, cmFindText);
+  command(*view, cmFindText);
   EXPECT_EQ(editor_test::Show(*view), "One [two|] one two");
   EXPECT_EQ(handler.requests, (std::vector<int>{kRequestFindDialog, kRequestFindDialog}));
 }
 
 TEST_F(SearchDialogTest, PatternThatDoesNotCompileIsReported) {
-  EditorView* view = OpenEditor("\\section{A}\n");
+  EditorView* view = openEditor("\\section{A}\n");
   view->setSelection(1, 4, false);
   SearchDialogHandler handler(*app.desktop);
   backend.pushText("\\\\section\\{[^}");
   backend.pushKey(ui::altCodeOf('R'));
   backend.pushKey(ui::kbEnter);
-  Command(*view, cmFindText);
+  command(*view, cmFindText);
   EXPECT_EQ(handler.requests, (std::vector<int>{kRequestFindDialog, kRequestBadPattern}));
   EXPECT_EQ(editor_test::Show(*view), "\\[sec|]tion{A}\n");
   EXPECT_NE(config::GetText(kTextBadPattern).find("regular expression"), std::string::npos);
 }
 
 TEST_F(SearchDialogTest, ReplaceWithTheQuestionAnsweredYesNoAll) {
-  EditorView* view = OpenEditor("colour\ncolour\ncolour\ncolour\n");
+  EditorView* view = openEditor("colour\ncolour\ncolour\ncolour\n");
   SearchDialogHandler handler(*app.desktop);
   // The question is prompted for by default; replace all is switched on.
   backend.pushText("colour");
@@ -175,14 +175,14 @@ TEST_F(SearchDialogTest, ReplaceWithTheQuestionAnsweredYesNoAll) {
   });
   backend.pushKey('n');
   backend.pushKey('a');
-  Command(*view, cmReplaceText);
+  command(*view, cmReplaceText);
   EXPECT_EQ(view->text(), "color\ncolour\ncolor\ncolor\n");
   EXPECT_EQ(handler.requests, (std::vector<int>{kRequestReplaceDialog, kRequestReplacePrompt, kRequestReplacePrompt,
                                                 kRequestReplacePrompt}));
   EXPECT_EQ(config::settings().SearchFlags & (soPromptOnReplace | soReplaceAll | soReplacing),
             soReplaceAll | soReplacing);
-  EXPECT_EQ(History(kHistoryFindText), std::vector<std::string>{"colour"});
-  EXPECT_EQ(History(kHistoryReplaceText), std::vector<std::string>{"color"});
+  EXPECT_EQ(history(kHistoryFindText), std::vector<std::string>{"colour"});
+  EXPECT_EQ(history(kHistoryReplaceText), std::vector<std::string>{"color"});
   // The cursor's line is at the desktop's top, so the question went down
   // to two lines above the desktop's bottom.
   ASSERT_FALSE(handler.promptBounds.empty());
@@ -207,12 +207,12 @@ TEST_F(SearchDialogTest, GoToLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EditorView* view = OpenEditor(text, ui::Rect(5, 3, 70, 20));
+    EditorView* view = openEditor(text, ui::Rect(5, 3, 70, 20));
     view->setCursorPos(view->lineNumberToPos(3), 0);
     SearchDialogHandler handler(*app.desktop);
     backend.probe([&] {
       ui::Group* dialog = ui::modalGroup();
-      EXPECT_EQ(dialog->origin, ui::Point(7, 5));
+      EXPECT_EQ(dialog->origin, (ui::Point{7, 5}));
       ASSERT_NE(FocusedLine(), nullptr);
       EXPECT_EQ(FocusedLine()->text(), "3");
     });
@@ -222,7 +222,7 @@ TEST_F(SearchDialogTest, GoToLine) {
       backend.pushKey(ui::kbEnter);
     }
     if (c.typed.empty()) backend.pushKey(ui::kbEsc);
-    Command(*view, cmAskLine);
+    command(*view, cmAskLine);
     EXPECT_EQ(view->cursorCell.y + 1, c.line);
     EXPECT_EQ(view->cursorPos(), view->lineStart(view->cursorPos()));
     ui::Group* window = view->owner;
@@ -248,11 +248,11 @@ TEST_F(SearchDialogTest, PlacesOfTheGoToLineDialogAndTheQuestion) {
   }
 
   ui::Group& d = *app.desktop;
-  EXPECT_EQ(GoToLineOrigin(d), ui::Point(2, 2));
+  EXPECT_EQ(GoToLineOrigin(d), (ui::Point{2, 2}));
   auto* window = new ui::Window(ui::Rect(70, d.size.y - 4, 80, d.size.y), "far right", 1);
   d.insert(window);
   window->select();
-  EXPECT_EQ(GoToLineOrigin(d), ui::Point(60, d.size.y - 3));
+  EXPECT_EQ(GoToLineOrigin(d), (ui::Point{60, d.size.y - 3}));
 }
 
 }  // namespace

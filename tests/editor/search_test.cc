@@ -39,7 +39,7 @@ struct SearchTest : ::testing::Test {
   }
 
   // Sets the search text and options as the dialogs would.
-  static bool SetSearch(std::string_view text, std::uint16_t options, std::string_view replacement = {}) {
+  static bool setSearch(std::string_view text, std::uint16_t options, std::string_view replacement = {}) {
     searchState().findText = text;
     searchState().replaceText = replacement;
     config::settings().SearchFlags = options;
@@ -47,10 +47,10 @@ struct SearchTest : ::testing::Test {
   }
 
   // The text with the occurrence found from cursor selected, or kNotFound.
-  static std::string Found(std::string_view text, TextPos cursor, std::string_view findText, std::uint16_t options) {
+  static std::string found(std::string_view text, TextPos cursor, std::string_view findText, std::uint16_t options) {
     auto view = MakeEditor(text);
     view->setCursorPos(cursor, 0);
-    if (!SetSearch(findText, options)) return "(bad pattern)";
+    if (!setSearch(findText, options)) return "(bad pattern)";
     if (!Search(*view, searchState().findText.view(), options)) return kNotFound;
     return Show(*view);
   }
@@ -105,7 +105,7 @@ TEST_F(SearchTest, WholeWordsCaseAndPatterns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Found(c.text, c.cursor, c.findText, c.options), c.expected);
+    EXPECT_EQ(found(c.text, c.cursor, c.findText, c.options), c.expected);
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(SearchTest, ReplaceAllAndSingleReplacements) {
     RecordingDialog dialog;
     auto view = MakeEditor(c.text);
     view->setCursorPos(c.cursor, 0);
-    ASSERT_TRUE(SetSearch(c.findText, c.options, c.replacement));
+    ASSERT_TRUE(setSearch(c.findText, c.options, c.replacement));
     view->repeatSearch();
     EXPECT_EQ(Show(*view), c.expected);
     EXPECT_EQ(dialog.requests, c.requests);
@@ -191,7 +191,7 @@ TEST_F(SearchTest, ReplaceQuestionAnswers) {
     RecordingDialog dialog;
     dialog.answers.assign(c.answers.begin(), c.answers.end());
     auto view = MakeEditor("colour colour colour colour");
-    ASSERT_TRUE(SetSearch("colour", c.options, "color"));
+    ASSERT_TRUE(setSearch("colour", c.options, "color"));
     view->repeatSearch();
     EXPECT_EQ(view->text(), c.expected);
     EXPECT_EQ(dialog.requests, std::vector<int>(static_cast<std::size_t>(c.questions), kRequestReplacePrompt));
@@ -207,7 +207,7 @@ TEST_F(SearchTest, PatternThatDoesNotCompileChangesNothing) {
     RecordingDialog dialog;
     auto view = MakeEditor("\\section{A} ab abc");
     view->setSelection(3, 5, false);
-    EXPECT_FALSE(SetSearch(p, soRegularExpression | soReplacing | soReplaceAll, "X"));
+    EXPECT_FALSE(setSearch(p, soRegularExpression | soReplacing | soReplaceAll, "X"));
     EXPECT_EQ(dialog.requests, std::vector<int>{kRequestBadPattern});
     EXPECT_EQ(Show(*view), "\\se[ct|]ion{A} ab abc");
     // The pattern is gone: a repeated search finds nothing.
@@ -225,7 +225,7 @@ TEST_F(SearchTest, ReplaceAllStopsAtTheSizeLimit) {
   while (text.size() < 65000) text += "a ";
   RecordingDialog dialog;
   auto view = MakeEditor(text);
-  ASSERT_TRUE(SetSearch("a", soReplacing | soReplaceAll, "abc"));
+  ASSERT_TRUE(setSearch("a", soReplacing | soReplaceAll, "abc"));
   view->repeatSearch();
   EXPECT_EQ(dialog.requests, std::vector<int>{kRequestOutOfMemory});
   std::string expected;
@@ -246,7 +246,7 @@ TEST_F(SearchTest, ReplaceAllStopsAtTheSizeLimit) {
 TEST_F(SearchTest, UndoAfterReplaceAllRestoresTheLastReplacement) {
   RecordingDialog dialog;
   auto view = MakeEditor("one two one two");
-  ASSERT_TRUE(SetSearch("two", soReplacing | soReplaceAll, "2"));
+  ASSERT_TRUE(setSearch("two", soReplacing | soReplaceAll, "2"));
   view->repeatSearch();
   EXPECT_EQ(Show(*view), "one 2 one 2|");
   view->undo();

@@ -29,9 +29,9 @@ class ChangeDirDialogTest : public DialogTest {
 
 TEST_F(ChangeDirDialogTest, StartsAtTheCurrentDirectory) {
   ChangeDirDialog dialog(cdHelpButton, 102);
-  EXPECT_EQ(TreePath(*dialog.Tree), dir() + "proj/");
-  EXPECT_EQ(dialog.DirLine->name(), dir() + "proj/");
-  EXPECT_EQ(dialog.current, dialog.Tree);
+  EXPECT_EQ(TreePath(*dialog.tree), dir() + "proj/");
+  EXPECT_EQ(dialog.dirLine->name(), dir() + "proj/");
+  EXPECT_EQ(dialog.current, dialog.tree);
   EXPECT_EQ(dialog.helpCtx, 149);
 }
 
@@ -53,13 +53,13 @@ TEST_F(ChangeDirDialogTest, ATypedDirectoryMovesTheTreeBeforeItIsAccepted) {
     (void)platform::ChangeDirectory(file("proj"));
     auto* dialog = new ChangeDirDialog(0, 102);
     backend_.pushAction([&] {
-      dialog->DirLine->select();
-      dialog->DirLine->setName(c.typed);
+      dialog->dirLine->select();
+      dialog->dirLine->setName(c.typed);
     });
     backend_.pushKey(ui::kbEnter);
     backend_.pushAction([&] {
-      EXPECT_EQ(TreePath(*dialog->Tree), c.tree);
-      EXPECT_EQ(dialog->DirLine->name(), c.tree);
+      EXPECT_EQ(TreePath(*dialog->tree), c.tree);
+      EXPECT_EQ(dialog->dirLine->name(), c.tree);
     });
     backend_.pushKey(ui::kbEnter);
     EXPECT_EQ(app_->desktop->execView(dialog), ui::cmOK);
@@ -75,12 +75,12 @@ TEST_F(ChangeDirDialogTest, EnterInTheTreeAndBackToTheCurrentDirectory) {
   backend_.pushKey(ui::kbDown);  // the child "book"
   backend_.pushKey(ui::kbEnter);
   backend_.pushAction([&] {
-    EXPECT_EQ(TreePath(*dialog->Tree), dir() + "proj/book/");
-    EXPECT_EQ(dialog->Tree->tree()->CurIdx, dialog->Tree->focused);
-    EXPECT_EQ(dialog->current, dialog->Tree);
+    EXPECT_EQ(TreePath(*dialog->tree), dir() + "proj/book/");
+    EXPECT_EQ(dialog->tree->tree()->curIdx, dialog->tree->focused);
+    EXPECT_EQ(dialog->current, dialog->tree);
   });
   backend_.pushKey(ui::kbAltC);
-  backend_.pushAction([&] { EXPECT_EQ(TreePath(*dialog->Tree), dir() + "proj/"); });
+  backend_.pushAction([&] { EXPECT_EQ(TreePath(*dialog->tree), dir() + "proj/"); });
   backend_.pushKey(ui::kbEsc);
   EXPECT_EQ(app_->desktop->execView(dialog), ui::cmCancel);
   EXPECT_EQ(platform::CurrentDirectory(), file("proj")) << "cancelling changes nothing";

@@ -45,8 +45,8 @@ class DirTreeTest : public DialogTest {
     const DirTreeCollection& tree = *list_->tree();
     TreeShape s;
     const int first = scratchDepth() + 1;
-    for (int i = first; i <= tree.CurIdx; ++i) s.levels.push_back(tree.at(i));
-    for (int i = tree.CurIdx + 1; i < tree.count(); ++i) s.children.push_back(tree.at(i));
+    for (int i = first; i <= tree.curIdx; ++i) s.levels.push_back(tree.at(i));
+    for (int i = tree.curIdx + 1; i < tree.count(); ++i) s.children.push_back(tree.at(i));
     return s;
   }
 
@@ -82,7 +82,7 @@ TEST_F(DirTreeTest, LevelsStopAtTheFirstNameThatIsNoDirectory) {
     DirTreeResult result = BuildDirTree(c.path, *list_);
     EXPECT_EQ(shape(), c.expected);
     EXPECT_EQ(result.leftover, c.leftover);
-    EXPECT_EQ(list_->focused, list_->tree()->CurIdx);
+    EXPECT_EQ(list_->focused, list_->tree()->curIdx);
     EXPECT_EQ(TreePath(*list_), dir() + "proj/" + (c.expected.levels.size() == 2 ? "book/" : ""));
   }
 }
@@ -95,13 +95,13 @@ TEST_F(DirTreeTest, TheRootEntryListsTheOneDrive) {
     ASSERT_EQ(tree.count(), 2);
     EXPECT_EQ(tree.at(0), "Drives");
     EXPECT_EQ(tree.at(1), "/");
-    EXPECT_EQ(tree.CurIdx, 0);
+    EXPECT_EQ(tree.curIdx, 0);
     EXPECT_EQ(TreePath(tree, 0), "");
     EXPECT_EQ(TreePath(tree, 1), "/");
     EXPECT_TRUE(result.files->empty());
   }
   (void)BuildDirTree("/", *list_);
-  EXPECT_EQ(list_->tree()->CurIdx, 1);
+  EXPECT_EQ(list_->tree()->curIdx, 1);
   EXPECT_EQ(TreePath(*list_), "/");
 }
 
@@ -110,7 +110,7 @@ TEST_F(DirTreeTest, FocusedEntriesGiveTheirPath) {
   makeDirectory("proj/book");
   (void)BuildDirTree(dir() + "proj", *list_);
   const DirTreeCollection& tree = *list_->tree();
-  const int proj = tree.CurIdx;
+  const int proj = tree.curIdx;
   EXPECT_EQ(TreePath(tree, proj), dir() + "proj/");
   EXPECT_EQ(TreePath(tree, proj + 1), dir() + "proj/book/") << "a child";
   EXPECT_EQ(TreePath(tree, proj - 1), dir()) << "a level above";
@@ -121,7 +121,7 @@ TEST_F(DirTreeTest, FocusedEntriesGiveTheirPath) {
 TEST_F(DirTreeTest, EntriesAreDrawnAsATree) {
   DirTreeCollection tree("Drives");
   for (const char* level : {"/", "home", "ann"}) tree.insert(level);
-  tree.CurIdx = tree.count() - 1;
+  tree.curIdx = tree.count() - 1;
   for (const char* child : {"letters", "book", "book"}) tree.insert(child);
   struct Case {
     int item;
@@ -173,7 +173,7 @@ TEST_F(DirTreeTest, ChildrenAreTheDirectoriesThatCanBeListed) {
     (void)BuildDirTree(proj, *list);
     const DirTreeCollection& tree = *list->tree();
     std::vector<std::string> children;
-    for (int i = tree.CurIdx + 1; i < tree.count(); ++i) children.push_back(tree.at(i));
+    for (int i = tree.curIdx + 1; i < tree.count(); ++i) children.push_back(tree.at(i));
     return children == listable;
   })) << "a directory another user may not list is left out";
 }

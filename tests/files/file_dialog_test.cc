@@ -65,11 +65,11 @@ class FileDialogTest : public DialogTest {
 
   static std::vector<std::string> listed(FileDialog& dialog) {
     std::vector<std::string> names;
-    for (int i = 0; i < dialog.FileList->range; ++i) names.push_back(dialog.FileList->getText(i, 255));
+    for (int i = 0; i < dialog.fileList->range; ++i) names.push_back(dialog.fileList->getText(i, 255));
     return names;
   }
   static std::string focusedName(FileDialog& dialog) {
-    const FileRecord* record = dialog.FileList->focusedRecord();
+    const FileRecord* record = dialog.fileList->focusedRecord();
     return record ? record->name : std::string();
   }
   // Takes the queued keys, then Esc.
@@ -83,21 +83,21 @@ class FileDialogTest : public DialogTest {
 
 TEST_F(FileDialogTest, StartsInTheCurrentDirectoryWithTheGivenMask) {
   FileDialog* dialog = make("*.TEX");
-  EXPECT_EQ(TreePath(*dialog->Tree), proj());
-  EXPECT_EQ(dialog->Mask, "*.TEX");
-  EXPECT_EQ(dialog->NameLine->name(), proj() + "*.TEX");
+  EXPECT_EQ(TreePath(*dialog->tree), proj());
+  EXPECT_EQ(dialog->mask, "*.TEX");
+  EXPECT_EQ(dialog->nameLine->name(), proj() + "*.TEX");
   EXPECT_EQ(listed(*dialog), (std::vector<std::string>{"Notes.TEX", "main.tex"})) << "masks ignore case";
-  EXPECT_EQ(dialog->current, dialog->NameLine);
+  EXPECT_EQ(dialog->current, dialog->nameLine);
   delete dialog;
 
   dialog = make("");
-  EXPECT_EQ(dialog->Mask, "*.*") << "no name keeps the default mask";
+  EXPECT_EQ(dialog->mask, "*.*") << "no name keeps the default mask";
   EXPECT_EQ(listed(*dialog), (std::vector<std::string>{"Notes.TEX", "a.sty", "b.cls", "main.tex", "notes.txt"}))
       << "*.* lists no name without a dot";
   delete dialog;
 
   dialog = make(proj() + "main.tex", kSaveAsFlags);
-  EXPECT_EQ(dialog->NameLine->name(), proj() + "main.tex") << "a file name is preset";
+  EXPECT_EQ(dialog->nameLine->name(), proj() + "main.tex") << "a file name is preset";
   delete dialog;
 }
 
@@ -128,8 +128,8 @@ TEST_F(FileDialogTest, TypedNamesThatAreNoFileNavigate) {
     typeThenCancel(c.typed);
     backend_.pushAction([&] {
       checked = true;
-      EXPECT_EQ(TreePath(*dialog->Tree), c.tree);
-      EXPECT_EQ(dialog->Mask, c.mask);
+      EXPECT_EQ(TreePath(*dialog->tree), c.tree);
+      EXPECT_EQ(dialog->mask, c.mask);
       EXPECT_EQ(listed(*dialog), c.listed);
     });
     backend_.pushKey(ui::kbEsc);
@@ -191,15 +191,15 @@ TEST_F(FileDialogTest, MaskGroupsFilterAndTheirStatesAreKeptOnlyWhenAccepted) {
     FileDialog* dialog = make("*.TEX");
     EXPECT_EQ(listed(*dialog), (std::vector<std::string>{"Notes.TEX", "b.cls", "main.tex"}));
     backend_.pushAction([&] {
-      dialog->Masks->focusItemNum(1);
-      dialog->Masks->select();
+      dialog->masks->focusItemNum(1);
+      dialog->masks->select();
     });
     backend_.pushKey(ui::kbSpace);
     backend_.pushAction([&] {
       EXPECT_EQ(listed(*dialog), (std::vector<std::string>{"Notes.TEX", "a.sty", "b.cls", "main.tex"}));
-      EXPECT_EQ(dialog->NameLine->name(), proj() + "*.TEX");
+      EXPECT_EQ(dialog->nameLine->name(), proj() + "*.TEX");
       EXPECT_EQ(masks_, "*.BAT,*.STY,*.CLS;") << "nothing written while the dialog runs";
-      dialog->NameLine->setName("main.tex");
+      dialog->nameLine->setName("main.tex");
     });
     backend_.pushKey(c.accept ? ui::kbAltK : ui::kbEsc);
     EXPECT_EQ(run(dialog), c.accept ? std::uint16_t{config::cmOpenFile} : std::uint16_t{ui::cmCancel});
@@ -212,12 +212,12 @@ TEST_F(FileDialogTest, ADoubleClickAcceptsTheFileWithoutWritingTheStates) {
   masks_ = "*.STY,";
   FileDialog* dialog = make("*.TEX");
   backend_.pushAction([&] {
-    dialog->Masks->select();
-    dialog->Masks->selectItem(0);
-    dialog->FileList->select();
-    dialog->FileList->focusItemNum(2);
+    dialog->masks->select();
+    dialog->masks->selectItem(0);
+    dialog->fileList->select();
+    dialog->fileList->focusItemNum(2);
     EXPECT_EQ(focusedName(*dialog), "main.tex");
-    dialog->FileList->selectItem(2);
+    dialog->fileList->selectItem(2);
   });
   EXPECT_EQ(run(dialog), ui::cmOK);
   EXPECT_EQ(dialog->chosenName(), proj() + "main.tex");
@@ -245,10 +245,10 @@ TEST_F(FileDialogTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
     FileDialog* dialog = make(proj() + "main.tex", kSaveAsFlags);
     bool asked = false;
     backend_.pushAction([&] {
-      dialog->Masks->select();
-      dialog->Masks->selectItem(0);
-      dialog->NameLine->setName(c.typed);
-      dialog->NameLine->select();
+      dialog->masks->select();
+      dialog->masks->selectItem(0);
+      dialog->nameLine->setName(c.typed);
+      dialog->nameLine->select();
     });
     backend_.pushKey(ui::kbEnter);
     backend_.pushAction([&] { asked = screen().find("already exists") != std::string::npos; });
@@ -299,17 +299,17 @@ TEST_F(FileDialogTest, IncrementalSearchFocusesNames) {
     (void)platform::ChangeDirectory(file("search"));
     auto* dialog = new FileDialog("*", 202, 203, kOpenFlags, 100, &masks_);
     app_->desktop->insert(dialog);
-    dialog->FileList->select();
+    dialog->fileList->select();
     bool consumed = false;
     for (ui::KeyCode key : c.keys) {
       ui::Event event = key < 0x80 ? ui::Event::keyDown(ui::keyCodeOfChar(key), key) : ui::Event::keyDown(key);
-      dialog->FileList->handleEvent(event);
+      dialog->fileList->handleEvent(event);
       consumed = event.what == ui::evNothing;
     }
     EXPECT_EQ(focusedName(*dialog), c.focused);
-    EXPECT_EQ(dialog->FileList->SearchPos, c.searchPos);
+    EXPECT_EQ(dialog->fileList->searchPos, c.searchPos);
     EXPECT_EQ(consumed, c.lastConsumed);
-    EXPECT_EQ(dialog->NameLine->name(), file("search/") + c.focused) << "the name line follows";
+    EXPECT_EQ(dialog->nameLine->name(), file("search/") + c.focused) << "the name line follows";
     app_->desktop->destroy(dialog);
   }
 }
@@ -322,21 +322,21 @@ TEST_F(FileDialogTest, TheInformationPaneShowsWhereAndWhat) {
   masks_ = "*.STY,*.CLS;";
   FileDialog* dialog = make("*.TEX");
   app_->desktop->insert(dialog);
-  EXPECT_EQ(dialog->InfoPane->record(), nullptr);
+  EXPECT_EQ(dialog->infoPane->record(), nullptr);
   std::string shown = screen();
   EXPECT_NE(shown.find(" " + proj() + "{*.TEX,*.CLS}"), std::string::npos) << shown;
 
-  dialog->FileList->select();
-  dialog->FileList->focusItemNum(2);
+  dialog->fileList->select();
+  dialog->fileList->focusItemNum(2);
   ASSERT_EQ(focusedName(*dialog), "main.tex");
-  const FileRecord* record = dialog->FileList->focusedRecord();
-  EXPECT_EQ(FileInformationLine(*dialog->InfoPane->record()), "main.tex  5 bytes  March 15, 2024  12:34");
+  const FileRecord* record = dialog->fileList->focusedRecord();
+  EXPECT_EQ(FileInformationLine(*dialog->infoPane->record()), "main.tex  5 bytes  March 15, 2024  12:34");
   shown = screen();
   EXPECT_NE(shown.find(" main.tex  5 bytes  March 15, 2024  12:34"), std::string::npos) << shown;
 
-  dialog->Masks->select();
-  dialog->Masks->selectItem(0);
-  EXPECT_EQ(dialog->InfoPane->record(), nullptr) << "a mask change forgets the file";
+  dialog->masks->select();
+  dialog->masks->selectItem(0);
+  EXPECT_EQ(dialog->infoPane->record(), nullptr) << "a mask change forgets the file";
   shown = screen();
   EXPECT_NE(shown.find("{*.TEX,*.STY,*.CLS}"), std::string::npos) << shown;
 
@@ -373,12 +373,12 @@ TEST_F(FileDialogTest, MovingInTheTreeReadsFilesOnlyWhenAsked) {
     config::settings().EditorFlags = c.editorFlags;
     FileDialog* dialog = make("*.TEX");
     app_->desktop->insert(dialog);
-    dialog->Tree->select();
-    dialog->Tree->focusItemNum(dialog->Tree->tree()->CurIdx + 1);
-    EXPECT_EQ(TreePath(*dialog->Tree), proj() + "sub/");
+    dialog->tree->select();
+    dialog->tree->focusItemNum(dialog->tree->tree()->curIdx + 1);
+    EXPECT_EQ(TreePath(*dialog->tree), proj() + "sub/");
     EXPECT_EQ(listed(*dialog), c.listed);
-    EXPECT_EQ(dialog->FileList->getState(ui::sfDisabled), c.listed.empty()) << "an empty list is disabled";
-    EXPECT_EQ(dialog->NameLine->name(), proj() + "sub/*.TEX");
+    EXPECT_EQ(dialog->fileList->getState(ui::sfDisabled), c.listed.empty()) << "an empty list is disabled";
+    EXPECT_EQ(dialog->nameLine->name(), proj() + "sub/*.TEX");
     app_->desktop->destroy(dialog);
   }
 }
@@ -386,20 +386,20 @@ TEST_F(FileDialogTest, MovingInTheTreeReadsFilesOnlyWhenAsked) {
 TEST_F(FileDialogTest, EnteringTheTreesRootListsTheDrive) {
   FileDialog* dialog = make("*.TEX");
   backend_.pushAction([&] {
-    dialog->Tree->select();
-    dialog->Tree->focusItemNum(0);
+    dialog->tree->select();
+    dialog->tree->focusItemNum(0);
   });
   backend_.pushKey(ui::kbEnter);
   backend_.pushAction([&] {
-    const DirTreeCollection& tree = *dialog->Tree->tree();
+    const DirTreeCollection& tree = *dialog->tree->tree();
     ASSERT_EQ(tree.count(), 2);
     EXPECT_EQ(tree.at(1), "/");
     EXPECT_TRUE(listed(*dialog).empty());
-    EXPECT_EQ(dialog->current, dialog->Tree);
+    EXPECT_EQ(dialog->current, dialog->tree);
   });
   backend_.pushKey(ui::kbDown);
   backend_.pushKey(ui::kbEnter);
-  backend_.pushAction([&] { EXPECT_EQ(TreePath(*dialog->Tree), "/"); });
+  backend_.pushAction([&] { EXPECT_EQ(TreePath(*dialog->tree), "/"); });
   backend_.pushKey(ui::kbEsc);
   EXPECT_EQ(run(dialog), ui::cmCancel);
   delete dialog;
@@ -413,15 +413,15 @@ TEST_F(FileDialogTest, ADirectoryThatVanishesWhileOpenIsLeft) {
   backend_.pushAction([&] {
     std::remove(file("proj/gone/x.tex").c_str());
     rmdir(file("proj/gone").c_str());
-    dialog->NameLine->setName("x.tex");
+    dialog->nameLine->setName("x.tex");
   });
   backend_.pushKey(ui::kbEnter);
   backend_.pushAction([&] {
-    EXPECT_EQ(TreePath(*dialog->Tree), proj()) << "the tree ends above the vanished directory";
-    EXPECT_EQ(dialog->Mask, "x.tex");
+    EXPECT_EQ(TreePath(*dialog->tree), proj()) << "the tree ends above the vanished directory";
+    EXPECT_EQ(dialog->mask, "x.tex");
   });
   backend_.pushAction([&] {
-    dialog->Tree->select();
+    dialog->tree->select();
     ui::Event enter = ui::Event::command(config::cmEnterDir);
     dialog->handleEvent(enter);
   });
@@ -439,10 +439,10 @@ TEST_F(FileDialogTest, ADirectoryThatCannotBeReadListsNothing) {
   const std::string locked = proj() + "locked/";
   EXPECT_TRUE(platform_test::RunWithoutRoot([&] {
     FileDialog dialog(locked + "*.TEX", 202, 203, kOpenFlags, 100, nullptr);
-    return TreePath(*dialog.Tree) == locked && dialog.AllFiles->empty() &&
-           dialog.Tree->tree()->count() == dialog.Tree->tree()->CurIdx + 1 &&
-           dialog.FileList->getState(ui::sfDisabled) && dialog.Tree->getState(ui::sfSelected) == false &&
-           dialog.current == dialog.NameLine;
+    return TreePath(*dialog.tree) == locked && dialog.allFiles->empty() &&
+           dialog.tree->tree()->count() == dialog.tree->tree()->curIdx + 1 &&
+           dialog.fileList->getState(ui::sfDisabled) && dialog.tree->getState(ui::sfSelected) == false &&
+           dialog.current == dialog.nameLine;
   }));
 }
 
@@ -460,8 +460,8 @@ TEST_F(FileDialogTest, HostileNamesAreListedAndComeBackByteForByte) {
     auto* dialog = new FileDialog("*.tex", 202, 203, kOpenFlags, 100, &masks_);
     EXPECT_EQ(listed(*dialog), sorted) << "link loops and dangling links are not listed";
     backend_.pushAction([&] {
-      dialog->FileList->select();
-      dialog->FileList->focusItemNum(i);
+      dialog->fileList->select();
+      dialog->fileList->focusItemNum(i);
       (void)screen();
     });
     backend_.pushKey(ui::kbAltK);

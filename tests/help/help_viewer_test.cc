@@ -285,7 +285,7 @@ TEST_F(HelpViewerTest, HelpWindowIsNumberedAndListedWithTheOtherDesktopWindows) 
   auto* window = dynamic_cast<HelpWindow*>(app->desktop->current);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->number, 2);
-  EXPECT_EQ(editor::KindOfWindow(window), editor::WindowKind::help);
+  EXPECT_EQ(editor::KindOfWindow(window), editor::WindowKind::kHelp);
   EXPECT_EQ(editor::NextFreeWindowNumber(), 4);
   const std::vector<editor::WindowListEntry> entries = editor::WindowListEntries(*app->desktop);
   ASSERT_FALSE(entries.empty());

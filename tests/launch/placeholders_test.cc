@@ -141,7 +141,7 @@ TEST_F(PlaceholdersTest, SelfReferringSettingsStopAtTheNestingBound) {
   EXPECT_EQ(expand("%sm"), std::string(kMaxPlaceholderNesting, 'a'));
 
   settings.MFjobFile = "%sc";
-  context.EditorFileName = "%sm";
+  context.editorFileName = "%sm";
   EXPECT_EQ(expand("x%sm%sc%-smy"), "xy");
 
   settings.TeXDir = "/t%Pdt";
@@ -263,10 +263,10 @@ TEST_F(PlaceholdersTest, AnswersAreUserWordsButNamesInsideThemAreNot) {
 }
 
 TEST_F(PlaceholdersTest, ReadsErrorLineAndEditorFileNameFromTheContext) {
-  context.ErrorLine = "42";
+  context.errorLine = "42";
   EXPECT_EQ(expand("+%sj %sc"), "+42 /text/chap1.tex");
-  context.ErrorLine = "";
-  context.EditorFileName = "%p";
+  context.errorLine = "";
+  context.editorFileName = "%p";
   EXPECT_EQ(expand("+%-sj %sc"), " /text/book.tex");
 }
 

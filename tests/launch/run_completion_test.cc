@@ -83,8 +83,8 @@ class RunCompletionTest : public ::testing::Test {
   void TearDown() override {
     app.reset();
     installedRunContext() = RunContext();
-    placeholderContext().ErrorLine = "";
-    placeholderContext().EditorFileName = "%e";
+    placeholderContext().errorLine = "";
+    placeholderContext().editorFileName = "%e";
     logscan::ClearMessages();
     logscan::scanHooks() = logscan::ScanHooks();
     editor::SetMessageStepHook(nullptr);
@@ -251,7 +251,7 @@ TEST_F(RunCompletionTest, TheEAnswerOpensTheInternalEditorAtTheErrorWithTheLogBe
   EXPECT_EQ(s.CurrentFile.str(), part);
   // The document that was typeset stays the one TeX runs on.
   EXPECT_EQ(s.MainFile.str(), dir.file("main.tex"));
-  EXPECT_EQ(placeholderContext().ErrorLine.str(), "3");
+  EXPECT_EQ(placeholderContext().errorLine.str(), "3");
   const logscan::LogState& log = logscan::logState();
   EXPECT_EQ(log.CurrentMessage, static_cast<int>(log.MessageList.size()) - 1);
   editor::FileViewerWindow* logWindow = editor::FindFileViewer(dir.file("main.edit.250.log"));
@@ -316,12 +316,12 @@ TEST_F(RunCompletionTest, StartEditorOpensTheCurrentFileOrTheMainDocument) {
     return true;
   }));
   EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{config::kSlotEditor, SlotCommand(config::kSlotEditor)}}));
-  EXPECT_EQ(placeholderContext().EditorFileName.str(), "%e");
+  EXPECT_EQ(placeholderContext().editorFileName.str(), "%e");
   EXPECT_EQ(handedOver, 0);
 
   s.ProgramSlots.set(config::kSlotEditor, Entry("Vi", 0, "%sc"));
   EXPECT_TRUE(StartEditor(kMainFileLetter, false));
-  EXPECT_EQ(placeholderContext().EditorFileName.str(), "%p");
+  EXPECT_EQ(placeholderContext().editorFileName.str(), "%p");
   EXPECT_EQ(pending(), SlotCommand(config::kSlotEditor));
   EXPECT_EQ(words(), (std::vector<std::string>{"sh", dir.file("book.tex")}));
 }

@@ -29,7 +29,7 @@ struct SetupDialogsTest : setup::testing::DialogTest {
   // Expects the dialog still open with the cursor at pos in the field
   // holding text.
   void expectRefusedAt(const std::string& text, int pos = 0) {
-    backend.probe([this, text, pos] {
+    backend.probe([text, pos] {
       ui::InputLine* line = FocusedLine();
       ASSERT_NE(line, nullptr);
       EXPECT_EQ(line->text(), text);

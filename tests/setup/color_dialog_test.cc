@@ -34,20 +34,20 @@ TEST(ColorSelector, CursorKeysRunThroughTheGridColumnAfterColumn) {
     int from;
     int to;
   } cases[] = {
-      {"foreground up from 1", Kind::foreground, ui::kbUp, 1, 12},
-      {"foreground up from 0", Kind::foreground, ui::kbUp, 0, 15},
-      {"foreground up from 9", Kind::foreground, ui::kbUp, 9, 5},
-      {"foreground down from 14", Kind::foreground, ui::kbDown, 14, 3},
-      {"foreground down from 15", Kind::foreground, ui::kbDown, 15, 0},
-      {"foreground down from 2", Kind::foreground, ui::kbDown, 2, 6},
-      {"foreground left from 0", Kind::foreground, ui::kbLeft, 0, 15},
-      {"foreground right from 15", Kind::foreground, ui::kbRight, 15, 0},
-      {"foreground Ctrl-E is up", Kind::foreground, ui::kbCtrlE, 5, 1},
-      {"background up from 2", Kind::background, ui::kbUp, 2, 5},
-      {"background down from 6", Kind::background, ui::kbDown, 6, 3},
-      {"background down from 7", Kind::background, ui::kbDown, 7, 0},
-      {"background right from 7", Kind::background, ui::kbRight, 7, 0},
-      {"background left from 0", Kind::background, ui::kbLeft, 0, 7},
+      {"foreground up from 1", Kind::kForeground, ui::kbUp, 1, 12},
+      {"foreground up from 0", Kind::kForeground, ui::kbUp, 0, 15},
+      {"foreground up from 9", Kind::kForeground, ui::kbUp, 9, 5},
+      {"foreground down from 14", Kind::kForeground, ui::kbDown, 14, 3},
+      {"foreground down from 15", Kind::kForeground, ui::kbDown, 15, 0},
+      {"foreground down from 2", Kind::kForeground, ui::kbDown, 2, 6},
+      {"foreground left from 0", Kind::kForeground, ui::kbLeft, 0, 15},
+      {"foreground right from 15", Kind::kForeground, ui::kbRight, 15, 0},
+      {"foreground Ctrl-E is up", Kind::kForeground, ui::kbCtrlE, 5, 1},
+      {"background up from 2", Kind::kBackground, ui::kbUp, 2, 5},
+      {"background down from 6", Kind::kBackground, ui::kbDown, 6, 3},
+      {"background down from 7", Kind::kBackground, ui::kbDown, 7, 0},
+      {"background right from 7", Kind::kBackground, ui::kbRight, 7, 0},
+      {"background left from 0", Kind::kBackground, ui::kbLeft, 0, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

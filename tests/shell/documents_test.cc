@@ -89,7 +89,7 @@ class DocumentsTest : public files_test::DialogTest {
       files::FileDialog* dialog = runningDialog();
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->title, config::GetText(titleText));
-      EXPECT_EQ(dialog->NameLine->name(), name);
+      EXPECT_EQ(dialog->nameLine->name(), name);
       ++dialogs_;
     });
   }

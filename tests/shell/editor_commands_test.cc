@@ -48,7 +48,7 @@ struct EditorShellTest : testing::ShellHarness {
     ShellHarness::SetUp();
     dir.write("doc.tex", "\\section{One}\nfirst line\nsecond line\n");
     dir.write("main.tex", "\\input{doc}\n");
-    launch::placeholderContext().EditorFileName = "%e";
+    launch::placeholderContext().editorFileName = "%e";
   }
 };
 
@@ -60,7 +60,7 @@ TEST_F(EditorShellTest, CommandsOpenTheirWindows) {
     std::vector<ui::Event> events;
     std::string current;                  // the current window afterwards
     std::vector<std::array<int, 3>> runs;  // the programs run
-    std::string editorFile;               // EditorFileName afterwards
+    std::string editorFile;               // editorFileName afterwards
   } cases[] = {
       {"F4 edits the current file", kInternalEditor, "-N doc.tex", {Key(ui::kbF4)}, "edit doc.tex", {},
        "%e"},
@@ -85,14 +85,14 @@ TEST_F(EditorShellTest, CommandsOpenTheirWindows) {
     writeHomeConfig(kShippedTexts + c.settings);
     link.tail = c.tail;
     runs.clear();
-    launch::placeholderContext().EditorFileName = "%e";
+    launch::placeholderContext().editorFileName = "%e";
     for (const ui::Event& e : c.events) backend.push(e);
     std::string current;
     inspect = [&](ShellApp& app) { current = CurrentWindow(app); };
     runShell(false, 0, {cmAbout});
     EXPECT_EQ(current, c.current);
     EXPECT_EQ(runs, c.runs);
-    EXPECT_EQ(launch::placeholderContext().EditorFileName.view(), c.editorFile);
+    EXPECT_EQ(launch::placeholderContext().editorFileName.view(), c.editorFile);
   }
 }
 

@@ -36,14 +36,14 @@ TEST_F(ShellCommandsTest, CommandsStartTheirRuns) {
   };
   for (const Case& c : cases) {
     config::ResetSettings();
-    launch::placeholderContext().EditorFileName = "%e";
+    launch::placeholderContext().editorFileName = "%e";
     writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n" + c.settings + kEditorAndTeX);
     link.tail = "-N doc";
     runs.clear();
     backend.push(ui::Event::command(c.command));
     runShell(false, 0, {cmAbout});
     EXPECT_EQ(runs, c.runs) << c.name;
-    EXPECT_EQ(launch::placeholderContext().EditorFileName.view(), c.editorFile) << c.name;
+    EXPECT_EQ(launch::placeholderContext().editorFileName.view(), c.editorFile) << c.name;
   }
 }
 

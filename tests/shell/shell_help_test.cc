@@ -96,7 +96,7 @@ class ShellHelpTest : public testing::ShellHarness {
   // Runs a shell that answers every command itself.
   void run(bool restart) { runShell(restart, 0, {ui::cmQuit}); }
   // The topics of the help history, newest first, up to the first 0.
-  static std::vector<int> BackChain() {
+  static std::vector<int> backChain() {
     std::vector<int> topics;
     for (int i = 0; i < help::HelpHistory::kEntries; ++i) {
       const int topic = help::helpHistory().entry(i).Topic;
@@ -172,7 +172,7 @@ TEST_F(ShellHelpTest, HelpOnTheControlWordAtTheEditorsCursor) {
     }
     for (const ui::Event& e : events) backend.push(e);
     run(false);
-    EXPECT_EQ(BackChain(), c.chain);
+    EXPECT_EQ(backChain(), c.chain);
     EXPECT_TRUE(backend.showed(ShippedLine(static_cast<std::uint16_t>(c.chain.front()), 3)));
   }
 }
@@ -184,7 +184,7 @@ TEST_F(ShellHelpTest, HelpWindowComesBackAfterAProgramRun) {
   for (ui::KeyCode k : {ui::kbEsc, ui::kbShiftF1, ui::kbTab, ui::kbEnter}) backend.pushKey(k);
   run(false);
   const std::uint16_t section = IndexEntryAt(2);
-  ASSERT_EQ(BackChain(), (std::vector<int>{section, 1000, 0}));
+  ASSERT_EQ(backChain(), (std::vector<int>{section, 1000, 0}));
 
   help::helpHistory().clear();
   backend.screens.clear();

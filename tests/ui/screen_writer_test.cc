@@ -187,7 +187,7 @@ class ScreenWriterTest : public ::testing::Test {
   void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
 };
 
-enum class Uses { shift, writing, either };
+enum class Uses { kShift, kWriting, kEither };
 
 std::string inserted(const std::string& s, std::size_t at, const std::string& text) {
   return s.substr(0, at) + text + s.substr(at);
@@ -215,57 +215,57 @@ TEST_F(ScreenWriterTest, ChangedRowsEndUpAsAFreshRedrawShowsThem) {
     int row = 1;
   };
   const Case cases[] = {
-      {"insert at the start of a span", window(line), window("X" + line), Uses::shift},
-      {"insert in the middle", window(line), window(inserted(line, 30, "X")), Uses::shift},
-      {"insert near the end of the text", window(line), window(inserted(line, 62, "X")), Uses::writing},
-      {"delete at the start of a span", window(line), window(line.substr(1)), Uses::shift},
-      {"delete in the middle", window(line), window(deleted(line, 30, 1)), Uses::shift},
-      {"delete near the end of the text", window(line), window(deleted(line, 62, 1)), Uses::writing},
-      {"insert of a blank", window(line), window(inserted(line, 30, " ")), Uses::shift},
-      {"insert of three cells", window(line), window(inserted(line, 10, "XYZ")), Uses::shift},
-      {"delete of a word", window(line), window(deleted(line, 10, 6)), Uses::shift},
+      {"insert at the start of a span", window(line), window("X" + line), Uses::kShift},
+      {"insert in the middle", window(line), window(inserted(line, 30, "X")), Uses::kShift},
+      {"insert near the end of the text", window(line), window(inserted(line, 62, "X")), Uses::kWriting},
+      {"delete at the start of a span", window(line), window(line.substr(1)), Uses::kShift},
+      {"delete in the middle", window(line), window(deleted(line, 30, 1)), Uses::kShift},
+      {"delete near the end of the text", window(line), window(deleted(line, 62, 1)), Uses::kWriting},
+      {"insert of a blank", window(line), window(inserted(line, 30, " ")), Uses::kShift},
+      {"insert of three cells", window(line), window(inserted(line, 10, "XYZ")), Uses::kShift},
+      {"delete of a word", window(line), window(deleted(line, 10, 6)), Uses::kShift},
       {"insert that fills the text up to the scroll bar", window(line + "0123456789ABC"),
-       window(inserted(line, 5, "X") + "0123456789ABC"), Uses::shift},
+       window(inserted(line, 5, "X") + "0123456789ABC"), Uses::kShift},
       {"insert that pushes text out under the scroll bar", window(line + "0123456789ABCD"),
-       window(inserted(line, 5, "X") + "0123456789ABC"), Uses::shift},
+       window(inserted(line, 5, "X") + "0123456789ABC"), Uses::kShift},
       {"insert in a row that reaches the right margin", {full, "t"}, {inserted(full, 10, "X").substr(0, 80), "t"},
-       Uses::shift},
-      {"delete in a row that reaches the right margin", {full, "t"}, {deleted(full, 10, 1) + " ", "t"}, Uses::shift},
-      {"insert into coloured text", window(tex, texColours), window("X" + tex, "r" + texColours), Uses::shift},
-      {"delete in coloured text", window(tex, texColours), window(tex.substr(1), texColours.substr(1)), Uses::shift},
-      {"insert that recolours all that moves", window(line, "t"), window("%" + line, "g"), Uses::writing},
-      {"insert before wide characters", window(wide), window("X" + wide), Uses::shift},
-      {"insert of a wide character", window(line), window(inserted(line, 10, han)), Uses::shift},
-      {"delete of a wide character", window(inserted(line, 10, han)), window(line), Uses::shift},
+       Uses::kShift},
+      {"delete in a row that reaches the right margin", {full, "t"}, {deleted(full, 10, 1) + " ", "t"}, Uses::kShift},
+      {"insert into coloured text", window(tex, texColours), window("X" + tex, "r" + texColours), Uses::kShift},
+      {"delete in coloured text", window(tex, texColours), window(tex.substr(1), texColours.substr(1)), Uses::kShift},
+      {"insert that recolours all that moves", window(line, "t"), window("%" + line, "g"), Uses::kWriting},
+      {"insert before wide characters", window(wide), window("X" + wide), Uses::kShift},
+      {"insert of a wide character", window(line), window(inserted(line, 10, han)), Uses::kShift},
+      {"delete of a wide character", window(inserted(line, 10, han)), window(line), Uses::kShift},
       {"delete that would start inside a wide character", window("ab" + sun + line), window("abX" + line),
-       Uses::writing},
+       Uses::kWriting},
       {"insert that pushes a wide character out under the scroll bar", window(line + "0123456789AB" + sun),
-       window("X" + line + "0123456789AB"), Uses::either},
+       window("X" + line + "0123456789AB"), Uses::kEither},
       {"insert in front of a wide character at the right margin", {line + "0123456789ABCD" + sun, "t"},
-       {"X" + line + "0123456789ABCD", "t"}, Uses::either},
+       {"X" + line + "0123456789ABCD", "t"}, Uses::kEither},
       {"blanks erased up to a wide character", window(std::string(20, 'a') + sun + "tail"),
-       window(std::string(21, ' ') + "Xtail"), Uses::writing, withoutRepeat},
+       window(std::string(21, ' ') + "Xtail"), Uses::kWriting, withoutRepeat},
       {"a row written anew", window(line), window("THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG, THEN RUNS OFF"),
-       Uses::writing},
-      {"two changes far apart", window(line), window("T" + line.substr(1, line.size() - 2) + "N"), Uses::writing},
-      {"one changed cell", window(line), window(deleted(inserted(line, 30, "X"), 31, 1)), Uses::writing},
-      {"underlined text without colours moves", {"  " + line, "u"}, {"  X" + line, "u"}, Uses::shift, monochrome},
-      {"insert on a terminal without insert and delete", window(line), window("X" + line), Uses::writing,
+       Uses::kWriting},
+      {"two changes far apart", window(line), window("T" + line.substr(1, line.size() - 2) + "N"), Uses::kWriting},
+      {"one changed cell", window(line), window(deleted(inserted(line, 30, "X"), 31, 1)), Uses::kWriting},
+      {"underlined text without colours moves", {"  " + line, "u"}, {"  X" + line, "u"}, Uses::kShift, monochrome},
+      {"insert on a terminal without insert and delete", window(line), window("X" + line), Uses::kWriting,
        withoutInsertAndDelete},
       {"insert on a terminal that moves the cursor only in the normal rendition", window(tex, texColours),
-       window("X" + tex, "r" + texColours), Uses::shift, movingInNormalRenditionOnly},
-      {"insert on a terminal that cannot delete, inside a window", window(line), window("X" + line), Uses::either,
+       window("X" + tex, "r" + texColours), Uses::kShift, movingInNormalRenditionOnly},
+      {"insert on a terminal that cannot delete, inside a window", window(line), window("X" + line), Uses::kEither,
        withInsertOnly},
       {"insert on a terminal that cannot delete, up to the margin", {full, "t"},
-       {inserted(full, 10, "X").substr(0, 80), "t"}, Uses::shift, withInsertOnly},
+       {inserted(full, 10, "X").substr(0, 80), "t"}, Uses::kShift, withInsertOnly},
       {"delete in the bottom row of a terminal that scrolls there", {full, "t"}, {deleted(full, 10, 1) + "E", "t"},
-       Uses::shift, scrollingAtTheBottomRight, 2},
-      {"insert in the bottom row of a terminal that scrolls there", window(line), window("X" + line), Uses::shift,
+       Uses::kShift, scrollingAtTheBottomRight, 2},
+      {"insert in the bottom row of a terminal that scrolls there", window(line), window("X" + line), Uses::kShift,
        scrollingAtTheBottomRight, 2},
       {"bottom right cell of a terminal that scrolls there", {full, "t"},
-       {full.substr(0, 79) + "Z", std::string(79, 't') + "r"}, Uses::either, scrollingAtTheBottomRight, 2},
+       {full.substr(0, 79) + "Z", std::string(79, 't') + "r"}, Uses::kEither, scrollingAtTheBottomRight, 2},
       {"wide character at the bottom right of a terminal that scrolls there", {full, "t"},
-       {full.substr(0, 78) + sun, "t"}, Uses::either, scrollingAtTheBottomRight, 2},
+       {full.substr(0, 78) + sun, "t"}, Uses::kEither, scrollingAtTheBottomRight, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,10 +285,10 @@ TEST_F(ScreenWriterTest, ChangedRowsEndUpAsAFreshRedrawShowsThem) {
     EXPECT_EQ(fresh.model.error(), "");
     EXPECT_EQ(firstDifference(run.model, fresh.model), "");
 
-    if (c.uses != Uses::either) {
-      EXPECT_EQ(insertsOrDeletes(change), c.uses == Uses::shift) << change;
+    if (c.uses != Uses::kEither) {
+      EXPECT_EQ(insertsOrDeletes(change), c.uses == Uses::kShift) << change;
     }
-    if (c.uses == Uses::shift) {
+    if (c.uses == Uses::kShift) {
       // Worth it: shorter than writing the cells on the same terminal.
       Terminal plain = terminal;
       withoutInsertAndDelete(plain);
@@ -342,15 +342,15 @@ TEST_F(ScreenWriterTest, ScrolledRowsEndUpAsAFreshRedrawShowsThem) {
     void (*terminal)(Terminal&) = nullptr;
   };
   const Case cases[] = {
-      {"scrolled up by a line", document, 0, 3, 1, 3, Uses::shift},
-      {"scrolled down by a line", document, 5, 4, 4, 4, Uses::shift},
-      {"scrolled up by three lines", document, 0, 3, 3, 3, Uses::shift},
-      {"scrolled, the scroll bar's thumb moving", document, 0, 3, 1, 4, Uses::shift},
-      {"scrolled where the window reaches the bottom", document, 0, 3, 1, 3, Uses::shift, false},
-      {"scrolled down where the window reaches the bottom", document, 3, 3, 2, 3, Uses::shift, false},
-      {"scrolled through lines that occur twice", repetitive, 0, 3, 1, 3, Uses::shift},
-      {"a page further", document, 0, 3, 8, 6, Uses::writing},
-      {"scrolled on a terminal without insert and delete line", document, 0, 3, 1, 3, Uses::writing, true,
+      {"scrolled up by a line", document, 0, 3, 1, 3, Uses::kShift},
+      {"scrolled down by a line", document, 5, 4, 4, 4, Uses::kShift},
+      {"scrolled up by three lines", document, 0, 3, 3, 3, Uses::kShift},
+      {"scrolled, the scroll bar's thumb moving", document, 0, 3, 1, 4, Uses::kShift},
+      {"scrolled where the window reaches the bottom", document, 0, 3, 1, 3, Uses::kShift, false},
+      {"scrolled down where the window reaches the bottom", document, 3, 3, 2, 3, Uses::kShift, false},
+      {"scrolled through lines that occur twice", repetitive, 0, 3, 1, 3, Uses::kShift},
+      {"a page further", document, 0, 3, 8, 6, Uses::kWriting},
+      {"scrolled on a terminal without insert and delete line", document, 0, 3, 1, 3, Uses::kWriting, true,
        withoutInsertAndDeleteRows},
   };
   for (const Case& c : cases) {
@@ -368,10 +368,10 @@ TEST_F(ScreenWriterTest, ScrolledRowsEndUpAsAFreshRedrawShowsThem) {
     WriterRun fresh(terminal, size);
     fresh.show(after);
     EXPECT_EQ(firstDifference(run.model, fresh.model), "");
-    if (c.uses != Uses::either) {
-      EXPECT_EQ(insertsOrDeletesRows(change), c.uses == Uses::shift) << change;
+    if (c.uses != Uses::kEither) {
+      EXPECT_EQ(insertsOrDeletesRows(change), c.uses == Uses::kShift) << change;
     }
-    if (c.uses == Uses::shift) {
+    if (c.uses == Uses::kShift) {
       Terminal plain = terminal;
       withoutInsertAndDeleteRows(plain);
       WriterRun written(plain, size);
