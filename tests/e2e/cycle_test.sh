@@ -40,11 +40,6 @@ EOF
 # bottom frame line).
 editor_shows() { e2e_line_matches "═ $1 ═" && e2e_line_matches "═ $2:[0-9]+ ═"; }
 wait_editor_at() { e2e_wait_until editor_shows "$1" "$2" || e2e_fail "the editor is not at $1 line $2"; }
-close_message() {
-  e2e_wait_for "$(text 21)"
-  e2e_send Space
-  e2e_wait_gone "$(text 21)"
-}
 
 qb_start_terminal
 start_quillbox "$WORK" main.tex

@@ -12,23 +12,11 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-
-QUILLBOX=${1:?usage: documents_test.sh PATH_TO_QUILLBOX}
-DATA=$(dirname "$QUILLBOX")/data
-for f in QUILLBOX.TXT QUILLBOX.CFG; do
-  [ -f "$DATA/$f" ] || { echo "documents_test: $DATA/$f is missing" >&2; exit 1; }
-done
+. "$here/quillbox_lib.sh"
 
 e2e_init documents
+qb_init "${1:?usage: documents_test.sh PATH_TO_QUILLBOX}"
 E2E_TIMEOUT=10
-PIDFILE="$E2E_TMP/quillbox.pid"
-WORK="$E2E_TMP/work"
-
-step() { echo "== $*"; }
-# text N: message text N as the message file holds it (line N + 1).
-text() { sed -n "$(($1 + 1))p" "$DATA/QUILLBOX.TXT" | tr -d '\r'; }
-plain() { local t; t=$(text "$1"); echo "${t//\~/}"; }
-hot() { text "$1" | sed 's/^[^~]*~\(.\).*/\1/' | tr '[:upper:]' '[:lower:]'; }
 
 # A project: a main document whose hint lines name the plain TeX format and
 # the configuration file proj (beside it), two chapters, files of other
@@ -46,15 +34,9 @@ printf 'log\n' >"$WORK/main.log"
 printf 'inner\n' >"$WORK/sub/inner.tex"
 printf '[Quillbox V2.7]\r\n[Programs]\r\nTool Project tool=\r\n Program=true\r\n' >"$WORK/proj.CFG"
 
-e2e_start 80 25
-e2e_run "export XDG_CONFIG_HOME='$E2E_TMP/.config' XDG_CACHE_HOME='$E2E_TMP/.cache' XDG_RUNTIME_DIR='$E2E_TMP/run'"
-mkdir -p "$E2E_TMP/run"
-chmod 700 "$E2E_TMP/run"
-rm -f "$PIDFILE"
-e2e_run "clear; cd '$WORK' && echo \$\$ >'$PIDFILE' && '$QUILLBOX'; echo EXIT=\$?"
-e2e_wait_for "$(text 14)"
-e2e_send Enter
-e2e_wait_gone "$(text 14)"
+qb_start_terminal
+start_quillbox "$WORK"
+pass_banner
 
 # A name in the dialog's file list, between the tree's scroll bar and its own.
 lists() { local name=${1//./\\.}; e2e_line_matches "[░▲▼■]  $name +[░▲▼■]"; }
@@ -111,7 +93,7 @@ e2e_wait_for "$(text 200)"
 e2e_type "main.tex"
 e2e_send Enter
 e2e_wait_gone "$(text 200)"
-e2e_lacks "$(text 276 | sed 's/\\\\.*//')" || e2e_fail "the format hint named no format"
+e2e_lacks "$(plain 276)" || e2e_fail "the format hint named no format"
 e2e_send "M-$(hot 333)"
 e2e_wait_for "Project tool"
 e2e_send Escape
@@ -138,7 +120,6 @@ e2e_wait_for "═ $WORK/book.tex ═"
 cmp -s "$WORK/main.tex" "$WORK/book.tex" || e2e_fail "the main document was not saved as book.tex"
 
 e2e_send M-x
-e2e_wait_line '^EXIT=[0-9]+$'
-e2e_shows "EXIT=0" || e2e_fail "quillbox should have ended with status 0"
+expect_exit 0
 e2e_check_terminal_clean
 echo "PASS"

@@ -10,25 +10,14 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+. "$here/quillbox_lib.sh"
 
-QUILLBOX=${1:?usage: help_test.sh PATH_TO_QUILLBOX}
-DATA=$(dirname "$QUILLBOX")/data
 SOURCES="$here/../../data/help"
-for f in "$DATA/QUILLBOX.TXT" "$DATA/QUILLBOX.CFG" "$DATA/QUILLBOX.HLP" "$SOURCES/index.txt"; do
-  [ -f "$f" ] || { echo "help_test: $f is missing" >&2; exit 1; }
-done
-command -v perl >/dev/null 2>&1 || { echo "help_test: perl is not installed; skipping" >&2; exit 77; }
 
 e2e_init help
+qb_init "${1:?usage: help_test.sh PATH_TO_QUILLBOX}" QUILLBOX.HLP "$SOURCES/index.txt"
+command -v perl >/dev/null 2>&1 || { echo "help_test: perl is not installed; skipping" >&2; exit 77; }
 E2E_TIMEOUT=10
-PIDFILE="$E2E_TMP/quillbox.pid"
-WORK="$E2E_TMP/work"
-
-step() { echo "== $*"; }
-
-# text N: message text N as the message file holds it (line N + 1).
-text() { sed -n "$(($1 + 1))p" "$DATA/QUILLBOX.TXT" | tr -d '\r'; }
-hot() { text "$1" | sed 's/^[^~]*~\(.\).*/\1/' | tr '[:upper:]' '[:lower:]'; }
 
 # The lines of a topic of the help sources, named by number or by name,
 # without its .topic lines and comments.
@@ -81,36 +70,12 @@ help_frame() { e2e_screen | sed -n 4p; }
 expect_numbered() { help_frame | grep -qE -- " $(text 271) ═+$1═\[" || e2e_fail "the help window is not number $1"; }
 expect_unnumbered() { help_frame | grep -qE -- " $(text 271) ═+\[" || e2e_fail "the help window above a dialog has a number"; }
 
-cat >"$E2E_TMP/run_quillbox.sh" <<'EOF'
-ulimit -c 0
-echo $$ >"$1"
-shift
-exec "$@"
-EOF
-start_quillbox() {
-  local dir=$1
-  shift
-  rm -f "$PIDFILE"
-  e2e_run "clear; cd '$dir' && sh '$E2E_TMP/run_quillbox.sh' '$PIDFILE' '$QUILLBOX' $*; echo EXIT=\$?"
-  e2e_wait_until test -s "$PIDFILE" || e2e_fail "quillbox did not start"
-}
-shell_pid() {
-  local pid
-  for pid in $(e2e_children "$(cat "$PIDFILE")"); do
-    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qE -- '--(shell|restart)' && echo "$pid"
-  done
-}
-shell_restarted_from() { local now; now=$(shell_pid); [ -n "$now" ] && [ "$now" != "$1" ]; }
 quit() {
   e2e_send M-x
-  e2e_wait_line '^EXIT=[0-9]+$'
-  e2e_shows "EXIT=0" || e2e_fail "quillbox should have ended with status 0"
+  expect_exit 0
 }
 
-e2e_start 80 25
-e2e_run "export XDG_CONFIG_HOME='$E2E_TMP/.config' XDG_CACHE_HOME='$E2E_TMP/.cache' XDG_RUNTIME_DIR='$E2E_TMP/run'"
-mkdir -p "$E2E_TMP/run" "$WORK"
-chmod 700 "$E2E_TMP/run"
+qb_start_terminal
 # doc.tex for the editor, run.tex for TeX.
 printf '%s\n' '\includegraphics{figure}' '' '\section{Help}' >"$WORK/doc.tex"
 printf '%s\n' '\documentclass{article}' '\begin{document}' 'Text.' '\end{document}' >"$WORK/run.tex"
@@ -125,19 +90,17 @@ e2e_send S-F1
 wait_for_help "$(heading 1000)"
 e2e_send Escape
 e2e_wait_gone "$(heading 1000)"
-e2e_wait_for "$(text 14)"
-e2e_send Enter
-e2e_wait_gone "$(text 14)"
+pass_banner
 
 step "F1 on the desktop, in a menu and in the help window"
 e2e_send F1
 wait_for_help "$(heading 0)"
 expect_numbered 1
 e2e_send "M-$(hot 281)"
-e2e_wait_for "$(text 283 | tr -d '~')"
+e2e_wait_for "$(plain 283)"
 e2e_send F1                                  # on the menu's first entry
 wait_for_help "$(heading 7)"
-e2e_wait_gone "$(text 283 | tr -d '~')"
+e2e_wait_gone "$(plain 283)"
 e2e_send F1
 wait_for_help "$(heading 5)"
 
@@ -157,8 +120,7 @@ quit
 step "a help window is back after a TeX run"
 if command -v pdflatex >/dev/null 2>&1; then
   start_quillbox "$WORK" run.tex
-  e2e_wait_for "$(text 14)"
-  e2e_send Enter
+  pass_banner
   e2e_send S-F1
   wait_for_help "$(heading 1000)"
   before=$(shell_pid)

@@ -12,28 +12,18 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+. "$here/quillbox_lib.sh"
 
-QUILLBOX=${1:?usage: log_cycle_test.sh PATH_TO_QUILLBOX}
-DATA=$(dirname "$QUILLBOX")/data
-for f in QUILLBOX.TXT QUILLBOX.CFG qbtex; do
-  [ -f "$DATA/$f" ] || { echo "log_cycle_test: $DATA/$f is missing" >&2; exit 1; }
-done
 command -v pdflatex >/dev/null 2>&1 || { echo "log_cycle_test: pdflatex is not installed; skipping" >&2; exit 77; }
 
 e2e_init log_cycle
+qb_init "${1:?usage: log_cycle_test.sh PATH_TO_QUILLBOX}"
 E2E_TIMEOUT=10
-PIDFILE="$E2E_TMP/quillbox.pid"
-WORK="$E2E_TMP/work"
 MAIN="$WORK/main.tex"
 INTRO="$WORK/chap/intro.tex"
 PART="$WORK/my parts/second part.tex"
 
-step() { echo "== $*"; }
-# text N: message text N as the message file holds it (line N + 1).
-text() { sed -n "$(($1 + 1))p" "$DATA/QUILLBOX.TXT" | tr -d '\r'; }
-
-mkdir -p "$WORK/chap" "$WORK/my parts" "$E2E_TMP/run"
-chmod 700 "$E2E_TMP/run"
+mkdir -p "$WORK/chap" "$WORK/my parts"
 cat >"$MAIN" <<'EOF'
 \documentclass{article}
 \begin{document}
@@ -74,33 +64,12 @@ printf '%s\r\n' '[Quillbox V2.7]' '[Editor]' 'EditorFlags=529' '[Programs]' \
   'MFjob Font job=' " Program=$WORK/mfjob.sh" ' CmdLine=%sm' ' WorkDir=%Pp' ' Flags=0' \
   'Tool Make fonts=' " Program=$WORK/fonts.sh" ' WorkDir=%Pp' ' Flags=4' >"$WORK/QUILLBOX.CFG"
 
-cat >"$E2E_TMP/run_quillbox.sh" <<'EOF'
-ulimit -c 0
-echo $$ >"$1"
-shift
-exec "$@"
-EOF
-launcher_pid() { cat "$PIDFILE"; }
-shell_pid() {
-  local pid
-  for pid in $(e2e_children "$(launcher_pid)"); do
-    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qE -- '--(shell|restart)' && echo "$pid"
-  done
-}
-shell_restarted_from() { local now; now=$(shell_pid); [ -n "$now" ] && [ "$now" != "$1" ]; }
-
 # The editor window's title and its cursor's place (the indicator in its
 # bottom frame line), the log window's top row.
 editor_shows() { e2e_line_matches "═ $1 ═" && e2e_line_matches "═ $2:1 ═"; }
 wait_editor_at() { e2e_wait_until editor_shows "$1" "$2" || e2e_fail "the editor is not at $1 line $2"; }
 log_top_is() { e2e_screen | grep -A1 -F "─ $WORK/main.log ─" | tail -1 | grep -qF -- "$1"; }
 wait_log_top() { e2e_wait_until log_top_is "$1" || e2e_fail "the log window does not show \"$1\" on top"; }
-# Closes a message window (any key does).
-close_message() {
-  e2e_wait_for "$(text 21)"
-  e2e_send Space
-  e2e_wait_gone "$(text 21)"
-}
 # step_to KEY FILE LINE LOGTEXT: a Ctrl-Q step and where it lands.
 step_to() {
   e2e_send C-q "$1"
@@ -108,13 +77,9 @@ step_to() {
   wait_log_top "$4"
 }
 
-e2e_start 80 25
-e2e_run "export XDG_CONFIG_HOME='$E2E_TMP/.config' XDG_CACHE_HOME='$E2E_TMP/.cache' XDG_RUNTIME_DIR='$E2E_TMP/run'"
-e2e_run "clear; cd '$WORK' && sh '$E2E_TMP/run_quillbox.sh' '$PIDFILE' '$QUILLBOX' main.tex; echo EXIT=\$?"
-e2e_wait_until test -s "$PIDFILE" || e2e_fail "quillbox did not start"
-e2e_wait_for "$(text 14)"
-e2e_send Enter
-e2e_wait_gone "$(text 14)"
+qb_start_terminal
+start_quillbox "$WORK" main.tex
+pass_banner
 
 step "F6 runs TeX; Return at the first error, E at the second"
 first_shell=$(shell_pid)
@@ -176,6 +141,5 @@ wait_editor_at "$INTRO" 3
 e2e_lacks "ended with exit code" || e2e_fail "a run that succeeded was reported"
 
 e2e_send M-x
-e2e_wait_line '^EXIT=[0-9]+$'
-e2e_shows "EXIT=0" || e2e_fail "quillbox should have ended with status 0"
+expect_exit 0
 echo "PASS"

@@ -8,15 +8,18 @@
 
 step() { echo "== $*"; }
 
-# qb_init QUILLBOX: checks the shipped files and sets the places of a
-# fresh user: CONFIG_HOME, DESKTOP (the desktop file, in the TempDir of
-# the shipped configuration) and WORK, a directory for documents.
+# qb_init QUILLBOX [FILE...]: checks the shipped files, and each FILE a
+# test needs besides (a bare name in data/, else a path), and sets the
+# places of a fresh user: CONFIG_HOME, DESKTOP (the desktop file, in the
+# TempDir of the shipped configuration) and WORK, a directory for documents.
 qb_init() {
   QUILLBOX=$1
+  shift
   DATA=$(dirname "$QUILLBOX")/data
   local f
-  for f in QUILLBOX.TXT QUILLBOX.CFG qbtex sample.tex; do
-    [ -f "$DATA/$f" ] || { echo "$E2E_NAME: $DATA/$f is missing" >&2; exit 1; }
+  for f in QUILLBOX.TXT QUILLBOX.CFG qbtex sample.tex "$@"; do
+    [[ $f == */* ]] || f="$DATA/$f"
+    [ -f "$f" ] || { echo "$E2E_NAME: $f is missing" >&2; exit 1; }
   done
   PIDFILE="$E2E_TMP/quillbox.pid"
   CONFIG_HOME="$E2E_TMP/.config"
@@ -42,7 +45,9 @@ qb_start_terminal() {
 
 # text N: message text N as the message file holds it (line N + 1).
 text() { sed -n "$(($1 + 1))p" "$DATA/QUILLBOX.TXT" | tr -d '\r'; }
-plain() { local t; t=$(text "$1"); echo "${t//\~/}"; }
+# plain N: text N as the screen shows it on one line: without its
+# hot-letter and centring marks, up to its first line break.
+plain() { local t; t=$(text "$1"); t=${t//\~/}; t=${t//^/}; echo "${t%%\\\\*}"; }
 # hot N: the highlighted letter of text N, as Alt and that key would send it.
 hot() { text "$1" | sed 's/^[^~]*~\(.\).*/\1/' | tr '[:upper:]' '[:lower:]'; }
 
@@ -71,6 +76,14 @@ pass_banner() {
   e2e_wait_gone "$(text 14)"
 }
 
+# Closes a message window (any key does).
+close_message() {
+  e2e_wait_for "$(text 21)"
+  e2e_send Space
+  e2e_wait_gone "$(text 21)"
+}
+
+# expect_exit STATUS: quillbox has ended, with STATUS.
 expect_exit() {
   e2e_wait_line '^EXIT=[0-9]+$'
   e2e_shows "EXIT=$1" || e2e_fail "quillbox should have ended with status $1"

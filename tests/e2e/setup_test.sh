@@ -11,47 +11,16 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+. "$here/quillbox_lib.sh"
 
-QUILLBOX=${1:?usage: setup_test.sh PATH_TO_QUILLBOX PATH_TO_VANTORD}
 VANTORD=${2:?usage: setup_test.sh PATH_TO_QUILLBOX PATH_TO_VANTORD}
-DATA=$(dirname "$QUILLBOX")/data
-for f in QUILLBOX.TXT QUILLBOX.CFG sample.tex; do
-  [ -f "$DATA/$f" ] || { echo "setup_test: $DATA/$f is missing" >&2; exit 1; }
-done
-command -v perl >/dev/null 2>&1 || { echo "setup_test: perl is not installed; skipping" >&2; exit 77; }
 
 e2e_init setup
+qb_init "${1:?usage: setup_test.sh PATH_TO_QUILLBOX PATH_TO_VANTORD}"
+command -v perl >/dev/null 2>&1 || { echo "setup_test: perl is not installed; skipping" >&2; exit 77; }
 E2E_TIMEOUT=10
-PIDFILE="$E2E_TMP/quillbox.pid"
-WORK="$E2E_TMP/work"
 RUN="$E2E_TMP/run"
 
-step() { echo "== $*"; }
-# text N: message text N as the message file holds it (line N + 1), and
-# without its hot-letter and centring marks.
-text() { sed -n "$(($1 + 1))p" "$DATA/QUILLBOX.TXT" | tr -d '\r'; }
-plain() { local t; t=$(text "$1"); t=${t//\~/}; t=${t//^/}; echo "${t%%\\\\*}"; }
-hot() { text "$1" | sed 's/^[^~]*~\(.\).*/\1/' | tr '[:upper:]' '[:lower:]'; }
-
-cat >"$E2E_TMP/run_quillbox.sh" <<'EOF'
-ulimit -c 0
-echo $$ >"$1"
-shift
-exec "$@"
-EOF
-start_quillbox() {
-  rm -f "$PIDFILE"
-  e2e_run "clear; cd '$WORK' && sh '$E2E_TMP/run_quillbox.sh' '$PIDFILE' '$QUILLBOX' $*; echo EXIT=\$?"
-  e2e_wait_until test -s "$PIDFILE" || e2e_fail "quillbox did not start"
-}
-# The process in the shell role (the launcher's child).
-shell_pid() {
-  local pid
-  for pid in $(e2e_children "$(cat "$PIDFILE")"); do
-    { tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | grep -qE -- '--(shell|restart)' && echo "$pid"
-  done
-}
-shell_restarted_from() { local now; now=$(shell_pid); [ -n "$now" ] && [ "$now" != "$1" ]; }
 # A dialog's title as its frame shows it.
 title() { echo "═ $(plain "$1") ═"; }
 desktop_shown() { e2e_row_matches 1 '^(░){80}$'; }
@@ -89,10 +58,8 @@ run_first_tool() {
   e2e_send Enter
 }
 
-e2e_start 80 25
-e2e_run "export XDG_CONFIG_HOME='$E2E_TMP/.config' XDG_CACHE_HOME='$E2E_TMP/.cache' XDG_RUNTIME_DIR='$RUN'"
-mkdir -p "$WORK" "$RUN" "$E2E_TMP/bin"
-chmod 700 "$RUN"
+qb_start_terminal
+mkdir -p "$E2E_TMP/bin"
 # The shipped printers run lpr: this one writes down its arguments.
 printf '%s\n' '#!/bin/sh' 'printf "%s\\n" "$@" >printed.txt' >"$E2E_TMP/bin/lpr"
 chmod +x "$E2E_TMP/bin/lpr"
@@ -100,9 +67,8 @@ e2e_run "export PATH='$E2E_TMP/bin':\"\$PATH\""
 cp "$DATA/sample.tex" "$WORK/"
 
 step "first start on the sample document"
-start_quillbox sample.tex
-e2e_wait_for "$(text 14)"
-e2e_send Enter
+start_quillbox "$WORK" sample.tex
+pass_banner
 wait_for_desktop
 
 step "a tool added in Setup > Tools is in the Tools menu and runs"
@@ -226,8 +192,7 @@ wait_for_desktop
 
 step "Alt-X ends with 0 and the terminal clean"
 e2e_send M-x
-e2e_wait_line '^EXIT=[0-9]+$'
-e2e_shows "EXIT=0" || e2e_fail "quillbox should have ended with status 0"
+expect_exit 0
 e2e_check_terminal_clean
 
 echo "PASS"
