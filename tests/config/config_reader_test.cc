@@ -9,6 +9,8 @@
 
 #include "config/message_texts.h"
 #include "config_test_support.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -357,9 +359,10 @@ TEST(ConfigReaderTest, HugeFileIsReadLineByLine) {
 }
 
 TEST(ConfigReaderTest, ReadConfigClearsMasksUnlessKeepingChanges) {
-  std::string dir = config_test::ScratchDir("ReadConfigMasks");
+  test_support::ScratchDirectory scratch("ReadConfigMasks");
+  const std::string& dir = scratch.path();
   std::string name = dir + "/extra.cfg";
-  std::ofstream(name) << kHeader << "[Video]\nShadow=2\n";
+  test_support::WriteFile(name, kHeader + "[Video]\nShadow=2\n");
 
   Settings s;
   s.ChangedPrograms = 0x0001;
