@@ -13,6 +13,7 @@
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "logscan/log_messages.h"
+#include "support/environment_guard.h"
 #include "support/scratch_directory.h"
 #include "support/test_files.h"
 
@@ -126,11 +127,9 @@ TEST(DefaultWrapWidthsTest, AddTheMaxPrintLineOfTheEnvironment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(unset)");
-    if (c.value) setenv("max_print_line", c.value, 1);
-    else unsetenv("max_print_line");
+    test_support::EnvironmentGuard maxPrintLine("max_print_line", c.value);
     EXPECT_EQ(logscan::DefaultWrapWidths(), c.widths);
   }
-  unsetenv("max_print_line");
 }
 
 }  // namespace
