@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "config/config_commands.h"
 #include "config/config_reader.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 #include "ui/application.h"
 #include "ui/headless_backend.h"
 
@@ -15,17 +14,14 @@ namespace config {
 namespace {
 
 struct LoadFixture : ::testing::Test {
-  std::filesystem::path dir;
+  test_support::ScratchDirectory scratch{"qbload"};
   void SetUp() override {
     ResetSettings();
     UnloadTextFile();
-    dir = std::filesystem::temp_directory_path() / ("qbload-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   std::string write(const std::string& name, const std::string& text) {
-    std::ofstream((dir / name).string(), std::ios::binary) << text;
-    return (dir / name).string();
+    test_support::WriteFile(scratch.file(name), text);
+    return scratch.file(name);
   }
 };
 

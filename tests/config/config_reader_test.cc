@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <iterator>
 #include <functional>
 #include <sstream>
 #include <string>
 
 #include "config/message_texts.h"
 #include "config_test_support.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -259,10 +261,7 @@ TEST(ConfigReaderTest, ReadingSetsChangeMasks) {
 }
 
 TEST(ConfigReaderTest, OldHeadersConvertEditorFlagsAndAngleGroups) {
-  std::ifstream v25(config_test::FixturePath("old_v25.cfg"), std::ios::binary);
-  std::stringstream text25;
-  text25 << v25.rdbuf();
-  auto old25 = ReadText(text25.str());
+  auto old25 = ReadText(test_support::ReadFile(config_test::FixturePath("old_v25.cfg")));
   ASSERT_EQ(old25.result.errorText, 0);
   // 4660 is 0x1234: the low byte was the search options.
   EXPECT_EQ(old25.settings.EditorFlags, 0x1212);
@@ -279,12 +278,9 @@ TEST(ConfigReaderTest, OldHeadersConvertEditorFlagsAndAngleGroups) {
   EXPECT_EQ(old25.settings.ToolList.at(0)->Logfile, "run.log");
   EXPECT_EQ(old25.settings.ToolList.at(0)->CmdLine, "-v %s");
 
-  std::ifstream v26(config_test::FixturePath("old_v26.cfg"), std::ios::binary);
-  std::stringstream text26;
-  text26 << v26.rdbuf();
   Settings start;
   start.SearchFlags = 0xAB00;
-  auto old26 = config_test::ReadTextInto(text26.str(), start);
+  auto old26 = config_test::ReadTextInto(test_support::ReadFile(config_test::FixturePath("old_v26.cfg")), start);
   ASSERT_EQ(old26.result.errorText, 0);
   EXPECT_EQ(old26.settings.SearchFlags, 0xAB34);
   const config::ProgramEntry* tool = old26.settings.ToolList.at(0);
@@ -357,9 +353,10 @@ TEST(ConfigReaderTest, HugeFileIsReadLineByLine) {
 }
 
 TEST(ConfigReaderTest, ReadConfigClearsMasksUnlessKeepingChanges) {
-  std::string dir = config_test::ScratchDir("ReadConfigMasks");
+  test_support::ScratchDirectory scratch("ReadConfigMasks");
+  const std::string& dir = scratch.path();
   std::string name = dir + "/extra.cfg";
-  std::ofstream(name) << kHeader << "[Video]\nShadow=2\n";
+  test_support::WriteFile(name, kHeader + "[Video]\nShadow=2\n");
 
   Settings s;
   s.ChangedPrograms = 0x0001;

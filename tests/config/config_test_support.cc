@@ -1,6 +1,5 @@
 #include "config_test_support.h"
 
-#include <filesystem>
 #include <sstream>
 
 namespace config_test {
@@ -24,15 +23,6 @@ Reading ReadText(const std::string& text, int paletteSize) {
 
 std::string FixturePath(const std::string& name) {
   return std::string(QB_SOURCE_DIR) + "/tests/config/fixtures/" + name;
-}
-
-std::string ScratchDir(const std::string& testName) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::path(QB_BINARY_DIR) / "test_scratch" / "config" / testName;
-  std::error_code error;
-  fs::remove_all(dir, error);
-  fs::create_directories(dir);
-  return dir.string();
 }
 
 }  // namespace config_test

@@ -27,7 +27,4 @@ Reading ReadTextInto(const std::string& text, const config::Settings& start);
 // Path of a file under tests/config/fixtures.
 std::string FixturePath(const std::string& name);
 
-// A fresh empty directory for one test.
-std::string ScratchDir(const std::string& testName);
-
 }  // namespace config_test

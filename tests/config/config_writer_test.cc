@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +11,8 @@
 #include "config/config_reader.h"
 #include "config/syntax_chars.h"
 #include "config_test_support.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -275,8 +277,9 @@ TEST(ConfigWriterTest, DesktopFileKeepsItsBinaryPartAfterTheText) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), binary);
 
   // The same through a file stream, as the desktop loader reads it.
-  std::string name = config_test::ScratchDir("DesktopFile") + "/QUILLBOX.DSK";
-  std::ofstream(name, std::ios::binary) << out.str();
+  test_support::ScratchDirectory scratch("DesktopFile");
+  std::string name = scratch.file("QUILLBOX.DSK");
+  test_support::WriteFile(name, out.str());
   platform::ReadStream file;
   ASSERT_TRUE(file.open(name));
   Settings fromFile;
@@ -391,7 +394,8 @@ TEST(SyntaxCharsTest, EscapesAndLimits) {
 
 TEST(WriteConfigFileTest, ReplacesTheFileOrLeavesItAsItWas) {
   namespace fs = std::filesystem;
-  std::string dir = config_test::ScratchDir("WriteConfigFile");
+  test_support::ScratchDirectory scratch("WriteConfigFile");
+  const std::string& dir = scratch.path();
   std::string name = dir + "/QUILLBOX.CFG";
   Settings s = FullSettings();
 

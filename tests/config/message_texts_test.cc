@@ -5,27 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
+
 namespace {
 
-namespace fs = std::filesystem;
 using config::FormatString;
 using config::GetText;
 using config::LoadTextFile;
 using config::TextAddress;
 
 const std::string kShippedFile = std::string(QB_SOURCE_DIR) + "/data/QUILLBOX.TXT";
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The letter after the first "~" of a text, upper-cased; 0 when there is none.
 char HotLetter(const std::string& text) {
@@ -52,10 +46,6 @@ class MessageTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     config::UnloadTextFile();
-    dir_ = fs::path(QB_BINARY_DIR) / "test_scratch" / "message_texts" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
   }
   void TearDown() override {
     config::UnloadTextFile();
@@ -65,12 +55,12 @@ class MessageTextsTest : public ::testing::Test {
 
   // Writes a message file of exactly these bytes and returns its path.
   std::string writeFile(const std::string& name, const std::string& bytes) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::string path = scratch_.file(name);
+    test_support::WriteFile(path, bytes);
     return path;
   }
 
-  fs::path dir_;
+  test_support::ScratchDirectory scratch_{"message_texts"};
 };
 
 TEST_F(MessageTextsTest, OnlyTheBannerAndThreeErrorTextsExistBeforeAFileIsLoaded) {
@@ -140,8 +130,8 @@ TEST_F(MessageTextsTest, AFileOf64KiBOrMoreIsReadUpToItsLastText) {
 
 TEST_F(MessageTextsTest, AFailedLoadKeepsThePreviousTexts) {
   ASSERT_EQ(LoadTextFile(writeFile("good.txt", "kept\r\n")), 0);
-  EXPECT_EQ(LoadTextFile((dir_ / "missing.txt").string()), config::kTextFileNotFound);
-  EXPECT_EQ(LoadTextFile(dir_.string()), config::kTextFileNotFound);
+  EXPECT_EQ(LoadTextFile(scratch_.file("missing.txt")), config::kTextFileNotFound);
+  EXPECT_EQ(LoadTextFile(scratch_.path()), config::kTextFileNotFound);
   EXPECT_EQ(GetText(0), "kept");
 }
 
@@ -188,7 +178,7 @@ TEST(FormatStringTest, FormatsArgumentsAndSurvivesTextsThatDoNotFitThem) {
 }
 
 TEST(ShippedMessageFileTest, HasExactly400CrLfLinesOfAtMost255Characters) {
-  const std::string bytes = ReadBytes(kShippedFile);
+  const std::string bytes = test_support::ReadFile(kShippedFile);
   ASSERT_FALSE(bytes.empty()) << kShippedFile;
   ASSERT_TRUE(bytes.ends_with("\r\n"));
   int lines = 0;

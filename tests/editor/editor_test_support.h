@@ -3,7 +3,6 @@
 // editor's requests, and editors set up on a given text.
 
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,31 +42,8 @@ std::unique_ptr<editor::EditorView> MakeEditor(std::string_view text, editor::Te
 // The text with the cursor shown as "|" (and the selection as [ ]).
 std::string Show(const editor::EditorView& view);
 
-// A fresh directory under the build tree's temporary area, removed with
-// everything in it when the object goes.
-class TempDirectory {
- public:
-  explicit TempDirectory(std::string_view name);
-  ~TempDirectory();
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
-};
-
-// Runs check in a child process without root's rights when the tests run as
-// root (as they do in containers), so that file permissions hold; the
-// child's answer is the result.
-bool RunWithoutRoot(const std::function<bool()>& check);
-
-// Makes the file belong to the user RunWithoutRoot runs as (when root).
+// Makes the file belong to the user test_support::RunWithoutRoot runs as
+// (when root).
 void GiveAwayToUnprivileged(const std::string& path);
-
-// The permission bits of a file.
-unsigned FileMode(const std::string& path);
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, std::string_view content);
 
 }  // namespace editor_test

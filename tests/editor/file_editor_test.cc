@@ -15,6 +15,8 @@
 #include "editor/file_editor.h"
 #include "editor/memo_field.h"
 #include "editor_test_support.h"
+#include "support/other_user.h"
+#include "support/scratch_directory.h"
 #include "support/test_files.h"
 #include "ui/group.h"
 #include "ui/scroll_bar.h"
@@ -23,12 +25,12 @@
 namespace editor {
 namespace {
 
-using editor_test::FileMode;
-using editor_test::ReadFile;
 using editor_test::RecordingDialog;
-using editor_test::RunWithoutRoot;
-using editor_test::TempDirectory;
-using editor_test::WriteFile;
+using test_support::FileModeBits;
+using test_support::ReadFile;
+using test_support::RunWithoutRoot;
+using test_support::ScratchDirectory;
+using test_support::WriteFile;
 
 const ui::Rect kBounds(0, 0, 78, 20);
 
@@ -51,7 +53,7 @@ TEST_F(FileEditorTest, AnUneditedFileIsSavedByteForByte) {
       {"a line longer than the column range", std::string(1000, 'w') + "\n"},
       {"no line end at the end", "last line"},
   };
-  TempDirectory dir("bytes");
+  ScratchDirectory dir("bytes");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingDialog dialog;
@@ -68,7 +70,7 @@ TEST_F(FileEditorTest, AnUneditedFileIsSavedByteForByte) {
 }
 
 TEST_F(FileEditorTest, TheLargestFileIs65520Bytes) {
-  TempDirectory dir("limit");
+  ScratchDirectory dir("limit");
   std::string path = dir.file("big.tex");
   WriteFile(path, std::string(kMaxTextSize, 'x'));
   {
@@ -105,7 +107,7 @@ TEST_F(FileEditorTest, CapacityGrowsInSteps) {
 
 TEST_F(FileEditorTest, SavingKeepsThePreviousVersionAsBak) {
   config::settings().EditorFlags = config::kEditorMakeBackup;
-  TempDirectory dir("backup");
+  ScratchDirectory dir("backup");
   std::string path = dir.file("A.TEX");
   WriteFile(path, "first\n");
   FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
@@ -121,14 +123,14 @@ TEST_F(FileEditorTest, SavingKeepsThePreviousVersionAsBak) {
 }
 
 TEST_F(FileEditorTest, SavingKeepsPermissionsAndSurvivesAVanishedFile) {
-  TempDirectory dir("permissions");
+  ScratchDirectory dir("permissions");
   std::string path = dir.file("mode.tex");
   WriteFile(path, "x");
   std::filesystem::permissions(path, std::filesystem::perms(0640));
   FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
   editor.insertText("y", false);
   ASSERT_TRUE(editor.save());
-  EXPECT_EQ(FileMode(path), 0640u);
+  EXPECT_EQ(FileModeBits(path), 0640u);
   EXPECT_EQ(ReadFile(path), "yx");
 
   // The file is deleted behind the editor's back: saving creates it again.
@@ -140,7 +142,7 @@ TEST_F(FileEditorTest, SavingKeepsPermissionsAndSurvivesAVanishedFile) {
 
 TEST_F(FileEditorTest, AFileThatBecameUnreadableIsStillSaved) {
   config::settings().EditorFlags = config::kEditorMakeBackup;
-  TempDirectory dir("unreadable-later");
+  ScratchDirectory dir("unreadable-later");
   std::string path = dir.file("doc.tex");
   WriteFile(path, "before");
   editor_test::GiveAwayToUnprivileged(path);
@@ -160,7 +162,7 @@ TEST_F(FileEditorTest, AFileThatBecameUnreadableIsStillSaved) {
 }
 
 TEST_F(FileEditorTest, AReadOnlyDirectoryLeavesTheOldFileAndTheText) {
-  TempDirectory dir("readonly");
+  ScratchDirectory dir("readonly");
   std::string path = dir.file("keep.tex");
   WriteFile(path, "old content\n");
   std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
@@ -181,7 +183,7 @@ TEST_F(FileEditorTest, AReadOnlyDirectoryLeavesTheOldFileAndTheText) {
 // A file size limit makes the writing fail half-way, as a full disk would.
 TEST_F(FileEditorTest, AFullDiskLeavesTheOldFileAndTheText) {
   config::settings().EditorFlags = config::kEditorMakeBackup;
-  TempDirectory dir("full");
+  ScratchDirectory dir("full");
   std::string path = dir.file("keep.tex");
   WriteFile(path, "old content\n");
   RecordingDialog dialog;
@@ -216,10 +218,11 @@ TEST_F(FileEditorTest, AFullDiskLeavesTheOldFileAndTheText) {
 }
 
 TEST_F(FileEditorTest, AFileThatCannotBeReadIsNotTakenForANewOne) {
-  TempDirectory dir("unreadable");
+  ScratchDirectory dir("unreadable");
   std::string path = dir.file("secret.tex");
   WriteFile(path, "do not lose me");
   std::filesystem::permissions(path, std::filesystem::perms(0200));
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));  // only the file is closed
   bool behaved = RunWithoutRoot([&] {
     RecordingDialog dialog;
     FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
@@ -258,7 +261,7 @@ TEST_F(FileEditorTest, ClosingAChangedTextAsks) {
       {"untitled, a cancelled name keeps the window", true, {ui::cmYes}, {}, false,
        {kRequestSaveUntitled, kRequestSaveAsName}},
   };
-  TempDirectory dir("close");
+  ScratchDirectory dir("close");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(dir.file("named.tex"));
@@ -281,7 +284,7 @@ TEST_F(FileEditorTest, ClosingAChangedTextAsks) {
 }
 
 TEST_F(FileEditorTest, BlockFilesAreReadAtTheCursorAndWrittenFromTheSelection) {
-  TempDirectory dir("block");
+  ScratchDirectory dir("block");
   WriteFile(dir.file("part.tex"), "PART");
   FileEditor editor(kBounds, nullptr, nullptr, nullptr, "");
   editor.insertText("ab", false);
@@ -313,7 +316,7 @@ TEST_F(FileEditorTest, BlockFilesAreReadAtTheCursorAndWrittenFromTheSelection) {
 TEST_F(FileEditorTest, TheDesktopRecordBringsFileSelectionAndBookmarksBack) {
   ui::RegisterFrameworkStreamTypes();
   RegisterEditorStreamTypes();
-  TempDirectory dir("stream");
+  ScratchDirectory dir("stream");
   std::string path = dir.file("doc.tex");
   WriteFile(path, "line one\nline two\nline three\n");
 

@@ -20,6 +20,7 @@
 #include "regex/regex.h"
 #include "search_test_support.h"
 #include "setup/scripted_desktop.h"
+#include "support/test_files.h"
 #include "ui/cluster.h"
 #include "ui/history.h"
 #include "ui/window.h"
@@ -81,7 +82,7 @@ struct SearchDialogTest : setup::testing::DialogTest {
 };
 
 TEST_F(SearchDialogTest, SampleHeadingsOneAfterTheOther) {
-  EditorView* view = openEditor(editor_test::ReadFile(QB_SOURCE_DIR "/data/sample.tex"));
+  EditorView* view = openEditor(test_support::ReadFile(QB_SOURCE_DIR "/data/sample.tex"));
   SearchDialogHandler handler(*app.desktop);
   backend.pushText("\\\\section\\{[^}]*\\}");
   backend.pushKey(ui::altCodeOf('R'));

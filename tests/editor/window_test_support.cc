@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "editor/file_editor.h"
 #include "editor/window_services.h"
+#include "support/test_files.h"
 #include "ui/view_streams.h"
 
 namespace editor_test {
@@ -13,7 +14,7 @@ void WindowTest::SetUp() {
   ASSERT_EQ(config::LoadTextFile(QB_SOURCE_DIR "/data/QUILLBOX.TXT"), 0);
   ui::RegisterFrameworkStreamTypes();
   editor::RegisterWindowStreamTypes();
-  dir = std::make_unique<TempDirectory>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  dir = std::make_unique<test_support::ScratchDirectory>(::testing::UnitTest::GetInstance()->current_test_info()->name());
   dialog = std::make_unique<RecordingDialog>();
   app = std::make_unique<ui::Application>(backend);
   app->initScreen();
@@ -29,7 +30,7 @@ void WindowTest::TearDown() {
 
 std::string WindowTest::makeFile(std::string_view name, std::string_view content) {
   std::string path = dir->file(name);
-  WriteFile(path, content);
+  test_support::WriteFile(path, content);
   return path;
 }
 

@@ -12,6 +12,7 @@
 
 #include "editor/edit_window.h"
 #include "editor_test_support.h"
+#include "support/scratch_directory.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/headless_backend.h"
@@ -33,7 +34,7 @@ class WindowTest : public ::testing::Test {
 
   ui::HeadlessBackend backend{80, 25};
   std::unique_ptr<ui::Application> app;
-  std::unique_ptr<TempDirectory> dir;
+  std::unique_ptr<test_support::ScratchDirectory> dir;
   std::unique_ptr<RecordingDialog> dialog;
 };
 

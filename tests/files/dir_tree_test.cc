@@ -13,6 +13,7 @@
 #include "config/command_numbers.h"
 #include "files_test_support.h"
 #include "platform/paths.h"
+#include "support/other_user.h"
 #include "ui/group.h"
 
 namespace files {
@@ -166,7 +167,7 @@ TEST_F(DirTreeTest, ChildrenAreTheDirectoriesThatCanBeListed) {
   EXPECT_EQ(shape().children, expected);
 
   chmod(scratch_.path().c_str(), 0755);
-  EXPECT_TRUE(platform_test::RunWithoutRoot([&] {
+  EXPECT_TRUE(test_support::RunWithoutRoot([&] {
     ui::Group owner(ui::Rect(0, 0, 60, 20));
     auto* list = new DirTreeList(ui::Rect(0, 0, 30, 10), nullptr);
     owner.insert(list);

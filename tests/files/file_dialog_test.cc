@@ -24,6 +24,8 @@
 #include "files/mask_check_list.h"
 #include "files_test_support.h"
 #include "platform/current_directory.h"
+#include "support/environment_guard.h"
+#include "support/other_user.h"
 #include "ui/desktop.h"
 #include "ui/history.h"
 
@@ -315,7 +317,7 @@ TEST_F(FileDialogTest, IncrementalSearchFocusesNames) {
 }
 
 TEST_F(FileDialogTest, TheInformationPaneShowsWhereAndWhat) {
-  platform_test::ScopedEnvironment utc("TZ", "UTC");
+  test_support::EnvironmentGuard utc("TZ", "UTC");
   tzset();
   const struct timespec when[2] = {{1710506096, 0}, {1710506096, 0}};  // 2024-03-15 12:34:56 UTC
   ASSERT_EQ(utimensat(AT_FDCWD, file("proj/main.tex").c_str(), when, 0), 0);
@@ -437,7 +439,7 @@ TEST_F(FileDialogTest, ADirectoryThatCannotBeReadListsNothing) {
   chmod(file("proj/locked").c_str(), 0311);  // may enter, may not list
   chmod(scratch_.path().c_str(), 0755);
   const std::string locked = proj() + "locked/";
-  EXPECT_TRUE(platform_test::RunWithoutRoot([&] {
+  EXPECT_TRUE(test_support::RunWithoutRoot([&] {
     FileDialog dialog(locked + "*.TEX", 202, 203, kOpenFlags, 100, nullptr);
     return TreePath(*dialog.tree) == locked && dialog.allFiles->empty() &&
            dialog.tree->tree()->count() == dialog.tree->tree()->curIdx + 1 &&

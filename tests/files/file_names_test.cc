@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/platform_test_support.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
+
 
 namespace files {
 namespace {
@@ -14,15 +16,15 @@ namespace {
 class FileNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform_test::WriteTestFile(at("main.tex"), "x");
-    platform_test::WriteTestFile(at("my chap, part 1; draft=2 [a+b].tex"), "x");
+    test_support::WriteFile(at("main.tex"), "x");
+    test_support::WriteFile(at("my chap, part 1; draft=2 [a+b].tex"), "x");
     mkdir(at("sub").c_str(), 0755);
     symlink("loop", at("loop").c_str());
     symlink("none", at("dangling").c_str());
     symlink("sub", at("linked").c_str());
   }
   std::string at(std::string_view name) const { return scratch_.file(name); }
-  platform_test::ScratchDirectory scratch_;
+  test_support::ScratchDirectory scratch_;
 };
 
 TEST_F(FileNamesTest, ValidFileNames) {

@@ -6,6 +6,7 @@
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "platform/current_directory.h"
+#include "support/test_files.h"
 
 namespace files_test {
 
@@ -56,7 +57,7 @@ void DialogTest::makeDirectory(std::string_view name, unsigned mode) const {
 }
 
 void DialogTest::makeFile(std::string_view name, std::string_view content) const {
-  platform_test::WriteTestFile(file(name), content);
+  test_support::WriteFile(file(name), content);
 }
 
 void DialogTest::makeLink(std::string_view target, std::string_view name) const {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/platform_test_support.h"
+#include "support/scratch_directory.h"
 #include "ui/application.h"
 #include "ui/headless_backend.h"
 
@@ -51,7 +51,7 @@ class DialogTest : public ::testing::Test {
   // Draws the application and gives the screen as lines of text.
   std::string screen();
 
-  platform_test::ScratchDirectory scratch_;
+  test_support::ScratchDirectory scratch_;
   ScriptedBackend backend_{80, 25};
   std::unique_ptr<ui::Application> app_;
 

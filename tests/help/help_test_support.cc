@@ -1,15 +1,13 @@
 #include "help_test_support.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
 
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "help/help_history.h"
 #include "help/help_window.h"
 #include "help/show_help.h"
+#include "support/test_files.h"
 #include "tools/helpc/help_compiler.h"
 #include "ui/desktop.h"
 #include "ui/group.h"
@@ -66,9 +64,6 @@ void HelpTestApp::getEvent(ui::Event& event) {
 }
 
 void HelpHarness::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qbhelp-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
   config::ResetSettings();
   LoadShippedTexts();
   helpHistory().clear();
@@ -79,15 +74,12 @@ void HelpHarness::SetUp() {
 void HelpHarness::TearDown() {
   app.reset();
   config::UnloadTextFile();
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
 }
 
 void HelpHarness::useHelpSource(std::string_view source) {
   const Bytes bytes = CompiledHelp(source);
   const std::string name = file("HELP.HLP");
-  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+  test_support::WriteFile(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   config::settings().Helpfile = name;
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 
 #include "help/help_file.h"
 #include "help/help_viewer.h"
+#include "support/scratch_directory.h"
 #include "ui/application.h"
 #include "ui/headless_backend.h"
 
@@ -63,7 +63,7 @@ class HelpHarness : public ::testing::Test {
   void TearDown() override;
   // Writes the help file the Helpfile setting names.
   void useHelpSource(std::string_view source);
-  std::string file(const std::string& name) const { return (dir_ / name).string(); }
+  std::string file(const std::string& name) const { return scratch_.file(name); }
 
   // Hands a key or a click to the application and everything it posts in
   // turn, as its loop would.
@@ -83,7 +83,7 @@ class HelpHarness : public ::testing::Test {
   std::unique_ptr<HelpTestApp> app;
 
  private:
-  std::filesystem::path dir_;
+  test_support::ScratchDirectory scratch_{"qbhelp"};
 };
 
 }  // namespace help::testing

@@ -6,11 +6,11 @@
 
 #include "launch/program_runner.h"
 #include "launch/scratch_files.h"
+#include "support/environment_guard.h"
 
 namespace launch {
 namespace {
 
-using testing::ScopedVariable;
 using testing::ScratchFiles;
 
 // A scratch directory with a program on PATH, a file that is no program
@@ -24,12 +24,12 @@ class EntryChecksTest : public ::testing::Test {
   std::string fmt = files.directory("fmt");
   std::string sty = files.directory("sty");
   std::string nowhere = files.file("nowhere");
-  ScopedVariable path{"PATH", bin + ":/usr/bin:/bin"};
+  test_support::EnvironmentGuard path{"PATH", bin + ":/usr/bin:/bin"};
   config::Settings settings;
 };
 
 TEST_F(EntryChecksTest, ProgramFileIsFoundAsTheLauncherWillRunIt) {
-  ScopedVariable binVariable("QBTEST_BIN", bin);
+  test_support::EnvironmentGuard binVariable("QBTEST_BIN", bin);
   struct Case {
     std::string name;
     std::string text;
@@ -57,8 +57,8 @@ TEST_F(EntryChecksTest, ProgramFileIsFoundAsTheLauncherWillRunIt) {
 }
 
 TEST_F(EntryChecksTest, DirectoryListsTestTheirAbsoluteDirectories) {
-  ScopedVariable goodInputs("QBTEST_GOOD", fmt + ":" + sty);
-  ScopedVariable badInputs("QBTEST_BAD", fmt + ":" + nowhere);
+  test_support::EnvironmentGuard goodInputs("QBTEST_GOOD", fmt + ":" + sty);
+  test_support::EnvironmentGuard badInputs("QBTEST_BAD", fmt + ":" + nowhere);
   settings.MainFile = sty + "/book.tex";
   struct Case {
     std::string name;

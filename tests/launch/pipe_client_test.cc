@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <thread>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "launcher/launcher_block.h"
 #include "pipe/frame.h"
 #include "platform/local_socket.h"
+#include "support/test_files.h"
 #include "vantord/daemon_fixture.h"
 
 namespace launch {
@@ -88,10 +88,7 @@ class PipeClientTest : public vantord_test::DaemonTest {
 TEST_F(PipeClientTest, RunsComeBackWithTheirExitCodesOverOneConnection) {
   startServingDaemon();
   std::string noInterpreter = dir_.file("broken");
-  {
-    std::ofstream(noInterpreter) << "#!/nowhere/sh\n";
-    fs::permissions(noInterpreter, fs::perms::owner_all);
-  }
+  test_support::WriteFile(noInterpreter, "#!/nowhere/sh\n", 0700);
   struct Case {
     const char* name;
     std::string program;

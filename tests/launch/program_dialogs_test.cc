@@ -17,6 +17,7 @@
 #include "launch/scratch_files.h"
 #include "launch/tools_menu.h"
 #include "setup/scripted_desktop.h"
+#include "support/environment_guard.h"
 #include "ui/group.h"
 
 namespace launch {
@@ -37,7 +38,7 @@ struct ProgramDialogsTest : setup::testing::DialogTest {
   testing::ScratchFiles files;
   std::string bin = files.directory("bin");
   std::string tool = files.write("bin/mytool", 0755);
-  testing::ScopedVariable path{"PATH", bin + ":/usr/bin:/bin"};
+  test_support::EnvironmentGuard path{"PATH", bin + ":/usr/bin:/bin"};
   config::Settings& s = config::settings();
 
   void tab(int times) {

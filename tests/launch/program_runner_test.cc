@@ -1,13 +1,10 @@
 #include "launch/program_runner.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,9 @@
 #include "launcher/launcher_block.h"
 #include "platform/command_interpreter.h"
 #include "platform/execute_program.h"
+#include "support/environment_guard.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 #include "ui/application.h"
 #include "ui/headless_backend.h"
 
@@ -24,24 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 using config::ProgramEntry;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 // A document directory with a program that writes its arguments, one per
 // line between < and >, into the file named by $QB_ARGS_OUT.
 class ProgramRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qb-runner-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     writeProgram("args", "for a; do printf '<%s>\\n' \"$a\"; done > \"$QB_ARGS_OUT\"\n");
-    setenv("QB_ARGS_OUT", (dir_ / "args.out").c_str(), 1);
-    unsetenv("COMSPEC");
     ClearQueryCancelled();
 
     settings_.MainFile = (dir_ / "sample.tex").string();
@@ -67,15 +55,8 @@ class ProgramRunnerTest : public ::testing::Test {
       errors_.push_back(std::to_string(text) + ":" + argument);
     };
   }
-  void TearDown() override {
-    unsetenv("QB_ARGS_OUT");
-    fs::remove_all(dir_);
-  }
-
   void writeProgram(const std::string& name, const std::string& body) {
-    fs::path path = dir_ / name;
-    std::ofstream(path) << "#!/bin/sh\n" << body;
-    fs::permissions(path, fs::perms::owner_all);
+    test_support::WriteFile((dir_ / name).string(), "#!/bin/sh\n" + body, 0700);
   }
 
   ProgramEntry entry(const std::string& program, const std::string& cmdLine, std::uint16_t flags = 0) {
@@ -101,10 +82,13 @@ class ProgramRunnerTest : public ::testing::Test {
     platform::ProgramResult result = platform::ExecuteProgram(request);
     EXPECT_TRUE(result.started) << result.error;
     EXPECT_EQ(result.exitCode, 0);
-    return ReadFile(dir_ / "args.out");
+    return test_support::ReadFile((dir_ / "args.out").string());
   }
 
-  fs::path dir_;
+  test_support::ScratchDirectory scratch_{"qb-runner"};
+  fs::path dir_ = scratch_.path();
+  test_support::EnvironmentGuard argsOut_{"QB_ARGS_OUT", (dir_ / "args.out").c_str()};
+  test_support::EnvironmentGuard noInterpreter_{"COMSPEC", nullptr};
   config::Settings settings_;
   PlaceholderContext placeholders_;
   std::map<std::string, std::string> environment_;

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,6 +28,7 @@
 #include "launcher/launcher_block.h"
 #include "logscan/log_messages.h"
 #include "logscan/scan_log.h"
+#include "support/test_files.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/headless_backend.h"
@@ -94,7 +94,7 @@ class RunCompletionTest : public ::testing::Test {
 
   void writeFile(const std::string& name, const std::string& content) {
     fs::create_directories(fs::path(dir.file(name)).parent_path());
-    std::ofstream(dir.file(name), std::ios::binary) << content;
+    test_support::WriteFile(dir.file(name), content);
   }
   // The fixture's files copied into the scratch directory.
   void copyFixture(const std::string& fixture) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "launch/program_entry_dialog.h"
 #include "launch/scratch_files.h"
 #include "setup/scripted_desktop.h"
+#include "support/test_files.h"
 
 namespace launch {
 namespace {
@@ -230,7 +230,7 @@ TEST_F(SetupDialogsTest, DownOnTheEnvironmentFieldPicksAnEnvironment) {
 
 TEST_F(SetupDialogsTest, LanguageFilesMustExistAndTheMessageFileIsLoaded) {
   std::string messages = files.file("OTHER.TXT");
-  std::ofstream(messages) << "Ja\nNein\n";
+  test_support::WriteFile(messages, "Ja\nNein\n");
   std::string help = files.write("OTHER.HLP");
   s.Textfile = messages;
   s.Helpfile = files.file("MISSING.HLP");

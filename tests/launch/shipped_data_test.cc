@@ -2,11 +2,8 @@
 // document, as a new user gets them.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,9 @@
 #include "launcher/launcher_block.h"
 #include "platform/execute_program.h"
 #include "platform/program_search.h"
+#include "support/environment_guard.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace launch {
 namespace {
@@ -26,27 +26,14 @@ namespace fs = std::filesystem;
 
 const fs::path kDataDirectory = fs::path(QB_SOURCE_DIR) / "data";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 class ShippedDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qb-shipped-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    setenv("QUILLBOX_DATA", kDataDirectory.c_str(), 1);
     config::SetTextFileNameExpander([](const std::string& name) { return ExpandPlaceholders(name); });
   }
   void TearDown() override {
     config::SetTextFileNameExpander(nullptr);
     config::UnloadTextFile();
-    unsetenv("QUILLBOX_DATA");
-    fs::remove_all(dir_);
   }
 
   // Reads the shipped configuration; every error is a test failure.
@@ -66,7 +53,9 @@ class ShippedDataTest : public ::testing::Test {
     return platform::ExecuteProgram(request);
   }
 
-  fs::path dir_;
+  test_support::ScratchDirectory scratch_{"qb-shipped"};
+  fs::path dir_ = scratch_.path();
+  test_support::EnvironmentGuard dataDirectory_{"QUILLBOX_DATA", kDataDirectory.c_str()};
   config::Settings settings_;
 };
 
@@ -120,12 +109,13 @@ TEST_F(ShippedDataTest, TheConfigurationReadsWithoutErrorAndConfiguresTeXLive) {
 TEST_F(ShippedDataTest, TheTeXWrapperTranslatesTheExitCodeAndKeepsTheArguments) {
   // A stand-in for TeX that reports what it got and ends with the code in $1.
   fs::path tex = dir_ / "tex";
-  std::ofstream(tex) << "#!/bin/sh\n"
-                     << "printf '%s|%s\\n' \"$TEXEDIT\" \"$max_print_line\" > seen\n"
-                     << "for a; do printf '<%s>\\n' \"$a\"; done >> seen\n"
-                     << "[ \"$1\" = kill ] && kill -TERM $$\n"
-                     << "exit \"$1\"\n";
-  fs::permissions(tex, fs::perms::owner_all);
+  test_support::WriteFile(tex.string(),
+                          "#!/bin/sh\n"
+                          "printf '%s|%s\\n' \"$TEXEDIT\" \"$max_print_line\" > seen\n"
+                          "for a; do printf '<%s>\\n' \"$a\"; done >> seen\n"
+                          "[ \"$1\" = kill ] && kill -TERM $$\n"
+                          "exit \"$1\"\n",
+                          0700);
   std::string wrapper = (kDataDirectory / "qbtex").string();
   struct Case {
     std::string texExit;
@@ -137,7 +127,8 @@ TEST_F(ShippedDataTest, TheTeXWrapperTranslatesTheExitCodeAndKeepsTheArguments) 
         runWithoutInput({wrapper, tex.string(), c.texExit, "it's a 'test'.tex"}, dir_.string());
     ASSERT_TRUE(result.started) << result.error;
     EXPECT_EQ(result.exitCode, c.wrapperExit) << "TeX ended with " << c.texExit;
-    EXPECT_EQ(ReadFile(dir_ / "seen"), "true|250\n<" + c.texExit + ">\n<it's a 'test'.tex>\n");
+    EXPECT_EQ(test_support::ReadFile((dir_ / "seen").string()),
+              "true|250\n<" + c.texExit + ">\n<it's a 'test'.tex>\n");
   }
   platform::ProgramResult nothing = runWithoutInput({wrapper}, dir_.string());
   EXPECT_EQ(nothing.exitCode, 2);
@@ -168,9 +159,9 @@ TEST_F(ShippedDataTest, TheTeXCommandTypesetsTheSampleDocument) {
   EXPECT_EQ(words.back(), "sample.tex");
   platform::ProgramResult result = runWithoutInput(words, context.memory->get(launcher::kRunDirectory));
   ASSERT_TRUE(result.started) << result.error;
-  EXPECT_EQ(result.exitCode, 0) << ReadFile(dir_ / "sample.log");
+  EXPECT_EQ(result.exitCode, 0) << test_support::ReadFile((dir_ / "sample.log").string());
   EXPECT_TRUE(fs::exists(dir_ / "sample.pdf"));
-  EXPECT_EQ(ReadFile(dir_ / "sample.log").find("Warning"), std::string::npos);
+  EXPECT_EQ(test_support::ReadFile((dir_ / "sample.log").string()).find("Warning"), std::string::npos);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,8 @@
 #include "platform/command_words.h"
 #include "platform/environment.h"
 #include "platform/execute_program.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace launcher {
 namespace {
@@ -103,27 +103,16 @@ TEST(LauncherMemoryTest, ADamagedListReadsOnlyWhatIsThere) {
 
 std::string StandInPath() { return std::string(QB_BINARY_DIR) + "/bin/launcher_test_shell"; }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 class LauncherLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qb-launcher-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
     fs::create_directories(root_ / "data");
-    std::ofstream(root_ / "data" / "QUILLBOX.CFG") << "[Quillbox V2.7]\n";
+    test_support::WriteFile((root_ / "data" / "QUILLBOX.CFG").string(), "[Quillbox V2.7]\n");
     fs::create_directories(root_ / "work");
     variables_["QUILLBOX_HOME"] = (root_ / "home" / "quillbox").string();
     variables_["QUILLBOX_DATA"] = (root_ / "data").string();
     variables_["QB_TEST_LOG"] = log().string();
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   fs::path log() const { return root_ / "log"; }
   std::vector<std::string> logLines() const {
@@ -176,7 +165,8 @@ class LauncherLoopTest : public ::testing::Test {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
   }
 
-  fs::path root_;
+  test_support::ScratchDirectory scratch_{"qb-launcher"};
+  fs::path root_ = scratch_.path();
   std::map<std::string, std::string> variables_;
 };
 
@@ -189,14 +179,14 @@ TEST_F(LauncherLoopTest, FirstStartHandsOverTheArgumentsAndSeedsTheConfiguration
   std::string home = (root_ / "home" / "quillbox").string() + "/";
   EXPECT_EQ(lines[0], "first -E \"my file.tex\" \"it's.tex\"|" + (root_ / "data").string() + "|" + home);
   fs::path copied = root_ / "home" / "quillbox" / "QUILLBOX.CFG";
-  EXPECT_EQ(ReadFile(copied), "[Quillbox V2.7]\n");
+  EXPECT_EQ(test_support::ReadFile(copied.string()), "[Quillbox V2.7]\n");
   EXPECT_EQ(fs::status(copied).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(fs::status(copied.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
 
   // The user's own configuration is never replaced.
-  std::ofstream(copied) << "mine\n";
+  test_support::WriteFile(copied.string(), "mine\n", 0600);
   EXPECT_EQ(runQuillbox({}), 2);
-  EXPECT_EQ(ReadFile(copied), "mine\n");
+  EXPECT_EQ(test_support::ReadFile(copied.string()), "mine\n");
 }
 
 TEST_F(LauncherLoopTest, RunsThePreparedProgramAndRestartsTheShellWithItsExitCode) {
@@ -214,10 +204,10 @@ TEST_F(LauncherLoopTest, RunsThePreparedProgramAndRestartsTheShellWithItsExitCod
   EXPECT_EQ(lines[1], "restart 7|");
   EXPECT_EQ(lines[2], "restart 0|");
   // The environment block is the whole environment of the run.
-  EXPECT_EQ(ReadFile(work / "out"), "1 2 none\n" + work.string() + "\n");
+  EXPECT_EQ(test_support::ReadFile((work / "out").string()), "1 2 none\n" + work.string() + "\n");
   // Without a block the program gets the launcher's environment, which
   // names the data directory but not the shell's block.
-  EXPECT_EQ(ReadFile(work / "own"), (root_ / "data").string() + " closed\n");
+  EXPECT_EQ(test_support::ReadFile((work / "own").string()), (root_ / "data").string() + " closed\n");
 }
 
 TEST_F(LauncherLoopTest, ASignalOrAMissingProgramGivesADefinedExitCode) {
@@ -244,7 +234,7 @@ TEST_F(LauncherLoopTest, TerminationWaitsForTheRunAndEndsTheLoop) {
   variables_["QB_TEST_RUN1"] = "/bin/sh|-c|kill -TERM $PPID; sleep 0.2; echo done > after";
   variables_["QB_TEST_DIR1"] = work.string();
   EXPECT_EQ(runQuillbox({}), 128 + SIGTERM);
-  EXPECT_EQ(ReadFile(work / "after"), "done\n");
+  EXPECT_EQ(test_support::ReadFile((work / "after").string()), "done\n");
   EXPECT_EQ(logLines().size(), 1u);
 
   fs::remove(log());
@@ -252,7 +242,7 @@ TEST_F(LauncherLoopTest, TerminationWaitsForTheRunAndEndsTheLoop) {
       "/bin/sh|-c|trap 'echo caught > signalled; exit 5' HUP; kill -HUP $PPID; "
       "i=0; while [ $i -lt 50 ]; do sleep 0.05; i=$((i + 1)); done; exit 9";
   EXPECT_EQ(runQuillboxAsJob(), 128 + SIGHUP);
-  EXPECT_EQ(ReadFile(work / "signalled"), "caught\n");
+  EXPECT_EQ(test_support::ReadFile((work / "signalled").string()), "caught\n");
   EXPECT_EQ(logLines().size(), 1u);
 }
 

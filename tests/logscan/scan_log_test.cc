@@ -13,17 +13,19 @@
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "logscan/log_messages.h"
-#include "platform/platform_test_support.h"
+#include "support/environment_guard.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace {
 
-using platform_test::ScratchDirectory;
+using test_support::ScratchDirectory;
 
 // Writes a file below the scratch directory, making its directories.
 std::string Write(const ScratchDirectory& scratch, const std::string& name, std::string_view content) {
   std::string path = scratch.file(name);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  platform_test::WriteTestFile(path, content);
+  test_support::WriteFile(path, content);
   return path;
 }
 
@@ -125,11 +127,9 @@ TEST(DefaultWrapWidthsTest, AddTheMaxPrintLineOfTheEnvironment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(unset)");
-    if (c.value) setenv("max_print_line", c.value, 1);
-    else unsetenv("max_print_line");
+    test_support::EnvironmentGuard maxPrintLine("max_print_line", c.value);
     EXPECT_EQ(logscan::DefaultWrapWidths(), c.widths);
   }
-  unsetenv("max_print_line");
 }
 
 }  // namespace

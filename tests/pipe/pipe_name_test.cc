@@ -7,11 +7,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 
 #include "pipe/named_pipe.h"
 #include "pipe/pipe_name.h"
 #include "support/environment_guard.h"
+#include "support/scratch_directory.h"
 
 namespace namedpipe {
 namespace {
@@ -56,10 +56,9 @@ TEST_F(RuntimeDirTest, PipeNamesLeadIntoTheUserSocketDirectory) {
 }
 
 TEST_F(RuntimeDirTest, BothEndsMeetInAPrivateDirectory) {
-  char base[] = "/tmp/pipe-name-test-XXXXXX";
-  ASSERT_NE(::mkdtemp(base), nullptr);
-  ::setenv("XDG_RUNTIME_DIR", base, 1);
-  const std::string own = std::string(base) + "/quillbox";
+  test_support::ScratchDirectory base("pipe-name-test");
+  ::setenv("XDG_RUNTIME_DIR", base.path().c_str(), 1);
+  const std::string own = base.file("quillbox");
 
   platform::ListenResult server = CreateNamedPipe("/pipe/t.qb");
   ASSERT_TRUE(server.status.ok()) << server.status.call << " " << server.status.code;
@@ -78,8 +77,6 @@ TEST_F(RuntimeDirTest, BothEndsMeetInAPrivateDirectory) {
   EXPECT_EQ(CreateNamedPipe("/pipe/u.qb").status.code, EPERM);
 
   server.listener.close();
-  std::error_code ignored;
-  std::filesystem::remove_all(base, ignored);
 }
 
 TEST(WriteFrame, RefusesATextTooLongForAFrame) {

@@ -3,7 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "platform/platform_test_support.h"
+#include "support/environment_guard.h"
 
 namespace platform {
 namespace {
@@ -26,13 +26,13 @@ TEST(Clock, TicksAreMonotonicAndTimesInRange) {
 
 TEST(Clock, ConvertsToLocalTime) {
   {
-    platform_test::ScopedEnvironment zone("TZ", "UTC");
+    test_support::EnvironmentGuard zone("TZ", "UTC");
     tzset();
     EXPECT_EQ(ToLocalDateTime(0), (LocalDateTime{1970, 1, 1, 0, 0, 0}));
     EXPECT_EQ(ToLocalDateTime(951782400), (LocalDateTime{2000, 2, 29, 0, 0, 0}));
   }
   {
-    platform_test::ScopedEnvironment zone("TZ", "CET-1");
+    test_support::EnvironmentGuard zone("TZ", "CET-1");
     tzset();
     EXPECT_EQ(ToLocalDateTime(0), (LocalDateTime{1970, 1, 1, 1, 0, 0}));
   }
@@ -40,8 +40,8 @@ TEST(Clock, ConvertsToLocalTime) {
 }
 
 TEST(Environment, LooksUpExactNames) {
-  platform_test::ScopedEnvironment set("QUILLBOX_TEST_VAR", "a=b c");
-  platform_test::ScopedEnvironment empty("QUILLBOX_TEST_EMPTY", "");
+  test_support::EnvironmentGuard set("QUILLBOX_TEST_VAR", "a=b c");
+  test_support::EnvironmentGuard empty("QUILLBOX_TEST_EMPTY", "");
   EXPECT_EQ(EnvironmentVariable("QUILLBOX_TEST_VAR"), "a=b c");
   EXPECT_EQ(EnvironmentVariable("QUILLBOX_TEST_EMPTY"), "");
   EXPECT_EQ(EnvironmentVariable("quillbox_test_var"), std::nullopt) << "letter case counts";

@@ -8,7 +8,9 @@
 
 #include "platform/command_interpreter.h"
 #include "platform/execute_program.h"
-#include "platform/platform_test_support.h"
+#include "support/environment_guard.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace platform {
 namespace {
@@ -100,11 +102,11 @@ TEST(QuoteForShell, SingleQuotesEveryCharacter) {
 TEST(InterpreterWords, UseComspecOrTheSystemShell) {
   ShellCommand command{"echo \"${1}\"", {"v"}};
   {
-    platform_test::ScopedEnvironment comspec("COMSPEC", nullptr);
+    test_support::EnvironmentGuard comspec("COMSPEC", nullptr);
     EXPECT_EQ(GetCommandInterpreter().program, "/bin/sh");
     EXPECT_EQ(InterpreterWords(command), (Words{"/bin/sh", "-c", "echo \"${1}\"", "sh", "v"}));
   }
-  platform_test::ScopedEnvironment comspec("COMSPEC", "/bin/bash");
+  test_support::EnvironmentGuard comspec("COMSPEC", "/bin/bash");
   EXPECT_EQ(GetCommandInterpreter().program, "/bin/bash");
   EXPECT_EQ(GetCommandInterpreter().commandSwitch, "-c");
 }
@@ -119,16 +121,16 @@ class ShellCommandTest : public ::testing::Test {
     request.workingDirectory = scratch_.path();
     ProgramResult result = ExecuteProgram(request);
     EXPECT_TRUE(result.started) << result.error;
-    return platform_test::ReadTestFile(scratch_.file("out"));
+    return test_support::ReadFile(scratch_.file("out"));
   }
   // True when the command made any file besides "out".
   bool planted() {
-    Words names = platform_test::DirectoryNames(scratch_.path());
+    Words names = test_support::DirectoryNames(scratch_.path());
     return !names.empty() && names != Words{"out"};
   }
 
-  platform_test::ScopedEnvironment comspec_{"COMSPEC", nullptr};
-  platform_test::ScratchDirectory scratch_;
+  test_support::EnvironmentGuard comspec_{"COMSPEC", nullptr};
+  test_support::ScratchDirectory scratch_;
 };
 
 TEST_F(ShellCommandTest, InsertedNamesReachTheProgramUnchangedInEveryQuoting) {
@@ -176,7 +178,7 @@ TEST_F(ShellCommandTest, NestedSyntaxTheUserWroteCannotRunInsertedText) {
 
 TEST_F(ShellCommandTest, QuotingIsFollowedIntoSubstitutionsAndDollarStrings) {
   // A file beside the command that a split and globbed name would pull in.
-  platform_test::WriteTestFile(scratch_.file("other.tex"), "");
+  test_support::WriteFile(scratch_.file("other.tex"), "");
   struct Case {
     const char* label;
     const char* interpreter;  // nullptr: the system shell
@@ -204,7 +206,7 @@ TEST_F(ShellCommandTest, QuotingIsFollowedIntoSubstitutionsAndDollarStrings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     if (c.interpreter && access(c.interpreter, X_OK) != 0) continue;
-    platform_test::ScopedEnvironment comspec("COMSPEC", c.interpreter);
+    test_support::EnvironmentGuard comspec("COMSPEC", c.interpreter);
     EXPECT_EQ(run(c.segments), c.expected);
     std::remove(scratch_.file("out").c_str());
   }
@@ -235,7 +237,7 @@ TEST_F(ShellCommandTest, TypedWordsAreSplitButNeverSyntax) {
 TEST_F(ShellCommandTest, QuotedValuesSurviveTheShell) {
   for (const char* value : {"it's a 'test'.tex", "a;touch pwned", ""}) {
     run({User("printf '%s\\n' " + QuoteForShell(value) + " > out")});
-    EXPECT_EQ(platform_test::ReadTestFile(scratch_.file("out")), std::string(value) + "\n");
+    EXPECT_EQ(test_support::ReadFile(scratch_.file("out")), std::string(value) + "\n");
     EXPECT_FALSE(planted()) << value;
   }
 }

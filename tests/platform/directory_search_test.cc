@@ -9,22 +9,26 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/platform_test_support.h"
+#include "support/environment_guard.h"
+#include "support/other_user.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
+
 
 namespace platform {
 namespace {
 
-using platform_test::ScratchDirectory;
-using platform_test::WriteTestFile;
+using test_support::ScratchDirectory;
+using test_support::WriteFile;
 
 // A directory holding one entry of every kind the search tells apart.
 class DirectorySearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteTestFile(scratch_.file("main.tex"), "hello");
-    WriteTestFile(scratch_.file("Notes.TEX"), "");
-    WriteTestFile(scratch_.file(".hidden.tex"), "x");
-    WriteTestFile(scratch_.file("Makefile"), "");
+    WriteFile(scratch_.file("main.tex"), "hello");
+    WriteFile(scratch_.file("Notes.TEX"), "");
+    WriteFile(scratch_.file(".hidden.tex"), "x");
+    WriteFile(scratch_.file("Makefile"), "");
     mkdir(scratch_.file("sub").c_str(), 0755);
     mkdir(scratch_.file(".git").c_str(), 0755);
     mkfifo(scratch_.file("pipe").c_str(), 0644);
@@ -88,10 +92,10 @@ TEST_F(DirectorySearchTest, ListingByNameTellsDirectoriesFromFilesAndFollowsLink
 }
 
 TEST_F(DirectorySearchTest, ReadOnlyMeansTheUserMayNotWrite) {
-  WriteTestFile(scratch_.file("locked.tex"), "", 0444);
+  WriteFile(scratch_.file("locked.tex"), "", 0444);
   chmod(scratch_.path().c_str(), 0755);
   std::string locked = scratch_.file("locked.tex");
-  EXPECT_TRUE(platform_test::RunWithoutRoot([&] {
+  EXPECT_TRUE(test_support::RunWithoutRoot([&] {
     std::optional<FileInfo> info = GetFileInfo(locked);
     return info && info->attributes == (kAttrArchive | kAttrReadOnly);
   }));
@@ -105,7 +109,7 @@ TEST_F(DirectorySearchTest, FileInfoGivesSizeTimeAndKind) {
   struct timespec times[2] = {{when, 0}, {when, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, scratch_.file("main.tex").c_str(), times, 0), 0);
   {
-    platform_test::ScopedEnvironment utc("TZ", "UTC");
+    test_support::EnvironmentGuard utc("TZ", "UTC");
     tzset();
     std::optional<FileInfo> info = GetFileInfo(scratch_.file("main.tex"));
     ASSERT_TRUE(info);

@@ -4,15 +4,17 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/platform_test_support.h"
 #include "platform/shared_block.h"
+#include "support/environment_guard.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace platform {
 namespace {
 
-using platform_test::ReadTestFile;
-using platform_test::ScratchDirectory;
-using platform_test::WriteTestFile;
+using test_support::ReadFile;
+using test_support::ScratchDirectory;
+using test_support::WriteFile;
 
 ProgramRequest Shell(std::string script) {
   return ProgramRequest{{"sh", "-c", std::move(script)}, {}, "", {}};
@@ -41,8 +43,8 @@ TEST(ExecuteProgram, ReportsExitCodesAndSignals) {
 
 TEST(ExecuteProgram, TellsAProgramThatCouldNotStart) {
   ScratchDirectory scratch;
-  WriteTestFile(scratch.file("not-executable"), "#!/bin/sh\nexit 0\n", 0644);
-  WriteTestFile(scratch.file("bad-format"),
+  WriteFile(scratch.file("not-executable"), "#!/bin/sh\nexit 0\n", 0644);
+  WriteFile(scratch.file("bad-format"),
                 "\x7f"
                 "ELF garbage",
                 0755);
@@ -77,22 +79,22 @@ TEST(ExecuteProgram, RunsInTheWorkingDirectoryWithTheGivenEnvironment) {
   EXPECT_EQ(result.exitCode, 0);
   char resolved[4096];
   ASSERT_NE(realpath(scratch.path().c_str(), resolved), nullptr);
-  EXPECT_EQ(ReadTestFile(scratch.file("out")), std::string(resolved) + "\n1|two words|unset\n")
+  EXPECT_EQ(ReadFile(scratch.file("out")), std::string(resolved) + "\n1|two words|unset\n")
       << "the given environment replaces the whole environment";
 }
 
 TEST(ExecuteProgram, InheritsTheEnvironmentWhenNoneIsGiven) {
-  platform_test::ScopedEnvironment marker("QUILLBOX_TEST_MARKER", "present");
+  test_support::EnvironmentGuard marker("QUILLBOX_TEST_MARKER", "present");
   ScratchDirectory scratch;
   ProgramRequest request = Shell("echo \"$QUILLBOX_TEST_MARKER\" > out");
   request.workingDirectory = scratch.path();
   ASSERT_TRUE(ExecuteProgram(request).started);
-  EXPECT_EQ(ReadTestFile(scratch.file("out")), "present\n");
+  EXPECT_EQ(ReadFile(scratch.file("out")), "present\n");
 }
 
 TEST(ExecuteProgram, FindsARelativeProgramFromItsWorkingDirectory) {
   ScratchDirectory scratch;
-  WriteTestFile(scratch.file("tool"), "#!/bin/sh\nexit 42\n", 0755);
+  WriteFile(scratch.file("tool"), "#!/bin/sh\nexit 42\n", 0755);
   ProgramRequest request{{"./tool"}, {}, scratch.path(), {}};
   ProgramResult result = ExecuteProgram(request);
   ASSERT_TRUE(result.started) << result.error;

@@ -4,21 +4,23 @@
 
 #include <filesystem>
 
-#include "platform/platform_test_support.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
+
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using platform_test::ScratchDirectory;
-using platform_test::WriteTestFile;
+using test_support::ScratchDirectory;
+using test_support::WriteFile;
 
 // Only a regular file goes; a link is not followed, so neither it nor what
 // it points to is removed.
 TEST(DeleteRegularFile, RemovesRegularFilesAndNothingElse) {
   ScratchDirectory dir;
-  WriteTestFile(dir.file("target.txt"), "keep");
-  WriteTestFile(dir.file("plain.aux"), "x");
+  WriteFile(dir.file("target.txt"), "keep");
+  WriteFile(dir.file("plain.aux"), "x");
   fs::create_symlink(dir.file("target.txt"), dir.file("link.aux"));
   fs::create_directory(dir.file("dir.aux"));
   struct Case {

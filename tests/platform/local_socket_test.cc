@@ -12,11 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "platform/local_socket.h"
 #include "support/environment_guard.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace platform {
 namespace {
@@ -26,16 +27,7 @@ using namespace std::chrono_literals;
 // A temporary directory of its own, and XDG_RUNTIME_DIR as it was.
 class LocalSocketTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/local-socket-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string file(const std::string& name) const { return dir_ + "/" + name; }
+  std::string file(const std::string& name) const { return scratch_.file(name); }
 
   // A connected pair: what the listener accepted and the client's end.
   void connectPair(LocalSocket& server, LocalSocket& client) {
@@ -47,7 +39,7 @@ class LocalSocketTest : public ::testing::Test {
     client = std::move(connected.socket);
   }
 
-  std::string dir_;
+  test_support::ScratchDirectory scratch_{"local-socket-test"};
   // Tests change XDG_RUNTIME_DIR; it is put back as it was.
   test_support::EnvironmentGuard runtime_{"XDG_RUNTIME_DIR", std::getenv("XDG_RUNTIME_DIR")};
 };
@@ -87,14 +79,11 @@ TEST_F(LocalSocketTest, ListenReplacesOnlyWhatIsStale) {
   EXPECT_TRUE(ConnectLocal(file("stale")).status.ok());
 
   // A file that is no socket is left exactly as it was.
-  std::ofstream(file("data")) << "keep me";
+  test_support::WriteFile(file("data"), "keep me");
   EXPECT_EQ(ListenLocal(file("data")).status.code, EADDRINUSE);
-  std::ifstream in(file("data"));
-  std::string text;
-  std::getline(in, text);
-  EXPECT_EQ(text, "keep me");
+  EXPECT_EQ(test_support::ReadFile(file("data")), "keep me");
 
-  EXPECT_EQ(ListenLocal(dir_ + "/" + std::string(200, 'n')).status.code, ENAMETOOLONG);
+  EXPECT_EQ(ListenLocal(file(std::string(200, 'n'))).status.code, ENAMETOOLONG);
 }
 
 TEST_F(LocalSocketTest, ClosingLeavesAReplacementAlone) {
@@ -146,7 +135,7 @@ TEST_F(LocalSocketTest, UserSocketDirectoryFollowsTheRuntimeDirectory) {
 }
 
 TEST_F(LocalSocketTest, SocketDirectoryIsCreatedPrivateAndCheckedEveryTime) {
-  ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", scratch_.path().c_str(), 1);
   const std::string own = file("quillbox");
   const std::string pipe = own + "/pipe";
 

@@ -4,14 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/platform_test_support.h"
 #include "support/other_user.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace platform {
 namespace {
 
-using platform_test::ScratchDirectory;
-using platform_test::WriteTestFile;
+using test_support::ScratchDirectory;
+using test_support::WriteFile;
 
 TEST(Ownership, OnlyWhatIsTheUsersAloneIsTrusted) {
   ScratchDirectory scratch;
@@ -23,7 +24,7 @@ TEST(Ownership, OnlyWhatIsTheUsersAloneIsTrusted) {
   };
   auto file = [&](const char* name, unsigned mode) {
     std::string path = scratch.file(name);
-    WriteTestFile(path, "x", mode);
+    WriteFile(path, "x", mode);
     chmod(path.c_str(), mode);
     return path;
   };
@@ -74,7 +75,7 @@ TEST(Ownership, AnotherUsersDirectoryFileOrLinkIsRefused) {
   chmod(shared.c_str(), 01777);
   if (!test_support::OtherUserCanWriteIn(shared)) GTEST_SKIP() << "the other user cannot reach the scratch directory";
   mkdir(scratch.file("mine").c_str(), 0700);
-  WriteTestFile(scratch.file("mine/own.dsk"), "x", 0600);
+  WriteFile(scratch.file("mine/own.dsk"), "x", 0600);
   ASSERT_TRUE(test_support::RunAsOtherUser("cd " + shared + " && mkdir -m 700 dir && umask 077 && echo x > file"
                                            " && ln -s " + scratch.file("mine") + " link"
                                            " && ln -s " + scratch.file("mine/own.dsk") + " file-link"));

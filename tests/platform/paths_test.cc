@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/current_directory.h"
-#include "platform/platform_test_support.h"
+#include "support/scratch_directory.h"
 
 namespace platform {
 namespace {
@@ -65,7 +65,7 @@ TEST(FullPath, ResolvesLexicallyAgainstTheBase) {
 }
 
 TEST(FullPath, UsesTheCurrentDirectory) {
-  platform_test::ScratchDirectory scratch;
+  test_support::ScratchDirectory scratch;
   std::string before = CurrentDirectory();
   ASSERT_TRUE(ChangeDirectory(scratch.path()));
   std::string here = CurrentDirectory();
@@ -75,7 +75,7 @@ TEST(FullPath, UsesTheCurrentDirectory) {
 }
 
 TEST(ChangeDirectory, ReportsWhyItFailed) {
-  platform_test::ScratchDirectory scratch;
+  test_support::ScratchDirectory scratch;
   Outcome outcome = ChangeDirectory(scratch.file("missing"));
   ASSERT_FALSE(outcome);
   EXPECT_NE(outcome.error().find("No such file or directory"), std::string::npos) << outcome.error();

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/platform_test_support.h"
+#include "support/environment_guard.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
+
 
 namespace platform {
 namespace {
 
-using platform_test::ScratchDirectory;
-using platform_test::WriteTestFile;
+using test_support::ScratchDirectory;
+using test_support::WriteFile;
 
 // Two directories on a search path: the first holds a program that is not
 // executable and a directory named like a program, the second the real ones.
@@ -18,12 +21,12 @@ class ProgramSearchTest : public ::testing::Test {
   void SetUp() override {
     mkdir(scratch_.file("first").c_str(), 0755);
     mkdir(scratch_.file("second").c_str(), 0755);
-    WriteTestFile(scratch_.file("first/tex"), "", 0644);
+    WriteFile(scratch_.file("first/tex"), "", 0644);
     mkdir(scratch_.file("first/bibtex").c_str(), 0755);
-    WriteTestFile(scratch_.file("second/tex"), "", 0755);
-    WriteTestFile(scratch_.file("second/bibtex"), "", 0755);
-    WriteTestFile(scratch_.file("second/mf"), "", 0755);
-    WriteTestFile(scratch_.file("first/mf"), "", 0755);
+    WriteFile(scratch_.file("second/tex"), "", 0755);
+    WriteFile(scratch_.file("second/bibtex"), "", 0755);
+    WriteFile(scratch_.file("second/mf"), "", 0755);
+    WriteFile(scratch_.file("first/mf"), "", 0755);
   }
   std::string searchPath() const { return scratch_.file("first") + ":" + scratch_.file("second"); }
 
@@ -55,10 +58,10 @@ TEST_F(ProgramSearchTest, FindsWhatExecvpWouldRun) {
 }
 
 TEST_F(ProgramSearchTest, UsesThePathVariable) {
-  platform_test::ScopedEnvironment path("PATH", searchPath().c_str());
+  test_support::EnvironmentGuard path("PATH", searchPath().c_str());
   EXPECT_EQ(FindProgram("tex"), scratch_.file("second/tex"));
   EXPECT_EQ(FindProgram("sh"), std::nullopt);
-  platform_test::ScopedEnvironment unset("PATH", nullptr);
+  test_support::EnvironmentGuard unset("PATH", nullptr);
   EXPECT_TRUE(FindProgram("sh")) << "the system's default path";
 }
 

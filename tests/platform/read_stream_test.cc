@@ -5,13 +5,15 @@
 
 #include <vector>
 
-#include "platform/platform_test_support.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
+
 
 namespace platform {
 namespace {
 
-using platform_test::ScratchDirectory;
-using platform_test::WriteTestFile;
+using test_support::ScratchDirectory;
+using test_support::WriteFile;
 
 struct LineCase {
   const char* label;
@@ -45,7 +47,7 @@ TEST(ReadStreamLine, SplitsAtLineFeedsAndDropsCarriageReturns) {
   ScratchDirectory scratch;
   for (const LineCase& c : cases) {
     std::string path = scratch.file("lines.txt");
-    WriteTestFile(path, c.content);
+    WriteFile(path, c.content);
     ReadStream stream;
     ASSERT_TRUE(stream.open(path)) << c.label;
     EXPECT_EQ(ReadAllLines(stream), c.lines) << c.label;
@@ -55,7 +57,7 @@ TEST(ReadStreamLine, SplitsAtLineFeedsAndDropsCarriageReturns) {
 
 TEST(ReadStreamLine, LastLineWithoutLineFeedLeavesTheStreamInErrorState) {
   ScratchDirectory scratch;
-  WriteTestFile(scratch.file("a.txt"), "one\ntwo");
+  WriteFile(scratch.file("a.txt"), "one\ntwo");
   ReadStream stream;
   ASSERT_TRUE(stream.open(scratch.file("a.txt")));
   std::string line;
@@ -75,7 +77,7 @@ TEST(ReadStream, ReadsSeeksAndReportsItsPlace) {
   ScratchDirectory scratch;
   std::string content;
   for (int i = 0; i < 5000; ++i) content += static_cast<char>('a' + i % 26);
-  WriteTestFile(scratch.file("big.bin"), content);
+  WriteFile(scratch.file("big.bin"), content);
   ReadStream stream;
   ASSERT_TRUE(stream.open(scratch.file("big.bin")));
   EXPECT_EQ(stream.size(), 5000);
@@ -132,12 +134,12 @@ TEST(ReadWholeFile, GivesTheContentOrWhyNot) {
   ScratchDirectory scratch;
   std::string content(10000, 'q');
   content += std::string("\r\n\0end", 6);
-  WriteTestFile(scratch.file("f.txt"), content);
+  WriteFile(scratch.file("f.txt"), content);
   std::string read;
   ASSERT_TRUE(ReadWholeFile(scratch.file("f.txt"), read));
   EXPECT_EQ(read, content);
 
-  WriteTestFile(scratch.file("empty"), "");
+  WriteFile(scratch.file("empty"), "");
   ASSERT_TRUE(ReadWholeFile(scratch.file("empty"), read));
   EXPECT_EQ(read, "");
 

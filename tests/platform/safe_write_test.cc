@@ -6,18 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/platform_test_support.h"
 #include "support/other_user.h"
+#include "support/scratch_directory.h"
 #include "support/test_files.h"
 
 namespace platform {
 namespace {
 
-using platform_test::DirectoryNames;
-using platform_test::FileModeBits;
-using platform_test::ReadTestFile;
-using platform_test::ScratchDirectory;
-using platform_test::WriteTestFile;
+using test_support::DirectoryNames;
+using test_support::FileModeBits;
+using test_support::ReadFile;
+using test_support::ScratchDirectory;
+using test_support::WriteFile;
 
 using Names = std::vector<std::string>;
 
@@ -51,7 +51,7 @@ TEST_F(SafeWriteTest, NewFilesGetTheModeLessTheUmask) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(SafeWriteFile(scratch_.file(c.name), "content", c.mode)) << c.name;
-    EXPECT_EQ(ReadTestFile(scratch_.file(c.name)), "content");
+    EXPECT_EQ(ReadFile(scratch_.file(c.name)), "content");
     EXPECT_EQ(FileModeBits(scratch_.file(c.name)), c.expected) << c.name;
   }
   EXPECT_EQ(DirectoryNames(scratch_.path()), (Names{"QUILLBOX.CFG", "QUILLBOX.DSK", "open.txt"}))
@@ -60,12 +60,12 @@ TEST_F(SafeWriteTest, NewFilesGetTheModeLessTheUmask) {
 
 TEST_F(SafeWriteTest, ReplacingKeepsThePermissionBits) {
   std::string path = scratch_.file("book.tex");
-  WriteTestFile(path, "old old old", 0640);
+  WriteFile(path, "old old old", 0640);
   ASSERT_TRUE(SafeWriteFile(path, "new", kPrivateFileMode));
-  EXPECT_EQ(ReadTestFile(path), "new");
+  EXPECT_EQ(ReadFile(path), "new");
   EXPECT_EQ(FileModeBits(path), 0640u);
   ASSERT_TRUE(SafeWriteFile(path, ""));
-  EXPECT_EQ(ReadTestFile(path), "");
+  EXPECT_EQ(ReadFile(path), "");
   EXPECT_EQ(DirectoryNames(scratch_.path()), (Names{"book.tex"}));
 }
 
@@ -93,37 +93,37 @@ TEST_F(SafeWriteTest, UnwritableDirectoryKeepsTheOldFile) {
   std::string directory = scratch_.file("locked");
   std::string path = directory + "/main.tex";
   mkdir(directory.c_str(), 0755);
-  WriteTestFile(path, "precious", 0666);
+  WriteFile(path, "precious", 0666);
   chmod(directory.c_str(), 0555);
   chmod(scratch_.path().c_str(), 0755);
-  EXPECT_TRUE(platform_test::RunWithoutRoot([&] {
+  EXPECT_TRUE(test_support::RunWithoutRoot([&] {
     Outcome written = SafeWriteFile(path, "replacement");
     return !written && written.error().find("Permission denied") != std::string::npos;
   }));
-  EXPECT_EQ(ReadTestFile(path), "precious");
+  EXPECT_EQ(ReadFile(path), "precious");
   EXPECT_EQ(DirectoryNames(directory), (Names{"main.tex"}));
 }
 
 TEST_F(SafeWriteTest, AFailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
   std::string path = scratch_.file("big.tex");
-  WriteTestFile(path, "precious");
+  WriteFile(path, "precious");
   Outcome written = WriteUnderSmallFileLimit([&] { return SafeWriteFile(path, std::string(100000, 'z')); });
 
   ASSERT_FALSE(written);
   EXPECT_NE(written.error().find("File too large"), std::string::npos) << written.error();
-  EXPECT_EQ(ReadTestFile(path), "precious");
+  EXPECT_EQ(ReadFile(path), "precious");
   EXPECT_EQ(DirectoryNames(scratch_.path()), (Names{"big.tex"}));
 }
 
 TEST_F(SafeWriteTest, FollowsTheUsersOwnLinksOnly) {
   mkdir(scratch_.file("real").c_str(), 0755);
   std::string target = scratch_.file("real/QUILLBOX.CFG");
-  WriteTestFile(target, "old", 0600);
+  WriteFile(target, "old", 0600);
   std::string link = scratch_.file("QUILLBOX.CFG");
   ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
 
   ASSERT_TRUE(SafeWriteFile(link, "new"));
-  EXPECT_EQ(ReadTestFile(target), "new");
+  EXPECT_EQ(ReadFile(target), "new");
   EXPECT_EQ(FileModeBits(target), 0600u);
   struct stat status {};
   ASSERT_EQ(lstat(link.c_str(), &status), 0);
@@ -134,16 +134,16 @@ TEST_F(SafeWriteTest, FollowsTheUsersOwnLinksOnly) {
   ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
   Outcome refused = SafeWriteFile(link, "planted");
   EXPECT_FALSE(refused);
-  EXPECT_EQ(ReadTestFile(target), "new");
+  EXPECT_EQ(ReadFile(target), "new");
 }
 
 TEST_F(SafeWriteTest, FollowsAChainOfLinksOnlyWhenEveryLinkIsTheUsers) {
   std::string target = scratch_.file("target.tex");
-  WriteTestFile(target, "old");
+  WriteFile(target, "old");
   ASSERT_EQ(symlink("target.tex", scratch_.file("first").c_str()), 0);
   ASSERT_EQ(symlink(scratch_.file("first").c_str(), scratch_.file("second").c_str()), 0);
   ASSERT_TRUE(SafeWriteFile(scratch_.file("second"), "new"));
-  EXPECT_EQ(ReadTestFile(target), "new");
+  EXPECT_EQ(ReadFile(target), "new");
 
   if (!test_support::CanRunAsOtherUser()) GTEST_SKIP() << "another user's link needs root and setpriv";
   // Someone else's file behind someone else's link, in a directory open to all.
@@ -158,7 +158,7 @@ TEST_F(SafeWriteTest, FollowsAChainOfLinksOnlyWhenEveryLinkIsTheUsers) {
   Outcome refused = SafeWriteFile(mine, "planted");
   EXPECT_FALSE(refused);
   EXPECT_NE(refused.error().find("a link owned by another user"), std::string::npos) << refused.error();
-  EXPECT_EQ(ReadTestFile(shared + "/victim"), "theirs\n");
+  EXPECT_EQ(ReadFile(shared + "/victim"), "theirs\n");
 }
 
 TEST_F(SafeWriteTest, AReplacedFileIsTheUsersNeverAnotherOwners) {
@@ -172,15 +172,15 @@ TEST_F(SafeWriteTest, AReplacedFileIsTheUsersNeverAnotherOwners) {
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_uid, geteuid());
   EXPECT_EQ(status.st_mode & 0777, 0664u);
-  EXPECT_EQ(ReadTestFile(path), "mine");
+  EXPECT_EQ(ReadFile(path), "mine");
 }
 
 TEST_F(SafeWriteTest, APrivateFileIsPrivateWhateverTheOldOneWas) {
   std::string path = scratch_.file("QUILLBOX.DSK");
-  WriteTestFile(path, "old", 0666);
+  WriteFile(path, "old", 0666);
   chmod(path.c_str(), 0666);
   ASSERT_TRUE(SafeWritePrivateFile(path, "new"));
-  EXPECT_EQ(ReadTestFile(path), "new");
+  EXPECT_EQ(ReadFile(path), "new");
   EXPECT_EQ(FileModeBits(path), 0600u);
 }
 
@@ -194,7 +194,7 @@ TEST_F(SafeWriteTest, ANewFileIsMadeOnlyWhereNothingIs) {
     std::string content;  // of the path afterwards; "-" when nothing is there
   } cases[] = {
       {"nothing there", [](const std::string&) {}, true, "text"},
-      {"a file there", [](const std::string& p) { WriteTestFile(p, "precious"); }, false, "precious"},
+      {"a file there", [](const std::string& p) { WriteFile(p, "precious"); }, false, "precious"},
       {"a dangling link there",
        [this](const std::string& p) { ASSERT_EQ(symlink(scratch_.file("target").c_str(), p.c_str()), 0); }, false,
        "-"},
@@ -206,7 +206,7 @@ TEST_F(SafeWriteTest, ANewFileIsMadeOnlyWhereNothingIs) {
     unlink(scratch_.file("target").c_str());
     c.before(path);
     EXPECT_EQ(static_cast<bool>(WriteNewPrivateFile(path, "text")), c.written);
-    EXPECT_EQ(access(path.c_str(), F_OK) == 0 ? ReadTestFile(path) : "-", c.content);
+    EXPECT_EQ(access(path.c_str(), F_OK) == 0 ? ReadFile(path) : "-", c.content);
     if (c.written) {
       EXPECT_EQ(FileModeBits(path), 0600u);
     }

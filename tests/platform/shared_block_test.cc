@@ -7,12 +7,14 @@
 #include <algorithm>
 
 #include "platform/execute_program.h"
-#include "platform/platform_test_support.h"
+#include "support/environment_guard.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace platform {
 namespace {
 
-using platform_test::ScopedEnvironment;
+using test_support::EnvironmentGuard;
 
 TEST(SharedBlock, IsSharedWithAProgramThatInheritsIt) {
   SharedBlock block;
@@ -39,10 +41,10 @@ TEST(SharedBlock, OpensTheInheritedBlock) {
   SharedBlock launcher;
   ASSERT_TRUE(launcher.create(256));
   std::string entry = launcher.environmentEntry();
-  ScopedEnvironment variable(SharedBlock::kEnvironmentName, entry.substr(entry.find('=') + 1).c_str());
+  EnvironmentGuard variable(SharedBlock::kEnvironmentName, entry.substr(entry.find('=') + 1).c_str());
   // A second descriptor, as the shell would hold after exec.
   int copy = dup(launcher.descriptor());
-  ScopedEnvironment copied(SharedBlock::kEnvironmentName, std::to_string(copy).c_str());
+  EnvironmentGuard copied(SharedBlock::kEnvironmentName, std::to_string(copy).c_str());
 
   SharedBlock shell;
   ASSERT_TRUE(shell.openInherited(256)) << "needs at least the size the launcher made";
@@ -55,8 +57,8 @@ TEST(SharedBlock, OpensTheInheritedBlock) {
 }
 
 TEST(SharedBlock, RefusesWhatIsNotABlock) {
-  platform_test::ScratchDirectory scratch;
-  platform_test::WriteTestFile(scratch.file("plain"), std::string(4096, 'x'));
+  test_support::ScratchDirectory scratch;
+  test_support::WriteFile(scratch.file("plain"), std::string(4096, 'x'));
   int plain = open(scratch.file("plain").c_str(), O_RDWR | O_CLOEXEC);
   SharedBlock small;
   ASSERT_TRUE(small.create(16));
@@ -75,7 +77,7 @@ TEST(SharedBlock, RefusesWhatIsNotABlock) {
       {std::to_string(small.descriptor()), "too small"},
   };
   for (const Case& c : cases) {
-    ScopedEnvironment variable(SharedBlock::kEnvironmentName, c.value ? c.value->c_str() : nullptr);
+    EnvironmentGuard variable(SharedBlock::kEnvironmentName, c.value ? c.value->c_str() : nullptr);
     SharedBlock block;
     Outcome opened = block.openInherited(64);
     EXPECT_FALSE(opened) << c.value.value_or("(unset)");

@@ -6,13 +6,15 @@
 #include <optional>
 
 #include "platform/current_directory.h"
-#include "platform/platform_test_support.h"
+#include "support/environment_guard.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace platform {
 namespace {
 
-using platform_test::FileModeBits;
-using platform_test::ScopedEnvironment;
+using test_support::FileModeBits;
+using test_support::EnvironmentGuard;
 
 // The variables that decide the per-user directories, set for one case.
 struct Variables {
@@ -31,7 +33,7 @@ class DirectoryVariables {
         home_("HOME", v.home) {}
 
  private:
-  ScopedEnvironment quillboxHome_, xdgConfigHome_, xdgRuntimeDir_, home_;
+  EnvironmentGuard quillboxHome_, xdgConfigHome_, xdgRuntimeDir_, home_;
 };
 
 TEST(HomeDir, PrefersQuillboxHomeThenXdgThenHome) {
@@ -70,7 +72,7 @@ TEST(DefaultTempDir, PrefersTheRuntimeDirectory) {
 }
 
 TEST(MakeDirectories, CreatesMissingLevelsPrivately) {
-  platform_test::ScratchDirectory scratch;
+  test_support::ScratchDirectory scratch;
   mode_t savedMask = umask(022);
   std::string deep = scratch.file("a/b/c/");
   ASSERT_TRUE(MakeDirectories(deep));
@@ -81,7 +83,7 @@ TEST(MakeDirectories, CreatesMissingLevelsPrivately) {
   EXPECT_EQ(FileModeBits(scratch.file("open")), 0755u);
   umask(savedMask);
 
-  platform_test::WriteTestFile(scratch.file("file"), "");
+  test_support::WriteFile(scratch.file("file"), "");
   Outcome blocked = MakeDirectories(scratch.file("file/sub"));
   ASSERT_FALSE(blocked);
   EXPECT_NE(blocked.error().find("Not a directory"), std::string::npos) << blocked.error();

@@ -6,6 +6,7 @@
 
 #include "shell/shell_commands.h"
 #include "shell_test_support.h"
+#include "support/environment_guard.h"
 
 namespace shell {
 namespace {
@@ -45,7 +46,7 @@ TEST_F(HelpRequestTest, HelpKeyInADialogReturnsToTheDialog) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.helpFile);
-    setenv("QB_TEST_HELP", c.helpFile, 1);
+    test_support::EnvironmentGuard helpFile("QB_TEST_HELP", c.helpFile);
     backend.screens.clear();
     // F1 in the banner's dialog; Esc closes what it showed, then the banner.
     for (ui::KeyCode k : {ui::kbF1, ui::kbEsc, ui::kbEsc}) backend.pushKey(k);
@@ -58,7 +59,6 @@ TEST_F(HelpRequestTest, HelpKeyInADialogReturnsToTheDialog) {
     EXPECT_EQ(back.find(c.shown), std::string::npos) << back;
     EXPECT_EQ(backend.screens.back().find("About"), std::string::npos) << backend.screens.back();
   }
-  unsetenv("QB_TEST_HELP");
 }
 
 }  // namespace

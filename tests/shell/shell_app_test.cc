@@ -12,6 +12,7 @@
 #include "shell/shell_commands.h"
 #include "shell/shell_menus.h"
 #include "shell_test_support.h"
+#include "support/test_files.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
 #include "ui/headless_backend.h"
@@ -282,11 +283,7 @@ TEST_F(ShellFixture, DamagedDesktopFileIsReportedAndNothingBreaks) {
   link.tail = "doc.tex";
   ASSERT_EQ(runShell(false, 0, {ui::kbEsc}), 0);
   std::string path = link.tempDirPath() + kDesktopFileName;
-  std::string content;
-  {
-    std::ifstream in(path, std::ios::binary);
-    content.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string content = test_support::ReadFile(path);
   ASSERT_GT(content.size(), 300u);
   struct Case {
     const char* name;

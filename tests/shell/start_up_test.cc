@@ -16,6 +16,7 @@
 #include "shell/shell_app.h"
 #include "shell/shell_commands.h"
 #include "shell_test_support.h"
+#include "support/environment_guard.h"
 #include "support/other_user.h"
 #include "support/test_files.h"
 #include "ui/headless_backend.h"
@@ -192,15 +193,8 @@ TEST_F(StartUpTest, NameTooLongForItsFieldIsRefusedNotCut) {
   }
 }
 
-// An environment variable set for one test and removed afterwards.
-struct ScopedVariable {
-  ScopedVariable(const char* name, const std::string& value) : name(name) { setenv(name, value.c_str(), 1); }
-  ~ScopedVariable() { unsetenv(name); }
-  const char* name;
-};
-
 TEST_F(StartUpTest, ATempDirOthersMayWriteIsRefusedForTheDefaultOne) {
-  ScopedVariable runtime("XDG_RUNTIME_DIR", dir.file("runtime"));
+  test_support::EnvironmentGuard runtime("XDG_RUNTIME_DIR", dir.file("runtime"));
   const std::string shared = dir.file("shared") + "/", fallback = dir.file("runtime") + "/quillbox/";
   std::filesystem::create_directories(shared);
   chmod(shared.c_str(), 01777);
@@ -321,7 +315,7 @@ TEST_F(StartUpTest, ADesktopFileThatIsNotTheUsersAloneIsNotRead) {
 // longer than its short field; one too long even for the whole field is
 // refused for the default directory, with a notice.
 TEST_F(StartUpTest, ALongTempDirIsKeptWholeOrRefused) {
-  ScopedVariable runtime("XDG_RUNTIME_DIR", dir.file("runtime"));
+  test_support::EnvironmentGuard runtime("XDG_RUNTIME_DIR", dir.file("runtime"));
   const std::string fallback = dir.file("runtime") + "/quillbox/";
   dir.write("texts.txt", testing::MessageFileWith({{35, "Too long: %s\\\\using %s"}}));
   std::vector<std::uint8_t> bytes(launcher::kLauncherMemorySize);
@@ -331,7 +325,7 @@ TEST_F(StartUpTest, ALongTempDirIsKeptWholeOrRefused) {
   BlockLauncherLink block(memory);
 
   const std::string longDir = dir.file(std::string(60, 'd') + "/" + std::string(60, 'e')) + "/";
-  ScopedVariable where("QB_LONG_TEMP", longDir);
+  test_support::EnvironmentGuard where("QB_LONG_TEMP", longDir);
   // A relative TempDir below a current directory of more than 1000 characters.
   std::string deep = dir.path().string();
   for (int level = 0; level < 5; ++level) deep += "/" + std::string(200, 'f');
@@ -398,17 +392,12 @@ TEST_F(StartUpTest, LongOptionValuesAreRefusedNotCut) {
   }
 }
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST_F(StartUpTest, ADesktopFileThatCannotBeWrittenSaysWhy) {
   dir.write("texts.txt", testing::MessageFileWith({{36, "Cannot write %s: %s"}}));
   writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
   runShell(false);
   const std::string desktopFile = dir.file("tmp/") + kDesktopFileName;
-  const std::string before = Contents(desktopFile);
+  const std::string before = test_support::ReadFile(desktopFile);
   ASSERT_FALSE(before.empty());
   StartState st;
   ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
@@ -424,7 +413,7 @@ TEST_F(StartUpTest, ADesktopFileThatCannotBeWrittenSaysWhy) {
   }
   EXPECT_TRUE(backend.showed("Cannot write ")) << (backend.screens.empty() ? "" : backend.screens.back());
   EXPECT_TRUE(backend.showed("File too large"));
-  EXPECT_EQ(Contents(desktopFile), before) << "the old file is kept";
+  EXPECT_EQ(test_support::ReadFile(desktopFile), before) << "the old file is kept";
 }
 
 TEST_F(StartUpTest, MousePositionIsKeptAcrossRestarts) {

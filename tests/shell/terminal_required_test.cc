@@ -4,19 +4,13 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "shell_test_support.h"
+#include "support/test_files.h"
 
 namespace shell {
 namespace {
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(TerminalRequired, WithoutATerminalTheShellRefusesToStart) {
   testing::ScratchDir dir;
@@ -38,8 +32,8 @@ TEST(TerminalRequired, WithoutATerminalTheShellRefusesToStart) {
     int status = std::system(("bash -c '" + line + "'").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_TRUE(Contents(dir.file("out")).empty()) << "no screen codes";
-    EXPECT_EQ(Contents(dir.file("err")), "quillbox: standard input and output must be a terminal\n");
+    EXPECT_TRUE(test_support::ReadFile(dir.file("out")).empty()) << "no screen codes";
+    EXPECT_EQ(test_support::ReadFile(dir.file("err")), "quillbox: standard input and output must be a terminal\n");
   }
 }
 

@@ -10,6 +10,7 @@ class EnvironmentGuard {
  public:
   // value nullptr unsets the variable.
   EnvironmentGuard(const char* name, const char* value);
+  EnvironmentGuard(const char* name, const std::string& value) : EnvironmentGuard(name, value.c_str()) {}
   ~EnvironmentGuard();
   EnvironmentGuard(const EnvironmentGuard&) = delete;
   EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;

@@ -2,11 +2,13 @@
 // Running a shell command as another user (nobody), so that a test can make
 // files that really belong to someone else: the user id changes through
 // setpriv, which only root may do. Tests skip where this is not possible.
+// And running a check without root's rights, so that permissions hold.
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace test_support {
@@ -24,6 +26,12 @@ bool RunAsOtherUser(const std::string& command);
 inline bool OtherUserCanWriteIn(const std::string& directory) {
   return CanRunAsOtherUser() && RunAsOtherUser("test -w '" + directory + "'");
 }
+
+// Runs check as an ordinary user: directly when this process is not root,
+// otherwise in a child process that has become kOtherUserId (so that
+// permissions are enforced). Returns what check returned; false when the
+// rights could not be given up or check threw.
+bool RunWithoutRoot(const std::function<bool()>& check);
 
 inline bool RunAsOtherUser(const std::string& command) {
   std::string quoted = "'";

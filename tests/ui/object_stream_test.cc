@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace ui {
 namespace {
@@ -521,19 +523,15 @@ TEST_F(ObjectStreamTest, WriterReportsItsFaults) {
 }
 
 TEST_F(ObjectStreamTest, FileInputReadsWhatWasStored) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "object_stream_test";
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path file = dir / "desk.bin";
+  test_support::ScratchDirectory dir("object_stream_test");
+  const std::string file = dir.file("desk.bin");
   const auto window = SampleWindow();
   Bytes bytes = store(window.get());
   bytes.push_back(0x42);
-  {
-    std::ofstream os(file, std::ios::binary | std::ios::trunc);
-    os.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  test_support::WriteFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 
   FileInputStream in;
-  ASSERT_TRUE(in.open(file.string()));
+  ASSERT_TRUE(in.open(file));
   EXPECT_EQ(in.size(), bytes.size());
   ObjectReader r(in, registry);
   const auto copy = r.readObject();
@@ -551,10 +549,9 @@ TEST_F(ObjectStreamTest, FileInputReadsWhatWasStored) {
   EXPECT_TRUE(again.ok());
 
   FileInputStream other;
-  EXPECT_FALSE(other.open((dir / "missing").string()));
-  EXPECT_FALSE(other.open(dir.string()));
+  EXPECT_FALSE(other.open(dir.file("missing")));
+  EXPECT_FALSE(other.open(dir.path()));
   EXPECT_FALSE(other.isOpen());
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ObjectStreamTest, TextLinesThenObjectsFromOneStandardStream) {

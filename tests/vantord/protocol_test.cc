@@ -1,12 +1,10 @@
 // The daemon's conversation with a client, byte for byte, against a
 // vantord started for each test.
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
+#include "support/test_files.h"
 #include "vantord/daemon_fixture.h"
 
 namespace vantord_test {
@@ -14,8 +12,7 @@ namespace {
 
 // Writes an executable shell script.
 void WriteScript(const std::string& path, const std::string& body) {
-  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-  ::chmod(path.c_str(), 0755);
+  test_support::WriteFile(path, "#!/bin/sh\n" + body + "\n", 0755);
 }
 
 std::vector<std::string> SortedLines(const std::string& text) {
