@@ -86,7 +86,12 @@ InfoWindow* ShowInfoWindow(bool force) {
   ui::Desktop* desktop = ServiceDesktop();
   if (desktop == nullptr) return nullptr;
   if (InfoWindow* window = FindInfoWindow()) {
-    window->destroy(ui::message(window, ui::evBroadcast, cmFileInfoInterior, nullptr));
+    // Shown again from a command: the old interior goes once its event is
+    // done, since a loop passing that event on may still hold it.
+    if (ui::View* old = ui::message(window, ui::evBroadcast, cmFileInfoInterior, nullptr)) {
+      window->remove(old);
+      ui::deferDelete(old);
+    }
     window->insert(new InfoInterior(window->interior()));
     return window;
   }

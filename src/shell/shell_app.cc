@@ -378,8 +378,14 @@ ui::MenuBar* ShellApp::initMenuBar(ui::Rect r) { return BuildMenuBar(r); }
 ui::StatusLine* ShellApp::initStatusLine(ui::Rect r) { return BuildStatusLine(r); }
 
 void ShellApp::rebuildMenus() {
-  if (menuBar) destroy(menuBar);
-  if (statusLine) destroy(statusLine);
+  // A message file is loaded while an event is handled (a configuration
+  // read for a command): the old bars go once that event is done, since
+  // the loops that pass it on still hold them.
+  for (ui::View* bar : {static_cast<ui::View*>(menuBar), static_cast<ui::View*>(statusLine)}) {
+    if (bar == nullptr) continue;
+    remove(bar);
+    ui::deferDelete(bar);
+  }
   menuBar = BuildMenuBar(getExtent());
   insert(menuBar);
   statusLine = BuildStatusLine(getExtent());

@@ -182,6 +182,7 @@ TEST_F(EditorShellTest, SaveAndSaveAsReachTheFrontEditor) {
     // With no main document, an untitled text saved under a new name is
     // offered as the main document; the test declines.
     bool offeredAsMain = false;
+    std::string tail = "-N doc.tex";
   } cases[] = {
       {"F2 saves the file", {Key(ui::kbF4), Letter('x'), Key(ui::kbF2)}, "doc.tex", "x" + original,
        "edit doc.tex", "doc.tex"},
@@ -189,17 +190,27 @@ TEST_F(EditorShellTest, SaveAndSaveAsReachTheFrontEditor) {
        "edit copy.tex", "copy.tex"},
       {"F2 on an untitled text asks for its name", {ui::Event::command(cmNewFile), Letter('x'), Key(ui::kbF2)},
        "new.tex", "x", "edit new.tex", "doc.tex", true},
+      // The main document's settings are read again: with a setting changed
+      // before, the home configuration too, and the message file it names
+      // rebuilds the menus while the editor's command runs.
+      {"the main document under a new name is chosen again", {Key(ui::kbShiftF4), Key(ui::kbShiftF2)}, "book.tex",
+       original, "edit book.tex", "book.tex", false, "-N doc.tex doc.tex"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dir.write("doc.tex", original);
-    link.tail = "-N doc.tex";
+    link.tail = c.tail;
     for (const ui::Event& e : c.events) backend.push(e);
     if (c.savedAs != "doc.tex") backend.pushText(c.savedAs + "\n");
     if (c.offeredAsMain) backend.push(Key(ui::kbEsc));
+    if (c.tail != "-N doc.tex") backend.push(Key(ui::kbEnter));  // the main document, preset
+    prepare = [&](ShellApp&) {
+      if (c.tail != "-N doc.tex") config::settings().ChangedSections |= config::kChangedVideo;
+    };
     std::string current;
     inspect = [&](ShellApp& app) { current = CurrentWindow(app); };
     runShell(false, 0, {cmAbout});
+    prepare = nullptr;
     EXPECT_EQ(test_support::ReadFile(dir.file(c.savedAs)), c.content);
     EXPECT_EQ(current, c.window);
     EXPECT_EQ(config::settings().CurrentFile.view(), dir.file(c.currentFile));
