@@ -39,6 +39,17 @@ Outcome CheckEntry(std::string_view path, EntryKind kind) {
 
 Outcome CheckPrivateDirectory(std::string_view path) { return CheckEntry(path, EntryKind::kDirectory); }
 
+Outcome MakeOwnDirectoryPrivate(std::string_view path) {
+  std::string name(path);
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  struct stat status {};
+  // The directory itself, never a link's destination.
+  if (lstat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+      (status.st_mode & kWritableByOthers) != 0)
+    (void)chmod(name.c_str(), 0700);
+  return CheckPrivateDirectory(path);
+}
+
 Outcome CheckOwnFile(std::string_view path) { return CheckEntry(path, EntryKind::kOwnFile); }
 
 Outcome CheckTrustedFile(std::string_view path) { return CheckEntry(path, EntryKind::kTrustedFile); }

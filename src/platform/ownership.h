@@ -14,6 +14,12 @@ namespace platform {
 // every link of its chain is the user's too. Otherwise the result says why.
 Outcome CheckPrivateDirectory(std::string_view path);
 
+// Makes a directory of the user's own private (0700) when its group or
+// others may write it; anything else (another user's directory, a link,
+// no directory) is left as it is. Then the same answer as
+// CheckPrivateDirectory.
+Outcome MakeOwnDirectoryPrivate(std::string_view path);
+
 // The same for a regular file (the desktop file).
 Outcome CheckOwnFile(std::string_view path);
 

@@ -115,6 +115,9 @@ TempDirChoice ChooseTempDir() {
   }
   std::string fallback = platform::DefaultTempDir();
   platform::MakeDirectories(fallback);
+  // The default place is the user's own: opened to others (a umask, a
+  // chmod), it is made private again rather than used as it is.
+  platform::MakeOwnDirectoryPrivate(fallback);
   if (fallback == dir) return {dir, {}, false};
   return {fallback, dir, tooLong};
 }

@@ -66,6 +66,41 @@ TEST(Ownership, OnlyWhatIsTheUsersAloneIsTrusted) {
   }
 }
 
+// The user's own directory that others may write is made private; a link
+// to one, a file and a missing name are left as they are.
+TEST(Ownership, OnlyTheUsersOwnDirectoryIsMadePrivate) {
+  ScratchDirectory scratch;
+  auto modeOf = [](const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 ? static_cast<unsigned>(status.st_mode & 07777) : 0u;
+  };
+  std::string open = scratch.file("open"), readable = scratch.file("readable"), target = scratch.file("target");
+  for (const std::string& d : {open, readable, target}) mkdir(d.c_str(), 0700);
+  chmod(open.c_str(), 0777);
+  chmod(readable.c_str(), 0755);
+  chmod(target.c_str(), 0777);
+  ASSERT_EQ(symlink(target.c_str(), scratch.file("link").c_str()), 0);
+  WriteFile(scratch.file("file"), "x", 0666);
+  struct Case {
+    const char* label;
+    std::string path, changed;  // changed: whose mode is looked at
+    bool privateAfter;          // the answer: private now
+    unsigned mode;
+  } cases[] = {
+      {"open to all", open + "/", open, true, 0700},
+      {"readable by others", readable, readable, true, 0755},
+      // The link is not changed through; the open directory behind it is refused.
+      {"a link to an open directory", scratch.file("link"), target, false, 0777},
+      {"a file", scratch.file("file"), scratch.file("file"), false, 0666},
+      {"missing", scratch.file("missing"), scratch.file("missing"), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(static_cast<bool>(MakeOwnDirectoryPrivate(c.path)), c.privateAfter);
+    EXPECT_EQ(modeOf(c.changed), c.mode);
+  }
+}
+
 TEST(Ownership, AnotherUsersDirectoryFileOrLinkIsRefused) {
   if (!test_support::CanRunAsOtherUser()) GTEST_SKIP() << "another user's files need root and setpriv";
   ScratchDirectory scratch;
@@ -80,6 +115,7 @@ TEST(Ownership, AnotherUsersDirectoryFileOrLinkIsRefused) {
                                            " && ln -s " + scratch.file("mine") + " link"
                                            " && ln -s " + scratch.file("mine/own.dsk") + " file-link"));
   EXPECT_FALSE(CheckPrivateDirectory(shared + "/dir"));
+  EXPECT_FALSE(MakeOwnDirectoryPrivate(shared + "/dir"));
   EXPECT_FALSE(CheckOwnFile(shared + "/file"));
   EXPECT_FALSE(CheckTrustedFile(shared + "/file"));
   Outcome link = CheckPrivateDirectory(shared + "/link");

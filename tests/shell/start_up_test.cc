@@ -264,6 +264,21 @@ TEST_F(StartUpTest, ALocalConfigurationOthersMayWriteIsNotRead) {
   std::filesystem::remove(dir.file("QUILLBOX.CFG"));
 }
 
+// The default place of the desktop file is the user's own; found open to
+// others, it is made private again before the desktop file goes there.
+TEST_F(StartUpTest, TheDefaultTempDirOpenedToOthersIsMadePrivate) {
+  test_support::EnvironmentGuard runtime("XDG_RUNTIME_DIR", dir.file("runtime"));
+  const std::string fallback = dir.file("runtime") + "/quillbox/";
+  std::filesystem::create_directories(fallback);
+  chmod(fallback.c_str(), 0777);
+  // No TempDir configured: the default place holds the desktop file.
+  dir.write("home/QUILLBOX.CFG", testing::ConfigWith("", ""));
+  runShell(false);
+  EXPECT_EQ(link.tempDirPath(), fallback);
+  EXPECT_EQ(test_support::FileModeBits(fallback), 0700u);
+  EXPECT_TRUE(std::filesystem::exists(fallback + kDesktopFileName));
+}
+
 TEST_F(StartUpTest, ADesktopFileThatIsNotTheUsersAloneIsNotRead) {
   dir.write("texts.txt", testing::MessageFileWith({{34, "Not read: %s"}}));
   writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
