@@ -22,16 +22,7 @@ bool ProbingBackend::poll(ui::Event& ev, int timeoutMs) {
     check();
   }
   screens_.push_back(lastFlushed().text());
-  if (queueEmpty()) {
-    if (++idlePolls_ > 200) {
-      ADD_FAILURE() << "the shell waits for more input:\n" << lastFlushed().text();
-      pushKey(ui::kbEsc);
-      pushKey(ui::kbAltX);
-      idlePolls_ = 0;
-    }
-  } else {
-    idlePolls_ = 0;
-  }
+  GuardAgainstWaiting(*this, idlePolls_);
   if (!HeadlessBackend::poll(ev, timeoutMs)) return false;
   ++delivered_;
   return true;

@@ -52,18 +52,21 @@ void CommandRecorder::handleEvent(ui::Event& e) {
   clearEvent(e);
 }
 
-bool RecordingBackend::poll(ui::Event& ev, int timeoutMs) {
-  if (queueEmpty()) {
-    if (++idlePolls_ > 200) {
-      ADD_FAILURE() << "the shell waits for more input:\n" << lastFlushed().text();
-      pushKey(ui::kbEsc);
-      pushKey(ui::kbAltX);
-      idlePolls_ = 0;
-    }
-  } else {
-    idlePolls_ = 0;
-    screens.push_back(lastFlushed().text());
+void GuardAgainstWaiting(ui::HeadlessBackend& backend, int& idlePolls) {
+  if (!backend.queueEmpty()) {
+    idlePolls = 0;
+    return;
   }
+  if (++idlePolls <= 200) return;
+  ADD_FAILURE() << "the shell waits for more input:\n" << backend.lastFlushed().text();
+  backend.pushKey(ui::kbEsc);
+  backend.pushKey(ui::kbAltX);
+  idlePolls = 0;
+}
+
+bool RecordingBackend::poll(ui::Event& ev, int timeoutMs) {
+  if (!queueEmpty()) screens.push_back(lastFlushed().text());
+  GuardAgainstWaiting(*this, idlePolls_);
   return HeadlessBackend::poll(ev, timeoutMs);
 }
 

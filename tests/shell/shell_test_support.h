@@ -63,6 +63,11 @@ class CommandRecorder : public ui::View {
   std::vector<std::uint16_t> taken_;
 };
 
+// Called by a test backend's poll: counts the polls in a row that found
+// nothing queued; past 200 the test fails and the shell is sent Esc and
+// Alt-X, so that it ends instead of waiting for ever.
+void GuardAgainstWaiting(ui::HeadlessBackend& backend, int& idlePolls);
+
 // A memory backend that keeps the screen as it was each time the shell
 // took a queued event. A shell that waits on with nothing queued is sent
 // Esc and Alt-X, so that a test fails instead of hanging.
