@@ -300,5 +300,9 @@ constexpr int kTextSaveGroups = 229;
 constexpr int kTextGroups = 230;
 constexpr int kTextPrograms = 239;
 
+// The status line's note of the main document, and F6 without a file.
+constexpr int kTextMainDocumentHint = 400;
+constexpr int kTextNothingToTypeset = 401;
+
 }  // namespace texts
 }  // namespace config

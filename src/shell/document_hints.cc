@@ -13,6 +13,7 @@
 #include "platform/ownership.h"
 #include "platform/paths.h"
 #include "platform/read_stream.h"
+#include "platform/upcase.h"
 #include "shell/start_options.h"
 
 namespace shell {
@@ -56,6 +57,19 @@ void ReadHintedConfig(const std::string& name, const std::string& documentDirect
   DocumentConfig read = ReadDocumentConfig(*found, true);
   if (read == DocumentConfig::kMissing || read == DocumentConfig::kUnreadable)
     editor::ShowMessage(kHintTitle, config::kTextCannotReadConfig, {name});
+}
+
+// Takes word from the front of text, letters in any case.
+bool TakeWord(std::string_view& text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (platform::UpCaseChar(text[i]) != platform::UpCaseChar(word[i])) return false;
+  text.remove_prefix(word.size());
+  return true;
+}
+
+void SkipBlanks(std::string_view& text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
 }
 
 }  // namespace
@@ -142,6 +156,39 @@ void ApplyHintLines(const std::string& document, unsigned lineCount) {
     if (std::optional<std::vector<std::string>> names = ConfigHintNames(line, configMarker))
       for (const std::string& name : *names) ReadHintedConfig(name, directory);
   }
+}
+
+std::optional<std::string> RootHintName(std::string_view line) {
+  SkipBlanks(line);
+  if (!TakeWord(line, "%")) return std::nullopt;
+  SkipBlanks(line);
+  if (!TakeWord(line, "!TeX")) return std::nullopt;
+  const std::size_t before = line.size();
+  SkipBlanks(line);
+  if (line.size() == before || !TakeWord(line, "root")) return std::nullopt;
+  SkipBlanks(line);
+  if (!TakeWord(line, "=")) return std::nullopt;
+  std::string name(platform::TrimBlanks(line));
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
+std::optional<std::string> FindRootDocument(const std::string& file, unsigned lineCount) {
+  if (lineCount == 0 || file.empty()) return std::nullopt;
+  platform::ReadStream in;
+  if (!in.open(file)) return std::nullopt;
+  const std::string self = platform::FullPath(file);
+  const std::string directory = platform::SplitPath(self).directory;
+  std::string line;
+  for (unsigned i = 0; i < lineCount && platform::ReadStreamLine(in, line); ++i) {
+    std::optional<std::string> name = RootHintName(line);
+    if (!name) continue;
+    std::string root = platform::FullPath(*name, directory);
+    if (!platform::FileExists(root) && platform::FileExists(root + ".tex")) root += ".tex";
+    if (!platform::FileExists(root) || root == self) return std::nullopt;
+    return root;
+  }
+  return std::nullopt;
 }
 
 }  // namespace shell

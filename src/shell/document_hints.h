@@ -50,4 +50,16 @@ DocumentConfig ReadDocumentConfig(const std::string& path, bool keepChanges);
 // it names (reported when one cannot be found or read).
 void ApplyHintLines(const std::string& document, unsigned lineCount);
 
+// The main document a root line names ("% !TEX root = ../thesis.tex", the
+// convention of the TeX editors; "%!TeX root=name" and other letter cases
+// too): the name after "=", without blanks at both ends. Nothing when the
+// line is no root line or names nothing.
+std::optional<std::string> RootHintName(std::string_view line);
+
+// The main document that file names in a root line among its first
+// lineCount lines, made absolute against the file's directory, with ".tex"
+// added when only that name exists. Nothing when no line names one, when
+// the named file does not exist, or when it is the file itself.
+std::optional<std::string> FindRootDocument(const std::string& file, unsigned lineCount);
+
 }  // namespace shell

@@ -15,7 +15,12 @@
 #include "files/file_dialog.h"
 #include "files/file_names.h"
 #include "launch/placeholders.h"
+#include "platform/file_info.h"
+#include "platform/file_operations.h"
+#include "platform/ownership.h"
 #include "platform/paths.h"
+#include "platform/read_stream.h"
+#include "platform/safe_write.h"
 #include "shell/document_hints.h"
 #include "shell/shell_commands.h"
 #include "shell/start_options.h"
@@ -91,6 +96,28 @@ bool OnDesktop(const editor::FileEditor* fileEditor) {
   });
 }
 
+// The main document the user chose in this session, as remembered beside
+// the desktop file; empty when there is none (or the record is not the
+// user's own).
+std::string ChosenMain() {
+  const std::string& directory = documentLinks().stateDirectory;
+  if (directory.empty()) return {};
+  const std::string path = directory + kChosenMainFileName;
+  if (!platform::FileExists(path) || !platform::CheckOwnFile(path)) return {};
+  std::string name;
+  if (!platform::ReadWholeFile(path, name) || name.size() > config::Path::kCapacity) return {};
+  return name;
+}
+
+void RememberChosenMain(const std::string& name) {
+  const std::string& directory = documentLinks().stateDirectory;
+  if (directory.empty()) return;
+  if (name.empty())
+    ForgetChosenMain(directory);
+  else
+    platform::SafeWritePrivateFile(directory + kChosenMainFileName, name);
+}
+
 // --- handlers
 
 void OpenSourceCommand(const CommandCall&) { OpenSource(); }
@@ -135,6 +162,22 @@ void ApplyMainFileSettings() {
   if (links.clearPendingCommand) links.clearPendingCommand();
 }
 
+void ForgetChosenMain(const std::string& directory) {
+  if (!directory.empty()) platform::DeleteRegularFile(directory + kChosenMainFileName);
+}
+
+bool FollowRootHint() {
+  config::Settings& s = config::settings();
+  if (s.CurrentFile.empty()) return false;
+  // The user's own choice wins while it is the main document.
+  if (!s.MainFile.empty() && s.MainFile.view() == ChosenMain()) return false;
+  std::optional<std::string> root = FindRootDocument(s.CurrentFile.str(), ScanLineCount(s.ScanLines.view()));
+  if (!root || *root == s.MainFile.view() || !TakeName(s.MainFile, *root)) return false;
+  ApplyMainFileSettings();
+  editor::ShowInfoWindow(false);
+  return true;
+}
+
 void OpenSource() {
   std::optional<std::string> chosen =
       AskDocumentName(kTeXMask, config::kTextOpenFileTitle, config::kTextOpenFileLabel, kOpenFlags, config::hcOpenSource);
@@ -142,17 +185,20 @@ void OpenSource() {
   config::Settings& s = config::settings();
   if (!TakeName(s.CurrentFile, DocumentName(*chosen))) return;
   editor::ShowInfoWindow(false);
-  if (s.MainFile.empty()) ApplyMainFileSettings();
+  if (!FollowRootHint() && s.MainFile.empty()) ApplyMainFileSettings();
   if (ui::Application* app = ui::Application::instance()) app->putEvent(ui::Event::command(cmEdit));
 }
 
 void ChooseMain(const std::string& preset) {
-  std::optional<std::string> chosen = AskDocumentName(preset.empty() ? kTeXMask : preset, config::kTextChooseMainTitle,
+  const config::Settings& settings = config::settings();
+  const std::string shown = !preset.empty() ? preset : !settings.MainFile.empty() ? settings.MainFile.str() : kTeXMask;
+  std::optional<std::string> chosen = AskDocumentName(shown, config::kTextChooseMainTitle,
                                                       config::kTextChooseMainLabel, kChooseMainFlags,
                                                       config::hcChooseMain);
   if (!chosen) return;
   config::Settings& s = config::settings();
   if (!TakeName(s.MainFile, DocumentName(*chosen))) return;
+  RememberChosenMain(s.MainFile.str());
   if (s.CurrentFile.empty()) s.CurrentFile = s.MainFile;
   editor::ShowInfoWindow(false);
   ApplyMainFileSettings();
@@ -168,6 +214,9 @@ void MainFromWindow() {
   } else {
     s.MainFile = s.CurrentFile;
   }
+  // A file that names its main document in a root line stands for it.
+  if (std::optional<std::string> root = FindRootDocument(s.MainFile.str(), ScanLineCount(s.ScanLines.view())))
+    TakeName(s.MainFile, *root);
   ApplyMainFileSettings();
   editor::ShowInfoWindow(false);
 }
@@ -180,6 +229,7 @@ void EditorFocused(const editor::FileEditor* fileEditor) {
   // file in the editor and is not to be bothered on every focus.
   if (name.empty() || name == s.CurrentFile.view() || name.size() > config::Path::kCapacity) return;
   s.CurrentFile = name;
+  if (FollowRootHint()) return;
   if (s.MainFile.empty() && (s.EditorFlags & config::kEditorFocusBringsDocumentSettings)) ApplyMainFileSettings();
   editor::ShowInfoWindow(false);
 }

@@ -21,6 +21,9 @@ namespace shell {
 // it at start-up. Empty functions are skipped.
 struct DocumentLinks {
   std::string homeConfig;  // HomeDir + QUILLBOX.CFG
+  // Where the main document the user chose is remembered across program
+  // runs (the desktop file's directory, ending in '/'); empty: nowhere.
+  std::string stateDirectory;
   // Forgets the messages of the last run's log.
   std::function<void()> clearRunMessages;
   // Forgets the finished-command of the last run (PendingCommand).
@@ -36,11 +39,22 @@ DocumentLinks& documentLinks();
 // and the pending command are forgotten.
 void ApplyMainFileSettings();
 
+// The file of the choice of the main document that outlives program runs.
+inline constexpr const char* kChosenMainFileName = "QUILLBOX.MCH";
+// A new session starts with no main document chosen by the user.
+void ForgetChosenMain(const std::string& directory);
+
+// The current file names its main document in a root line: unless the
+// user chose the main document in this session, that document becomes the
+// main document, and its settings are read. True when it did.
+bool FollowRootHint();
+
 // Asks for a file (F3), makes it the current file and opens it in the
 // configured editor.
 void OpenSource();
-// Asks for the main document (Shift-F3), preset with the given name or the
-// TeX mask; the clear button leaves no main document.
+// Asks for the main document (Shift-F3), preset with the given name, else
+// the main document in use, else the TeX mask; the clear button leaves no
+// main document. The choice holds against root lines for the session.
 void ChooseMain(const std::string& preset = {});
 // Makes the file of the front editor window, saved first, the main
 // document (Ctrl-F3); without one, the current file.

@@ -319,6 +319,8 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
 
   DocumentLinks& documents = documentLinks();
   documents.homeConfig = st.homeConfig;
+  documents.stateDirectory = link.tempDirPath();
+  if (!st.restart) ForgetChosenMain(documents.stateDirectory);
   documents.clearPendingCommand = [this] { link_.setPendingCommand(0); };
   documents.clearRunMessages = [] { logscan::ClearMessages(); };
   InstallFilePicker();
@@ -334,7 +336,10 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   } else {
     // The settings of a document named at the start; a restored desktop
     // brought its own.
-    if (!(st.options.startMode & kRestoreDesktop) && (!s.CurrentFile.empty() || !s.MainFile.empty())) {
+    // A file named at the start that names its main document brings that
+    // document's settings.
+    const bool named = !s.CurrentFile.empty() || !s.MainFile.empty();
+    if (!FollowRootHint() && !(st.options.startMode & kRestoreDesktop) && named) {
       ApplyMainFileSettings();
       editor::ShowInfoWindow(false);
     }

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "config/help_contexts.h"
+#include "config/message_box.h"
+#include "config/message_texts.h"
 #include "config/settings.h"
 #include "launch/launch_commands.h"
 #include "shell/editor_commands.h"
@@ -33,7 +35,13 @@ void RunSlot(const CommandCall& call) {
 }
 
 // The big TeX's slot and finished-command follow the TeX's when chosen.
+// Without a file there is nothing to typeset, and the user is told how to
+// name one.
 void RunTeX(const CommandCall& call) {
+  if (!HasCurrentFile()) {
+    config::ShowMessageBox(config::kTextNothingToTypeset, {}, config::kNoticeBox);
+    return;
+  }
   int big = config::settings().UseBigTeX & 1;
   Shell(call).runSlot(config::kSlotTeXprg + big, config::SlotCommand(config::kSlotTeXprg) + big);
 }
@@ -73,9 +81,10 @@ std::optional<bool> WhenSlotAndFile(ui::Application&) {
   return SlotConfigured(Slot) && HasCurrentFile();
 }
 
-std::optional<bool> WhenTeXAndFile(ui::Application&) {
+// Enabled without a file too, so that the key says why it cannot run.
+std::optional<bool> WhenTeXConfigured(ui::Application&) {
   bool big = (config::settings().UseBigTeX & 1) && SlotConfigured(config::kSlotBigTeXprg);
-  return (SlotConfigured(config::kSlotTeXprg) || big) && HasCurrentFile();
+  return SlotConfigured(config::kSlotTeXprg) || big;
 }
 
 constexpr bool kStartsDisabled = true;
@@ -90,7 +99,7 @@ constexpr CommandRow kShellCommands[] = {
 
 
     {cmRunTeXcad, RunSlot<config::kSlotTeXcad>, WhenSlotConfigured<config::kSlotTeXcad>},
-    {cmRunTeX, RunTeX, WhenTeXAndFile, kStartsDisabled},
+    {cmRunTeX, RunTeX, WhenTeXConfigured, kStartsDisabled},
     {cmRunBigTeX, nullptr, WhenSlotConfigured<config::kSlotBigTeXprg>},
     {cmRunBibTeX, RunSlot<config::kSlotBibTeX>, WhenSlotAndFile<config::kSlotBibTeX>, kStartsDisabled},
     {cmRunIndexer, RunSlot<config::kSlotIndexer>, WhenSlotAndFile<config::kSlotIndexer>, kStartsDisabled},

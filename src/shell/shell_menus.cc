@@ -6,6 +6,7 @@
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "launch/tools_menu.h"
+#include "platform/paths.h"
 #include "shell/shell_commands.h"
 
 namespace shell {
@@ -104,6 +105,23 @@ const std::vector<SubmenuTable>& MenuTables() {
 
 ui::MenuItem* toolsSubmenu = nullptr;
 
+std::string MainName(std::string_view path) {
+  platform::PathParts parts = platform::SplitPath(path);
+  return parts.name + parts.extension;
+}
+
+// The shell's status line names, after its keys, the main document when
+// the programs run on another file than the current one.
+class ShellStatusLine : public ui::StatusLine {
+ public:
+  using StatusLine::StatusLine;
+  std::string hint(std::uint16_t) override {
+    const config::Settings& s = config::settings();
+    if (s.MainFile.empty() || s.MainFile.view() == s.CurrentFile.view()) return {};
+    return config::FormatText(config::kTextMainDocumentHint, {MainName(s.MainFile.view())});
+  }
+};
+
 }  // namespace
 
 ui::MenuBar* BuildMenuBar(ui::Rect r) {
@@ -153,7 +171,7 @@ ui::StatusLine* BuildStatusLine(ui::Rect r) {
            {"", ui::kbAlt0, cmWindowList},
        }},
   };
-  return new ui::StatusLine(r, std::move(defs));
+  return new ShellStatusLine(r, std::move(defs));
 }
 
 ui::MenuItem* ToolsSubmenu() { return toolsSubmenu; }

@@ -68,7 +68,7 @@ TEST_F(MessageTextsTest, OnlyTheBannerAndThreeErrorTextsExistBeforeAFileIsLoaded
   EXPECT_EQ(GetText(41), "Bad option file header.");
   EXPECT_EQ(GetText(47), "%s\r\nLine %d:%s");
   EXPECT_EQ(GetText(57), "Can't find text file.");
-  for (int number : {0, 42, 399, 400, -2}) {
+  for (int number : {0, 42, config::kLastText, config::kLastText + 1, -2}) {
     EXPECT_EQ(TextAddress(number), nullptr) << number;
     EXPECT_EQ(GetText(number), "") << number;
   }
@@ -177,7 +177,7 @@ TEST(FormatStringTest, FormatsArgumentsAndSurvivesTextsThatDoNotFitThem) {
   }
 }
 
-TEST(ShippedMessageFileTest, HasExactly400CrLfLinesOfAtMost255Characters) {
+TEST(ShippedMessageFileTest, HasOneCrLfLineOfAtMost255CharactersPerText) {
   const std::string bytes = test_support::ReadFile(kShippedFile);
   ASSERT_FALSE(bytes.empty()) << kShippedFile;
   ASSERT_TRUE(bytes.ends_with("\r\n"));
@@ -191,7 +191,7 @@ TEST(ShippedMessageFileTest, HasExactly400CrLfLinesOfAtMost255Characters) {
     ++lines;
     start = lf + 1;
   }
-  EXPECT_EQ(lines, 400);
+  EXPECT_EQ(lines, config::kLastText + 1);
 }
 
 class ShippedTextsTest : public ::testing::Test {

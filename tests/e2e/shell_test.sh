@@ -53,16 +53,17 @@ cmp -s "$DATA/QUILLBOX.CFG" "$CONFIG_HOME/quillbox/QUILLBOX.CFG" ||
 wait_for_menu_bar
 e2e_row_matches 1 '^(░){80}$' || e2e_fail "no desktop below the menu bar"
 e2e_row_matches 23 '^(░){80}$' || e2e_fail "no desktop above the status line"
-# Status line: every hint in order; with no current file F2, F4, F6, F8 and
-# F9 are disabled, F1, F3 and F7 are not.
+# Status line: every hint in order; with no current file F2, F4, F8 and F9
+# are disabled, F1, F3 and F7 are not, nor F6, which says why it has
+# nothing to typeset.
 status_pattern="*"
 for n in 335 336 337 338 339 340 341 342; do status_pattern+="$(plain "$n")*"; done
 # shellcheck disable=SC2053
 [[ $(e2e_screen | tail -1) == $status_pattern ]] || e2e_fail "the status line lacks a hint"
-for n in 335 337 340; do
+for n in 335 337 339 340; do
   e2e_marked_row_matches 24 "$(text "$n")" || e2e_fail "status hint \"$(text "$n")\" is not shown enabled"
 done
-for n in 336 338 339 341 342; do
+for n in 336 338 341 342; do
   e2e_marked_row_matches 24 "\`$(plain "$n")\`" || e2e_fail "status hint \"$(plain "$n")\" is not shown disabled"
 done
 first_clock=$(e2e_screen | head -1 | cut -c72-)
@@ -81,10 +82,12 @@ e2e_send Escape
 e2e_wait_gone "$(plain 290)"
 e2e_send "M-$(hot 300)"
 for n in 301 302 303 304 305 306 307 308; do wait_for_menu_entry "$(plain "$n")"; done
-for n in 301 303 304 305 307 308; do
+for n in 301 304 305 307 308; do
   entry_disabled "$n" || e2e_fail "\"$(plain "$n")\" should be disabled with no current file"
 done
-e2e_marked_shows "$(text 306)" || e2e_fail "\"$(text 306)\" should be enabled"
+for n in 303 306; do
+  e2e_marked_shows "$(text "$n")" || e2e_fail "\"$(text "$n")\" should be enabled"
+done
 e2e_send Escape
 e2e_wait_gone "$(plain 306)"
 for title in 291:292 309:310 321:322; do
@@ -101,10 +104,14 @@ while IFS= read -r tool; do
 done < <(tr -d '\r~' <"$CONFIG_HOME/quillbox/QUILLBOX.CFG" | sed -n 's/^Tool \(.*\)=$/\1/p')
 e2e_send Escape
 
-step "F6 does nothing without a current file"
+step "F6 runs nothing without a current file and says why"
 before=$(shell_pid)
 [ -n "$before" ] || e2e_fail "no process in the shell role"
-e2e_send F6 F10 Down                  # the menu opens once F6 was handled
+e2e_send F6
+e2e_wait_for "$(plain 401 | cut -c1-30)" || e2e_fail "F6 without a file does not say why"
+e2e_send Enter
+e2e_wait_gone "$(plain 401 | cut -c1-30)"
+e2e_send F10 Down
 wait_for_menu_entry "$(plain 282)"
 e2e_send Escape
 e2e_expect_eq "shell process after F6" "$before" "$(shell_pid)"

@@ -299,7 +299,8 @@ TEST_F(DocumentsTest, ChoosingTheMainDocument) {
     config::settings().MainFile = doc("before.tex");
     config::settings().CurrentFile = c.currentBefore;
     (void)platform::ChangeDirectory(file("doc"));
-    expectDialog(config::kTextChooseMainTitle, doc("*.tex"));
+    // The main document in use is preselected.
+    expectDialog(config::kTextChooseMainTitle, doc("before.tex"));
     if (c.cancel) {
       backend_.pushKey(ui::kbEsc);
     } else if (c.typed.empty()) {
@@ -454,6 +455,86 @@ TEST_F(DocumentsTest, TheFrontEditorsFileBecomesTheMainDocument) {
       app_->desktop->destroy(window);
     }
   }
+}
+
+TEST_F(DocumentsTest, RootLinesNameTheMainDocument) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::optional<std::string> root;
+  } cases[] = {
+      {"the usual form", "% !TEX root = ../thesis.tex", "../thesis.tex"},
+      {"no blanks", "%!TEX root=main.tex", "main.tex"},
+      {"letters in any case, blanks kept inside", "  %  !tex ROOT =  my thesis.tex  ", "my thesis.tex"},
+      {"TeXstudio's spelling", "% !TeX root = main", "main"},
+      {"another key", "% !TEX rootfile = a.tex", std::nullopt},
+      {"no blank before the key", "% !TEXroot = a.tex", std::nullopt},
+      {"no exclamation mark", "% TEX root = a.tex", std::nullopt},
+      {"no name", "% !TEX root =   ", std::nullopt},
+      {"not at the start of the line", "\\input{a} % !TEX root = a.tex", std::nullopt},
+      {"the format marker", "% !TEX format = LaTeX", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RootHintName(c.line), c.root);
+  }
+}
+
+TEST_F(DocumentsTest, TheCurrentFilesRootLineChoosesTheMainDocument) {
+  makeDirectory("doc/chapters");
+  writeDoc("thesis.tex", "\\documentclass{book}\n");
+  writeDoc("notes.tex", "notes\n");
+  struct Case {
+    const char* name;
+    std::string chapter;  // the current file's text
+    std::string scanLines;
+    std::string mainBefore;
+    bool chosenByUser;
+    std::string mainAfter;
+  } cases[] = {
+      {"relative to the file's directory", "% !TEX root = ../thesis.tex\n", "10", "", false, doc("thesis.tex")},
+      {"the extension added", "x\n%!TEX root=../thesis\n", "10", "", false, doc("thesis.tex")},
+      {"replaces a main document from another root line", "% !TEX root = ../thesis.tex\n", "10", doc("notes.tex"),
+       false, doc("thesis.tex")},
+      {"the user's choice wins", "% !TEX root = ../thesis.tex\n", "10", doc("notes.tex"), true, doc("notes.tex")},
+      {"beyond ScanLines", "a\nb\n% !TEX root = ../thesis.tex\n", "2", "", false, ""},
+      {"ScanLines empty", "% !TEX root = ../thesis.tex\n", "", "", false, ""},
+      {"a missing document", "% !TEX root = ../none.tex\n", "10", "", false, ""},
+      {"the file itself", "% !TEX root = chapter.tex\n", "10", "", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    config::ResetSettings();
+    config::Settings& s = config::settings();
+    documentLinks().stateDirectory = file("");
+    ForgetChosenMain(file(""));
+    writeDoc("chapters/chapter.tex", c.chapter);
+    s.ScanLines = c.scanLines;
+    s.CurrentFile = doc("chapters/chapter.tex");
+    if (c.chosenByUser) {
+      (void)platform::ChangeDirectory(file("doc"));
+      backend_.pushText(c.mainBefore);
+      backend_.pushKey(ui::kbEnter);
+      ChooseMain();
+    } else {
+      s.MainFile = c.mainBefore;
+    }
+    s.PrintOptions.FreeText = "x";
+    const bool followed = FollowRootHint();
+    EXPECT_EQ(s.MainFile.view(), c.mainAfter);
+    EXPECT_EQ(followed, c.mainAfter != c.mainBefore);
+    EXPECT_EQ(s.PrintOptions.FreeText.empty(), followed) << "the main document's settings are read";
+  }
+  // A new session forgets the user's choice.
+  writeDoc("chapters/chapter.tex", "% !TEX root = ../thesis.tex\n");
+  config::settings().ScanLines = "10";
+  backend_.pushText(doc("notes.tex"));
+  backend_.pushKey(ui::kbEnter);
+  ChooseMain();
+  EXPECT_FALSE(FollowRootHint());
+  ForgetChosenMain(file(""));
+  EXPECT_TRUE(FollowRootHint());
+  EXPECT_EQ(config::settings().MainFile.view(), doc("thesis.tex"));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(IdleCommandsTest, CommandsFollowSlotsFileAndPrinters) {
        {{cmRunTeX, true}, {cmRunBigTeX, true}}},
       {"big TeX not chosen, only big TeX", "[Programs]\r\n" + bigTex, "doc",
        {{cmRunTeX, false}, {cmRunBigTeX, true}}},
-      {"TeX, no file", "[Programs]\r\n" + tex, "-N", {{cmRunTeX, false}}},
+      {"TeX, no file: F6 says why", "[Programs]\r\n" + tex, "-N", {{cmRunTeX, true}}},
       {"TeX and a file", "[Programs]\r\n" + tex, "doc", {{cmRunTeX, true}, {cmRunBibTeX, false}}},
       {"no window to tile", "", "-N", {{ui::cmTile, false}, {ui::cmCascade, false}}},
   };

@@ -117,10 +117,10 @@ TEST_F(ShellFixture, TwoNamesMakeMainAndCurrentFile) {
 
 TEST_F(ShellFixture, RunCommandsFollowTheSettings) {
   writeHomeConfig(kPrograms);
-  // No current file: F6 is disabled, so Ctrl-F9 runs nothing.
-  EXPECT_EQ(runShell(false, 0, {ui::kbEsc, ui::kbCtrlF9}), 0);
+  // No current file: Ctrl-F9 runs nothing; it says why (the Enter closes
+  // that message).
+  EXPECT_EQ(runShell(false, 0, {ui::kbEsc, ui::kbCtrlF9, ui::kbEnter}), 0);
   EXPECT_TRUE(runs.empty());
-  EXPECT_FALSE(ui::View::commandEnabled(cmRunTeX));
   EXPECT_FALSE(ui::View::commandEnabled(cmEdit));  // no editor, internal editor off
 
   link.tail = "doc.tex";
