@@ -303,6 +303,17 @@ constexpr int kTextPrograms = 239;
 // The status line's note of the main document, and F6 without a file.
 constexpr int kTextMainDocumentHint = 400;
 constexpr int kTextNothingToTypeset = 401;
+// The note after a TeX run: its counts, one and many of each kind.
+constexpr int kTextNoErrorsOrWarnings = 402;
+constexpr int kTextOneError = 403;
+constexpr int kTextErrors = 404;
+constexpr int kTextOneWarning = 405;
+constexpr int kTextWarnings = 406;
+constexpr int kTextOneBadBox = 407;
+constexpr int kTextBadBoxes = 408;
+constexpr int kTextOneUndefinedReference = 409;
+constexpr int kTextUndefinedReferences = 410;
+constexpr int kTextStepKeys = 411;
 
 }  // namespace texts
 }  // namespace config

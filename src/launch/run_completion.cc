@@ -11,10 +11,13 @@
 #include "editor/window_services.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
+#include "launch/run_note.h"
 #include "launch/user_screen.h"
 #include "logscan/log_messages.h"
 #include "logscan/scan_log.h"
 #include "platform/file_operations.h"
+#include "ui/application.h"
+#include "ui/status_line.h"
 #include "ui/history.h"
 
 namespace launch {
@@ -107,7 +110,11 @@ void FinishRun(ui::Application& app, int number, int exitCode) {
 
   // TeX wrote its log anew: what was found in the old one is gone (this
   // matters when the shell stayed, as it does after a daemon's run).
-  if (IsTeXRun(number)) logscan::ClearMessages();
+  if (IsTeXRun(number)) {
+    logscan::ClearMessages();
+    NoteTeXRun();
+    if (app.statusLine) app.statusLine->drawView();
+  }
   if (exitCode != 0 && IsTeXRun(number)) {
     if (exitCode == kTeXWarningsOnly) {
       exitCode = 0;

@@ -5,9 +5,11 @@
 #include "config/help_contexts.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
+#include "launch/run_note.h"
 #include "launch/tools_menu.h"
 #include "platform/paths.h"
 #include "shell/shell_commands.h"
+#include "ui/draw_context.h"
 
 namespace shell {
 
@@ -110,15 +112,32 @@ std::string MainName(std::string_view path) {
   return parts.name + parts.extension;
 }
 
-// The shell's status line names, after its keys, the main document when
-// the programs run on another file than the current one.
+// The shell's status line shows the note of the last TeX run in place of
+// its keys until the next key. After its keys it names the main document
+// when the programs run on another file than the current one.
 class ShellStatusLine : public ui::StatusLine {
  public:
   using StatusLine::StatusLine;
+  void draw(ui::DrawContext& dc) override {
+    const std::string& note = launch::RunNote();
+    if (note.empty()) {
+      StatusLine::draw(dc);
+      return;
+    }
+    dc.fill(getExtent(), U' ', getColor(1));
+    dc.text(1, 0, note, getColor(1), size.x - 2);
+  }
   std::string hint(std::uint16_t) override {
     const config::Settings& s = config::settings();
     if (s.MainFile.empty() || s.MainFile.view() == s.CurrentFile.view()) return {};
     return config::FormatText(config::kTextMainDocumentHint, {MainName(s.MainFile.view())});
+  }
+  void handleEvent(ui::Event& event) override {
+    if ((event.what == ui::evKeyDown || event.what == ui::evMouseDown) && !launch::RunNote().empty()) {
+      launch::ClearRunNote();
+      drawView();
+    }
+    StatusLine::handleEvent(event);
   }
 };
 

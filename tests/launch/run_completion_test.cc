@@ -24,6 +24,7 @@
 #include "launch/launch_commands.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
+#include "launch/run_note.h"
 #include "launch/scratch_files.h"
 #include "launcher/launcher_block.h"
 #include "logscan/log_messages.h"
@@ -349,6 +350,36 @@ TEST_F(RunCompletionTest, TheCommandRowsAnswerRunsTheLogAndTheMessages) {
   backend.pushKey(ui::kbEsc);
   ASSERT_TRUE(table.dispatch(*app, cmGotoMessage, 0));
   EXPECT_NE(shown().find("No more TeX messages"), std::string::npos) << shown();
+}
+
+
+TEST_F(RunCompletionTest, EveryTeXRunLeavesANoteOfWhatItsLogReports) {
+  struct Case {
+    const char* name;
+    const char* log;  // nullptr: no log
+    int number;
+    int exitCode;
+    std::string note;
+  } cases[] = {
+      {"a clean run", "This is pdfTeX\n(./main.tex)\n", kTeX, 0, "No errors or warnings"},
+      {"warnings only, the big TeX",
+       "LaTeX Warning: Reference `a' on page 1 undefined on input line 4.\n"
+       "Overfull \\hbox (1.0pt too wide) in paragraph at lines 3--4\n"
+       "Overfull \\hbox (2.0pt too wide) in paragraph at lines 5--6\n",
+       kBigTeX, 1, "2 bad boxes, 1 undefined reference - Ctrl-Q E, Ctrl-Q W step through them"},
+      {"no log: no note", nullptr, kTeX, 0, ""},
+      {"another program leaves the note as it was", nullptr, kMFjob, 0, "unchanged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir.file("main.log"));
+    if (c.log) writeFile("main.log", c.log);
+    SetRunNote("unchanged");
+    config::settings().UseBigTeX = c.number == kBigTeX ? 1 : 0;
+    finish(c.number, c.exitCode);
+    EXPECT_EQ(RunNote(), c.note);
+  }
+  ClearRunNote();
 }
 
 }  // namespace

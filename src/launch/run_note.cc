@@ -1,0 +1,56 @@
+#include "launch/run_note.h"
+
+#include <fstream>
+#include <vector>
+
+#include "config/message_texts.h"
+#include "logscan/scan_log.h"
+
+namespace launch {
+
+namespace {
+
+std::string& Note() {
+  static std::string note;
+  return note;
+}
+
+// One count of the note: the text for one, or the text for many with the
+// number; nothing for none.
+void AddCount(std::vector<std::string>& parts, int count, int oneText, int manyText) {
+  if (count == 0) return;
+  parts.push_back(count == 1 ? config::GetText(oneText) : config::FormatText(manyText, {count}));
+}
+
+}  // namespace
+
+std::string RunNoteText(const logscan::RunSummary& summary) {
+  std::vector<std::string> parts;
+  AddCount(parts, summary.errors, config::kTextOneError, config::kTextErrors);
+  AddCount(parts, summary.warnings, config::kTextOneWarning, config::kTextWarnings);
+  AddCount(parts, summary.badBoxes, config::kTextOneBadBox, config::kTextBadBoxes);
+  AddCount(parts, summary.undefinedReferences, config::kTextOneUndefinedReference,
+           config::kTextUndefinedReferences);
+  if (parts.empty()) return config::GetText(config::kTextNoErrorsOrWarnings);
+  std::string text = parts.front();
+  for (std::size_t i = 1; i < parts.size(); ++i) text += ", " + parts[i];
+  return text + config::GetText(config::kTextStepKeys);
+}
+
+const std::string& RunNote() { return Note(); }
+void SetRunNote(std::string text) { Note() = std::move(text); }
+void ClearRunNote() { Note().clear(); }
+
+logscan::RunSummary NoteTeXRun() {
+  std::ifstream log(logscan::LogName(logscan::TeXLogTemplate()), std::ios::binary);
+  logscan::RunSummary summary;
+  if (!log) {
+    ClearRunNote();
+    return summary;
+  }
+  summary = logscan::SummarizeLog(log);
+  SetRunNote(RunNoteText(summary));
+  return summary;
+}
+
+}  // namespace launch
