@@ -39,6 +39,7 @@ enum ShellCommand : std::uint16_t {
   cmRunPreviewer = 142,
   cmRunShell = 143,
   cmPrint = 144,
+  cmTypesetCompletely = 145,
 
   cmRedrawFrame = 523,
   cmFindEditor = 556,

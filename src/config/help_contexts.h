@@ -53,6 +53,7 @@ enum HelpContext : std::uint16_t {
   hcViewLog = 44,
   hcRunPreviewer = 45,
   hcPrint = 46,
+  hcTypesetCompletely = 210,
 
   hcTools = 47,  // the Tools submenu and every tool in it
 

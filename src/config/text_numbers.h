@@ -314,6 +314,21 @@ constexpr int kTextBadBoxes = 408;
 constexpr int kTextOneUndefinedReference = 409;
 constexpr int kTextUndefinedReferences = 410;
 constexpr int kTextStepKeys = 411;
+// Typeset completely: its menu entry, the line of each step, its reasons
+// and its ends.
+constexpr int kTextItemTypesetCompletely = 412;
+constexpr int kTextBuildStep = 413;
+constexpr int kTextBuildFirstRun = 414;
+constexpr int kTextBuildBiberWanted = 415;
+constexpr int kTextBuildBibliographyOutOfDate = 416;
+constexpr int kTextBuildCitationsUndefined = 417;
+constexpr int kTextBuildIndexChanged = 418;
+constexpr int kTextBuildRerunWanted = 419;
+constexpr int kTextBuildAfterHelper = 420;
+constexpr int kTextBuildDone = 421;
+constexpr int kTextBuildTooManyRuns = 422;
+constexpr int kTextBuildNoEntry = 423;
+constexpr int kTextBuildCannotGoOn = 424;
 
 }  // namespace texts
 }  // namespace config

@@ -3,6 +3,8 @@
 #include "config/command_numbers.h"
 #include "editor/file_viewer.h"
 #include "editor/log_window.h"
+#include "config/settings.h"
+#include "launch/complete_build.h"
 #include "launch/run_completion.h"
 #include "launch/user_screen.h"
 #include "logscan/scan_log.h"
@@ -13,7 +15,20 @@ namespace {
 
 void UserScreen(const config::CommandCall& call) { ShowUserScreen(call.app); }
 
-void RunFinished(const config::CommandCall& call) { FinishRun(call.app, call.command, static_cast<int>(call.info)); }
+// A run ended; when it was a step of a complete build, the build goes on.
+void RunFinished(const config::CommandCall& call) {
+  FinishRun(call.app, call.command, static_cast<int>(call.info));
+  ContinueCompleteBuild(call.app, call.command, static_cast<int>(call.info));
+}
+
+void Typeset(const config::CommandCall& call) { TypesetCompletely(call.app); }
+
+// Like F6: enabled once a TeX program is configured.
+std::optional<bool> WhenTeXConfigured(ui::Application&) {
+  const config::Settings& s = config::settings();
+  const bool big = (s.UseBigTeX & 1) && s.ProgramSlots.at(config::kSlotBigTeXprg);
+  return s.ProgramSlots.at(config::kSlotTeXprg) != nullptr || big;
+}
 
 void GotoMessage(const config::CommandCall&) { editor::ShowCurrentMessage(); }
 
@@ -22,6 +37,7 @@ using config::kMetafontJobBit;
 constexpr config::CommandRow kLaunchCommands[] = {
     {config::cmUserScreen, UserScreen},
     {config::cmGotoMessage, GotoMessage},
+    {config::cmTypesetCompletely, Typeset, WhenTeXConfigured, true},
     // A run ended. The end of a shell run (cmShellFinished) is the shell's;
     // a METAFONT job run on its behalf is a run like the others.
     {config::cmFirstFinished, config::cmShellFinished - 1, RunFinished},

@@ -15,6 +15,11 @@ std::string& Note() {
   return note;
 }
 
+logscan::RunSummary& Last() {
+  static logscan::RunSummary summary;
+  return summary;
+}
+
 // One count of the note: the text for one, or the text for many with the
 // number; nothing for none.
 void AddCount(std::vector<std::string>& parts, int count, int oneText, int manyText) {
@@ -38,19 +43,20 @@ std::string RunNoteText(const logscan::RunSummary& summary) {
 }
 
 const std::string& RunNote() { return Note(); }
+const logscan::RunSummary& LastRunSummary() { return Last(); }
 void SetRunNote(std::string text) { Note() = std::move(text); }
 void ClearRunNote() { Note().clear(); }
 
 logscan::RunSummary NoteTeXRun() {
   std::ifstream log(logscan::LogName(logscan::TeXLogTemplate()), std::ios::binary);
-  logscan::RunSummary summary;
+  Last() = {};
   if (!log) {
     ClearRunNote();
-    return summary;
+    return Last();
   }
-  summary = logscan::SummarizeLog(log);
-  SetRunNote(RunNoteText(summary));
-  return summary;
+  Last() = logscan::SummarizeLog(log);
+  SetRunNote(RunNoteText(Last()));
+  return Last();
 }
 
 }  // namespace launch

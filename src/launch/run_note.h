@@ -18,6 +18,9 @@ const std::string& RunNote();
 void SetRunNote(std::string text);
 void ClearRunNote();
 
+// What the log of the last TeX run said.
+const logscan::RunSummary& LastRunSummary();
+
 // Reads the log of the TeX run that just ended and makes its note.
 // Returns what the log said (all zero when there is no log).
 logscan::RunSummary NoteTeXRun();

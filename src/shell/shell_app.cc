@@ -13,10 +13,12 @@
 #include "editor/syntax_colours.h"
 #include "editor/window_services.h"
 #include "help/show_help.h"
+#include "launch/complete_build.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
 #include "launch/run_completion.h"
 #include "launch/user_screen.h"
+#include "launcher/launcher.h"
 #include "launcher/launcher_block.h"
 #include "logscan/log_messages.h"
 #include "platform/command_words.h"
@@ -321,6 +323,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   documents.homeConfig = st.homeConfig;
   documents.stateDirectory = link.tempDirPath();
   if (!st.restart) ForgetChosenMain(documents.stateDirectory);
+  launch::SetBuildDirectory(link.tempDirPath(), !st.restart);
   documents.clearPendingCommand = [this] { link_.setPendingCommand(0); };
   documents.clearRunMessages = [] { logscan::ClearMessages(); };
   InstallFilePicker();
@@ -456,7 +459,7 @@ void ShellApp::hangup() {
 void ShellApp::outOfMemory() { config::ShowMessageBox(config::kTextOutOfMemory, {}, config::kErrorBox); }
 
 void ShellApp::endForRun() {
-  exitCode_ = 255;
+  exitCode_ = launcher::kRunRequestExitCode;
   endModal(ui::cmQuit);
 }
 

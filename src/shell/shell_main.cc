@@ -5,8 +5,10 @@
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
+#include "launch/complete_build.h"
 #include "launch/placeholders.h"
 #include "launch/program_runner.h"
+#include "launcher/launcher.h"
 #include "platform/standard_streams.h"
 #include "shell/block_launcher_link.h"
 #include "shell/query_dialog.h"
@@ -17,7 +19,9 @@
 
 namespace shell {
 
-int ShellMain(launcher::Start& start) {
+namespace {
+
+int RunShell(launcher::Start& start) {
   // Without a terminal on both sides the screen's codes would land in a
   // file or a pipe.
   if (!platform::StandardStreamsAreTerminals()) {
@@ -65,6 +69,17 @@ int ShellMain(launcher::Start& start) {
   app.run();
   app.shutDown();
   return app.exitCode();
+}
+
+}  // namespace
+
+int ShellMain(launcher::Start& start) {
+  const int exitCode = RunShell(start);
+  // With the terminal back on the normal screen: the line that says what
+  // a complete build runs now, above the program's own output.
+  if (const std::string line = launch::TakeRunAnnouncement(); !line.empty() && exitCode == launcher::kRunRequestExitCode)
+    std::cout << line << std::endl;
+  return exitCode;
 }
 
 }  // namespace shell

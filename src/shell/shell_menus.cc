@@ -67,6 +67,7 @@ const std::vector<SubmenuTable>& MenuTables() {
         {kTextItemRunTeXcad, "F5", ui::kbF5, cmRunTeXcad, hcRunTeXcad},
         kLine,
         {kTextItemRunTeX, "F6", ui::kbF6, cmRunTeX, hcRunTeX},
+        {kTextItemTypesetCompletely, "Alt-F6", ui::kbAltF6, cmTypesetCompletely, hcTypesetCompletely},
         {kTextItemRunBibTeX, "", 0, cmRunBibTeX, hcRunBibTeX},
         {kTextItemRunIndexer, "", 0, cmRunIndexer, hcRunIndexer},
         kLine,

@@ -186,6 +186,7 @@ wait_for_menu_bar
 [ -s "$WORK/sample.pdf" ] || e2e_fail "TeX wrote no sample.pdf"
 normal=$(e2e_normal_screen)
 grep -qF "Output written on sample.pdf" <<<"$normal" || e2e_fail "TeX's output is not on the terminal"
+e2e_wait_for "$(text 402)"
 e2e_send F10 Down
 wait_for_menu_entry "$(plain 282)"
 e2e_send Escape
@@ -209,6 +210,9 @@ e2e_send F6
 e2e_wait_until shell_restarted_from "$second_shell" || e2e_fail "the shell was not started again after the second run"
 wait_for_menu_bar
 [ -s "$WORK/sample.pdf" ] || e2e_fail "the second run wrote no sample.pdf"
+# The note of the run stands in the status line until a key.
+e2e_wait_for "$(text 402)"
+e2e_send Escape
 e2e_wait_marked "$(text 339)"
 e2e_expect_eq "settings carried by the desktop file" "$first_settings" "$(settings_of)"
 e2e_send M-x
