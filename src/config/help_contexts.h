@@ -54,6 +54,7 @@ enum HelpContext : std::uint16_t {
   hcRunPreviewer = 45,
   hcPrint = 46,
   hcTypesetCompletely = 210,
+  hcMessageList = 211,
 
   hcTools = 47,  // the Tools submenu and every tool in it
 

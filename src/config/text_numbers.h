@@ -329,6 +329,10 @@ constexpr int kTextBuildDone = 421;
 constexpr int kTextBuildTooManyRuns = 422;
 constexpr int kTextBuildNoEntry = 423;
 constexpr int kTextBuildCannotGoOn = 424;
+// The message list: its title, its kind in the window list, its menu entry.
+constexpr int kTextMessageListTitle = 425;
+constexpr int kTextKindMessages = 426;
+constexpr int kTextItemMessageList = 427;
 
 }  // namespace texts
 }  // namespace config

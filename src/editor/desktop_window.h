@@ -17,6 +17,7 @@ enum class WindowKind : std::uint8_t {
   kFileViewer,
   kInformation,
   kHelp,
+  kMessageList,
 };
 
 class DesktopWindow : public ui::Window {

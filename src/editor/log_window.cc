@@ -1,5 +1,7 @@
 #include "editor/log_window.h"
 
+#include "editor/message_list.h"
+
 #include <algorithm>
 
 #include "config/message_box.h"
@@ -81,6 +83,7 @@ FileViewerWindow* OpenLogWindow(ui::Window* window) {
 }
 
 void ShowCurrentMessage() {
+  FollowCurrentMessage();
   const logscan::LogState& log = logscan::logState();
   if (log.CurrentMessage < 0 || log.CurrentMessage >= static_cast<int>(log.MessageList.size())) {
     ShowMessage(kInformationTitle, config::kTextNoMoreMessages, {});

@@ -7,6 +7,7 @@
 #include "editor/file_editor.h"
 #include "editor/file_viewer.h"
 #include "editor/info_window.h"
+#include "editor/message_list.h"
 #include "platform/paths.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -152,6 +153,7 @@ void RegisterWindowStreamTypes(ui::StreamRegistry& registry) {
   registry.registerType<InfoInterior>(kStreamInfoInterior);
   registry.registerType<InfoWindow>(kStreamInfoWindow);
   RegisterFileViewerStreamTypes(registry);
+  RegisterMessageListStreamTypes(registry);
 }
 
 }  // namespace editor

@@ -3,6 +3,7 @@
 #include "config/command_numbers.h"
 #include "editor/file_viewer.h"
 #include "editor/log_window.h"
+#include "editor/message_list.h"
 #include "config/settings.h"
 #include "launch/complete_build.h"
 #include "launch/run_completion.h"
@@ -19,7 +20,10 @@ void UserScreen(const config::CommandCall& call) { ShowUserScreen(call.app); }
 void RunFinished(const config::CommandCall& call) {
   FinishRun(call.app, call.command, static_cast<int>(call.info));
   ContinueCompleteBuild(call.app, call.command, static_cast<int>(call.info));
+  editor::RefreshMessageList();
 }
+
+void MessageList(const config::CommandCall&) { editor::ShowMessageList(); }
 
 void Typeset(const config::CommandCall& call) { TypesetCompletely(call.app); }
 
@@ -38,6 +42,7 @@ constexpr config::CommandRow kLaunchCommands[] = {
     {config::cmUserScreen, UserScreen},
     {config::cmGotoMessage, GotoMessage},
     {config::cmTypesetCompletely, Typeset, WhenTeXConfigured, true},
+    {config::cmMessageList, MessageList},
     // A run ended. The end of a shell run (cmShellFinished) is the shell's;
     // a METAFONT job run on its behalf is a run like the others.
     {config::cmFirstFinished, config::cmShellFinished - 1, RunFinished},

@@ -101,6 +101,7 @@ const std::vector<SubmenuTable>& MenuTables() {
         {kTextItemFileWindow, "", 0, cmFileWindow, hcFileWindow},
         {kTextItemShowClipboard, "", 0, cmShowClipboard, hcShowClipboard},
         kLine,
+        {kTextItemMessageList, "Alt-F7", ui::kbAltF7, cmMessageList, hcMessageList},
         {kTextItemWindowList, "Alt-0", 0, cmWindowList, hcWindowList}}},
   };
   return tables;

@@ -11,6 +11,7 @@
 #include "editor/edit_window.h"
 #include "editor/file_editor.h"
 #include "editor/file_viewer.h"
+#include "editor/message_list.h"
 #include "editor/window_services.h"
 #include "logscan/log_messages.h"
 #include "logscan/scan_log.h"
@@ -183,6 +184,42 @@ TEST_F(LogWindowTest, ShowingTheCurrentMessageUsesTheWindowThatHasTheFile) {
   EXPECT_EQ(cursorLine(main), 1);
   ASSERT_NE(logWindow(), nullptr);
   EXPECT_EQ(logWindow()->viewer->currentLine, 6);
+}
+
+
+TEST_F(LogWindowTest, TheMessageListListsTheRunsMessagesAndFollowsTheSteps) {
+  config::settings().EditorFlags = config::kEditorStepInLogOrder;
+  ShowMessageList();
+  MessageListWindow* window = FindMessageList();
+  ASSERT_NE(window, nullptr);
+  const std::string dir = logFile.substr(0, logFile.rfind('/') + 1);
+  ASSERT_EQ(chapFile.rfind(dir, 0), 0u);
+  const std::vector<std::string> expected = {
+      "E chap.tex:2  Undefined control sequence.",
+      "W chap.tex:4  LaTeX Warning: Reference `x' undefined on input line 4.",
+      "E main.tex:5  Undefined control sequence.",
+  };
+  EXPECT_EQ(window->list()->entries(), expected);
+
+  // Enter on the second entry shows it as a step does.
+  window->select();
+  window->list()->focusItemNum(1);
+  ui::Event enter = ui::Event::keyDown(ui::kbEnter, U'\r');
+  window->list()->handleEvent(enter);
+  EditWindow* source = FindEditorWindow(chapFile);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(cursorLine(source), 4);
+  EXPECT_EQ(logscan::logState().CurrentMessage, 1);
+
+  // A step moves the list's selection along.
+  StepMessage(chapFile, 4, true);
+  EXPECT_EQ(window->list()->focused, 2);
+
+  // Messages forgotten and the log gone: the list empties.
+  logscan::ClearMessages();
+  std::remove(logFile.c_str());
+  RefreshMessageList();
+  EXPECT_TRUE(window->list()->entries().empty());
 }
 
 }  // namespace

@@ -91,7 +91,10 @@ TEST_F(ShippedDataTest, TheConfigurationReadsWithoutErrorAndConfiguresTeXLive) {
   EXPECT_EQ(settings_.PrinterList.at(0)->Program, "lpr");
   EXPECT_EQ(settings_.CurrentPrinter, 1);
   EXPECT_EQ(config::CurrentPrinterEntry(settings_)->Name, "Final, two-sided");
-  EXPECT_EQ(settings_.ToolList.size(), 3);
+  ASSERT_EQ(settings_.ToolList.size(), 4);
+  // The tool a complete build runs when biblatex asks for Biber.
+  EXPECT_EQ(settings_.ToolList.at(0)->Name, "Biber");
+  EXPECT_EQ(settings_.ToolList.at(0)->Program, "biber");
 
   ASSERT_EQ(settings_.FormatList.size(), 2);
   EXPECT_EQ(settings_.CurrentFormat, 0);
