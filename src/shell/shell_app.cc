@@ -17,6 +17,7 @@
 #include "launch/program_runner.h"
 #include "launch/run_completion.h"
 #include "launch/user_screen.h"
+#include "launcher/launcher.h"
 #include "launcher/launcher_block.h"
 #include "logscan/log_messages.h"
 #include "platform/command_words.h"
@@ -30,6 +31,7 @@
 #include "shell/documents.h"
 #include "shell/file_prompts.h"
 #include "shell/kept_clipboard.h"
+#include "shell/kept_texts.h"
 #include "shell/rescued_texts.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_help.h"
@@ -346,6 +348,9 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   // A restored desktop brings the clipboard's window back, and its text.
   editor::SetUpClipboard();
   if (st.options.startMode & kRestoreDesktop) RestoreClipboard(link.tempDirPath());
+  // The texts the user did not save before the run go back into their
+  // windows, still changed.
+  if (st.restart) ReportRescuedTexts(RestoreUnsavedTexts(link.tempDirPath()));
   if (pending != 0) putEvent(ui::Event::command(pending, info));
   idle();
 }
@@ -370,6 +375,10 @@ void ShellApp::shutDown() {
     ReportTempDir(choice);
   std::string path = link_.tempDirPath() + kDesktopFileName;
   KeepClipboard(link_.tempDirPath());
+  if (exitCode_ == launcher::kRunRequestExitCode)
+    KeepUnsavedTexts(link_.tempDirPath());
+  else
+    ForgetUnsavedTexts(link_.tempDirPath());
   if (platform::Outcome saved = SaveDesktop(path, desktop); !saved) {
     // Nothing was written; an earlier desktop file stays as it was.
     if (!hungUp_) config::ShowMessageBox(config::kTextCannotWrite, {path, saved.reason()}, config::kErrorBox);
@@ -451,7 +460,7 @@ void ShellApp::hangup() {
 void ShellApp::outOfMemory() { config::ShowMessageBox(config::kTextOutOfMemory, {}, config::kErrorBox); }
 
 void ShellApp::endForRun() {
-  exitCode_ = 255;
+  exitCode_ = launcher::kRunRequestExitCode;
   endModal(ui::cmQuit);
 }
 
