@@ -93,6 +93,9 @@ enum ShellCommand : std::uint16_t {
   // The validity check before a program run: the windows may stay, and
   // texts the user does not save now are kept across the run.
   cmCloseForRun = 1510,
+  // The end of the shell's loop for a program run: the windows were asked
+  // with cmCloseForRun just before, so nothing asks again.
+  cmEndForRun = 1511,
   cmGotoMessage = 1600,
   // Sent by a linked choice control straight to the view it is linked
   // with (never queued), so it may share its number with cmGotoMessage.

@@ -202,7 +202,7 @@ bool FileEditor::saveAs() {
 
 bool FileEditor::valid(std::uint16_t command) {
   if (command == ui::cmValid) return bufferValid;
-  if (!modified) return true;
+  if (!modified || command == cmEndForRun) return true;
   FileRequest request{fileName, {}};
   switch (EditorDialog(fileName.empty() ? kRequestSaveUntitled : kRequestSaveChanged, &request)) {
     case ui::cmYes: return save();

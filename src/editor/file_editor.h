@@ -68,7 +68,8 @@ class FileEditor : public EditorView {
   // quitting): true when the text is unchanged or the user answered the
   // save question so that nothing is lost. Before a program run
   // (cmCloseForRun) "no" leaves the text changed, for the shell keeps it
-  // across the run; only closing with "no" throws it away.
+  // across the run; only closing with "no" throws it away. The shell's end
+  // for the run (cmEndForRun) asks nothing more.
   bool valid(std::uint16_t command) override;
   void handleEvent(ui::Event& event) override;
   void doneBuffer() override;

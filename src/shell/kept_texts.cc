@@ -173,8 +173,8 @@ std::vector<std::string> RestoreUnsavedTexts(const std::string& directory) {
   if (auto info = platform::GetFileInfo(path); !info || info->size > kMaxFileSize) usable = false;
   if (usable && !platform::ReadWholeFile(path, content)) usable = false;
   std::vector<KeptText> texts = usable ? ReadKeptTexts(content) : std::vector<KeptText>{};
-  // Someone else's file is not ours to remove.
-  if (usable) ForgetUnsavedTexts(directory);
+  // Whatever it held is taken now, or was never to be trusted.
+  ForgetUnsavedTexts(directory);
 
   std::vector<editor::FileEditor*> editors = WindowEditors();
   std::vector<bool> taken(editors.size(), false);

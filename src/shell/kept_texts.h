@@ -26,7 +26,8 @@ void ForgetUnsavedTexts(const std::string& directory);
 // (the desktop restored already), marked changed, and removes the file. A
 // text whose window did not come back goes to a copy beside its file (see
 // editor::RescueText); the names of those copies are returned. A file that
-// is not the user's own, or that is damaged, is left out as a whole.
+// is not the user's own, or that is damaged, is left out as a whole (and
+// removed all the same).
 std::vector<std::string> RestoreUnsavedTexts(const std::string& directory);
 
 }  // namespace shell

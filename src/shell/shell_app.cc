@@ -461,7 +461,7 @@ void ShellApp::outOfMemory() { config::ShowMessageBox(config::kTextOutOfMemory, 
 
 void ShellApp::endForRun() {
   exitCode_ = launcher::kRunRequestExitCode;
-  endModal(ui::cmQuit);
+  endModal(cmEndForRun);
 }
 
 void ShellApp::runSlot(int slot, int command) {
