@@ -158,14 +158,14 @@ bool FileEditor::reloadIfChangedOnDisk() {
 
 bool FileEditor::saveFile() {
   if (fileName.empty()) return false;
-  if (changedOnDisk()) {
-    FileRequest request{fileName, {}};
-    if (EditorDialog(kRequestChangedOnDisk, &request) != ui::cmYes) return false;
-  }
   // A read-only file is refused before its backup would be replaced.
   if (platform::Outcome writable = platform::CheckDocumentWritable(fileName); !writable) {
     ReportFile(kRequestWriteError, fileName, writable.error());
     return false;
+  }
+  if (changedOnDisk()) {
+    FileRequest request{fileName, {}};
+    if (EditorDialog(kRequestChangedOnDisk, &request) != ui::cmYes) return false;
   }
   if (MakesBackups()) MakeBackup(fileName);
   bool canCreate = platform::FileExists(fileName) || DirectoryWritable(fileName);

@@ -29,8 +29,11 @@ namespace {
 constexpr std::string_view kHeader = "QBKEPT 1\n";
 constexpr std::string_view kTextMark = "T ";
 constexpr std::string_view kEnd = "END\n";
-// More texts than windows a desktop can hold mean damage.
-constexpr std::size_t kMaxKeptTexts = 1000;
+// More texts than windows a desktop can hold mean damage; so does a file
+// larger than that many full texts with their names.
+constexpr std::size_t kMaxKeptTexts = 256;
+constexpr std::int64_t kMaxFileSize =
+    static_cast<std::int64_t>(kMaxKeptTexts) * (editor::kMaxTextSize + editor::kMaxFileNameLength + 200);
 
 // One kept text, as the file holds it.
 struct KeptText {
@@ -137,9 +140,6 @@ bool PutBack(editor::FileEditor& editor, const KeptText& kept) {
   editor.update(editor::ufView);
   return true;
 }
-
-// Largest file worth reading: every window full.
-constexpr std::int64_t kMaxFileSize = static_cast<std::int64_t>(editor::kMaxTextSize + 400) * 64;
 
 }  // namespace
 

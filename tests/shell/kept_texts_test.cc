@@ -1,6 +1,7 @@
 // Texts the user chose not to save before a program run come back after
 // it, still changed; a kept record that is damaged or someone else's is
-// left out. "No" when the shell quits throws the text away.
+// left out; a text whose window does not come back goes to a copy. "No"
+// when the shell quits throws the text away.
 #include "shell/kept_texts.h"
 
 #include <gtest/gtest.h>
@@ -62,29 +63,35 @@ TEST_F(KeptTextsTest, TextsNotSavedBeforeARunComeBackAfterIt) {
     std::function<void(const testing::ScratchDir&, const std::string&)> between;
     bool needsOtherUser;
     std::string text;
-    bool modified;  // Alt-X asks about the text
+    bool modified;       // Alt-X asks about the text
     bool changedOnDisk;
+    int messages;       // message boxes the restart shows (each closed with Enter)
+    std::string copy;   // doc.tex.save afterwards, "" for none
   } cases[] = {
-      {"kept", [](const testing::ScratchDir&, const std::string&) {}, false, "typed " + kOriginal, true, false},
+      {"kept", [](const testing::ScratchDir&, const std::string&) {}, false, "typed " + kOriginal, true, false, 0, ""},
       {"the run changed the file",
        [](const testing::ScratchDir& d, const std::string&) { d.write("doc.tex", kOriginal + "by the run\n"); },
-       false, "typed " + kOriginal, true, true},
+       false, "typed " + kOriginal, true, true, 0, ""},
       {"a damaged record",
        [](const testing::ScratchDir&, const std::string& kept) {
          test_support::WriteFile(kept, "QBKEPT 1\nT 999 3 0 0 0 0 0 0 0 0\nabc\nEND\n", 0600);
        },
-       false, kOriginal, false, false},
+       false, kOriginal, false, false, 0, ""},
       {"a cut record",
        [](const testing::ScratchDir&, const std::string& kept) {
          std::string content = test_support::ReadFile(kept);
          test_support::WriteFile(kept, content.substr(0, content.size() - 6), 0600);
        },
-       false, kOriginal, false, false},
+       false, kOriginal, false, false, 0, ""},
       {"another user's record",
        [](const testing::ScratchDir&, const std::string& kept) {
          ASSERT_EQ(chown(kept.c_str(), test_support::kOtherUserId, test_support::kOtherUserId), 0);
        },
-       true, kOriginal, false, false},
+       true, kOriginal, false, false, 0, ""},
+      // Too large for an editor now: the window is not opened again.
+      {"the window does not come back",
+       [](const testing::ScratchDir& d, const std::string&) { d.write("doc.tex", std::string(70000, 'x')); }, false,
+       "", false, false, 2, "typed " + kOriginal},
   };
   writeHomeConfig(kSettings);
   launch::placeholderContext().editorFileName = "%e";
@@ -112,6 +119,7 @@ TEST_F(KeptTextsTest, TextsNotSavedBeforeARunComeBackAfterIt) {
         front = {w->editor->text(), w->editor->changedOnDisk(), w->editor->cursorPos()};
     };
     backend.screens.clear();
+    for (int i = 0; i < c.messages; ++i) backend.pushKey(ui::kbEnter);
     afterQuit = {ui::Event::keyDown(ui::keyCodeOfChar('n'), 'n')};  // Alt-X: no, throw the text away
     runShell(true, 0, {config::cmAbout});
     afterQuit.clear();
@@ -124,6 +132,8 @@ TEST_F(KeptTextsTest, TextsNotSavedBeforeARunComeBackAfterIt) {
       EXPECT_EQ(front.cursor, 6);
     }
     EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_EQ(test_support::ReadFile(dir.file("doc.tex.save")), c.copy);
+    std::filesystem::remove(dir.file("doc.tex.save"));
   }
 }
 
