@@ -143,7 +143,7 @@ bool PutBack(editor::FileEditor& editor, const KeptText& kept) {
 
 }  // namespace
 
-void KeepUnsavedTexts(const std::string& directory) {
+bool KeepUnsavedTexts(const std::string& directory) {
   const std::string path = directory + kKeptTextsFileName;
   std::string content(kHeader);
   bool any = false;
@@ -154,10 +154,10 @@ void KeepUnsavedTexts(const std::string& directory) {
   }
   if (!any) {
     platform::DeleteRegularFile(path);
-    return;
+    return true;
   }
   content += kEnd;
-  platform::SafeWritePrivateFile(path, content);
+  return platform::SafeWritePrivateFile(path, content).ok();
 }
 
 void ForgetUnsavedTexts(const std::string& directory) {

@@ -67,6 +67,7 @@ TEST_F(KeptTextsTest, TextsNotSavedBeforeARunComeBackAfterIt) {
     bool changedOnDisk;
     int messages;       // message boxes the restart shows (each closed with Enter)
     std::string copy;   // doc.tex.save afterwards, "" for none
+    bool restart = true;  // the next start is the one after the run
   } cases[] = {
       {"kept", [](const testing::ScratchDir&, const std::string&) {}, false, "typed " + kOriginal, true, false, 0, ""},
       {"the run changed the file",
@@ -92,6 +93,9 @@ TEST_F(KeptTextsTest, TextsNotSavedBeforeARunComeBackAfterIt) {
       {"the window does not come back",
        [](const testing::ScratchDir& d, const std::string&) { d.write("doc.tex", std::string(70000, 'x')); }, false,
        "", false, false, 2, "typed " + kOriginal},
+      // The launcher was ended during the run; the user starts afresh.
+      {"a fresh start", [](const testing::ScratchDir&, const std::string&) {}, false, "", false, false, 1,
+       "typed " + kOriginal, false},
   };
   writeHomeConfig(kSettings);
   launch::placeholderContext().editorFileName = "%e";
@@ -121,7 +125,7 @@ TEST_F(KeptTextsTest, TextsNotSavedBeforeARunComeBackAfterIt) {
     backend.screens.clear();
     for (int i = 0; i < c.messages; ++i) backend.pushKey(ui::kbEnter);
     afterQuit = {ui::Event::keyDown(ui::keyCodeOfChar('n'), 'n')};  // Alt-X: no, throw the text away
-    runShell(true, 0, {config::cmAbout});
+    runShell(c.restart, 0, {config::cmAbout});
     afterQuit.clear();
     inspect = nullptr;
     for (ui::Event e; !backend.queueEmpty();) backend.poll(e, 0);
