@@ -220,11 +220,6 @@ TEST_F(SafeWriteTest, ANewFileIsMadeOnlyWhereNothingIs) {
   EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
 
 // The inode a name leads to, 0 when there is none.
 ino_t InodeOf(const std::string& path) {
@@ -309,6 +304,19 @@ TEST_F(SafeWriteTest, AnotherUsersDocumentKeepsItsOwnerAndGroup) {
   EXPECT_EQ(status.st_gid, test_support::kOtherUserId);
   EXPECT_EQ(status.st_mode & 0777, 0666u);
   EXPECT_EQ(ReadFile(path), "mine");
+}
+
+
+// Written in place, a text that does not fit fails before the old one is
+// touched.
+TEST_F(SafeWriteTest, ADocumentWrittenInPlaceThatDoesNotFitLeavesTheOldText) {
+  std::string path = scratch_.file("doc.tex");
+  WriteFile(path, "old text");
+  ASSERT_EQ(link(path.c_str(), scratch_.file("second").c_str()), 0);
+  Outcome written = WriteUnderSmallFileLimit([&] { return SaveDocumentFile(path, std::string(20000, 'n')); });
+  EXPECT_FALSE(written.ok());
+  EXPECT_EQ(ReadFile(path), "old text");
+  EXPECT_EQ(ReadFile(scratch_.file("second")), "old text");
 }
 
 }  // namespace
