@@ -92,6 +92,12 @@ enum ShellCommand : std::uint16_t {
   cmFileInfoInterior = 1501,  // finds that window's interior
   cmResetDialog = 1502,       // a setup dialog fills its controls from its record again
   cmFindViewer = 1503,        // finds the file viewer of a file (info: its full name)
+  // The validity check before a program run: the windows may stay, and
+  // texts the user does not save now are kept across the run.
+  cmCloseForRun = 1510,
+  // The end of the shell's loop for a program run: the windows were asked
+  // with cmCloseForRun just before, so nothing asks again.
+  cmEndForRun = 1511,
   cmGotoMessage = 1600,
   // Sent by a linked choice control straight to the view it is linked
   // with (never queued), so it may share its number with cmGotoMessage.

@@ -70,6 +70,8 @@ constexpr int kTextCannotWriteFile = 50;
 constexpr int kTextCannotCreateFile = 51;
 constexpr int kTextSaveModified = 52;
 constexpr int kTextSaveUntitled = 53;
+// Saving over a file that another program changed since it was read.
+constexpr int kTextChangedOnDisk = 212;
 
 // What loading a message file answers when it fails.
 constexpr int kTextFileNotFound = 57;

@@ -27,6 +27,7 @@ enum EditorRequest : int {
   kRequestLineNumber = 12,     // LineNumberRecord: ask for a line to go to
   kRequestBlockFileName = 13,  // BlockFileRecord: ask for a block file's name
   kRequestBadPattern = 14,     // nullptr: the search text is not a valid regular expression
+  kRequestChangedOnDisk = 15,  // FileRequest: another program changed the file; overwrite it? (yes, cancel)
 };
 
 // The answer "all" of the replace prompt; besides it the editor tells only

@@ -7,6 +7,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_streams.h"
+#include "platform/file_identity.h"
 #include "platform/file_info.h"
 #include "platform/paths.h"
 #include "platform/read_stream.h"
@@ -100,6 +101,8 @@ bool FileEditor::loadFile() {
     return fail(kRequestReadError, "the file name is too long");
   if (platform::DirectoryExists(fileName)) return fail(kRequestReadError, "it is a directory");
 
+  // Taken before reading: a change made meanwhile is then seen at saving.
+  diskIdentity_ = platform::GetFileIdentity(fileName);
   platform::ReadStream stream;
   if (platform::Outcome opened = stream.open(fileName); !opened) {
     // A missing file is a new one; one that exists but cannot be opened
@@ -124,16 +127,54 @@ bool FileEditor::loadFile() {
   return true;
 }
 
+bool FileEditor::changedOnDisk() const {
+  std::optional<platform::FileIdentity> now = platform::GetFileIdentity(fileName);
+  return now && now != diskIdentity_;
+}
+
+bool FileEditor::reloadIfChangedOnDisk() {
+  if (modified || !bufferValid || fileName.empty() || isClipboard() || !changedOnDisk()) return false;
+  std::optional<platform::FileIdentity> before = platform::GetFileIdentity(fileName);
+  std::optional<platform::FileInfo> info = platform::GetFileInfo(fileName);
+  if (!before || !info || info->size > kMaxTextSize || (info->attributes & platform::kAttrDirectory)) return false;
+  std::string content;
+  // A file that is being written now is read at the next chance.
+  if (!platform::ReadWholeFile(fileName, content) || platform::GetFileIdentity(fileName) != before) return false;
+  if (content.size() > static_cast<std::size_t>(kMaxTextSize)) return false;
+  const int line = cursorCell.y + 1;
+  const ui::Point scroll = scrollOffset;
+  lock();
+  if (!setText(content)) {
+    unlock();
+    return false;
+  }
+  diskIdentity_ = before;
+  setCursorPos(lineNumberToPos(line), 0);
+  scrollTo(scroll.x, scroll.y);
+  trackCursor(false);
+  unlock();
+  return true;
+}
+
 bool FileEditor::saveFile() {
   if (fileName.empty()) return false;
+  // A read-only file is refused before its backup would be replaced.
+  if (platform::Outcome writable = platform::CheckDocumentWritable(fileName); !writable) {
+    ReportFile(kRequestWriteError, fileName, writable.error());
+    return false;
+  }
+  if (changedOnDisk()) {
+    FileRequest request{fileName, {}};
+    if (EditorDialog(kRequestChangedOnDisk, &request) != ui::cmYes) return false;
+  }
   if (MakesBackups()) MakeBackup(fileName);
-  bool canCreate = DirectoryWritable(fileName);
-  if (platform::Outcome written = platform::SafeWriteFile(fileName, text()); !written) {
-    // Nothing was replaced: the old file is as it was and the text stays
-    // here, still changed.
+  bool canCreate = platform::FileExists(fileName) || DirectoryWritable(fileName);
+  if (platform::Outcome written = platform::SaveDocumentFile(fileName, text()); !written) {
+    // The text stays here, still changed.
     ReportFile(canCreate ? kRequestWriteError : kRequestCreateError, fileName, written.error());
     return false;
   }
+  diskIdentity_ = platform::GetFileIdentity(fileName);
   modified = false;
   update(ufIndicator);
   return true;
@@ -151,6 +192,8 @@ bool FileEditor::saveAs() {
     return false;
   }
   fileName = chosen;
+  // The user chose the name (and was asked before an existing file).
+  diskIdentity_ = platform::GetFileIdentity(fileName);
   if (owner) ui::message(owner, ui::evBroadcast, cmRedrawFrame, this);
   bool saved = saveFile();
   if (isClipboard()) fileName.clear();
@@ -159,11 +202,13 @@ bool FileEditor::saveAs() {
 
 bool FileEditor::valid(std::uint16_t command) {
   if (command == ui::cmValid) return bufferValid;
-  if (!modified) return true;
+  if (!modified || command == cmEndForRun) return true;
   FileRequest request{fileName, {}};
   switch (EditorDialog(fileName.empty() ? kRequestSaveUntitled : kRequestSaveChanged, &request)) {
     case ui::cmYes: return save();
-    case ui::cmNo: modified = false; return true;
+    case ui::cmNo:
+      if (command != cmCloseForRun) modified = false;
+      return true;
     case ui::cmCancel: return false;
     default: return true;
   }
@@ -195,6 +240,7 @@ void FileEditor::writeBlock() {
   FileEditor block(ui::Rect(0, 0, 0, 0), nullptr, nullptr, nullptr, {});
   if (!block.valid(ui::cmValid) || !block.insertFrom(*this)) return;
   block.fileName = platform::FullPath(record.fileName);
+  block.diskIdentity_ = platform::GetFileIdentity(block.fileName);
   block.saveFile();
 }
 
@@ -221,6 +267,11 @@ void FileEditor::updateCommands() {
     else
       disableCommand(command);
   }
+}
+
+void FileEditor::setState(std::uint16_t aState, bool enable) {
+  EditorView::setState(aState, enable);
+  if ((aState & ui::sfActive) && enable) reloadIfChangedOnDisk();
 }
 
 std::uint16_t FileEditor::streamTypeId() const { return kStreamFileEditor; }

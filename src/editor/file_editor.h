@@ -5,10 +5,12 @@
 // the selection to one, and remembers its file, cursor, selection and
 // bookmarks in the desktop file.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "editor/editor_view.h"
+#include "platform/file_identity.h"
 
 namespace editor {
 
@@ -36,6 +38,11 @@ class FileEditor : public EditorView {
   std::string fileName;  // full path, or empty for an untitled text
 
   bool loadFile();
+  // Writes the text over the file. When another program changed the file
+  // since it was loaded or saved here, the user is asked first (request
+  // 15); anything but yes leaves the file and the text as they are. A
+  // read-only file is refused (request 2, permission denied) before any
+  // backup is made.
   bool saveFile();
   bool save();    // saveAs for an untitled text, saveFile otherwise
   bool saveAs();  // asks for a name (request 6), then saveFile
@@ -44,15 +51,33 @@ class FileEditor : public EditorView {
   // Writes the selection to the file the user names (request 13).
   void writeBlock();
 
+  // Whether the file on disk is another one, or another version, than the
+  // one the text was loaded from or last saved to. A file that is gone
+  // does not count: saving only creates it again.
+  bool changedOnDisk() const;
+  // Reads the file again when its text is unchanged here and the file on
+  // disk changed; the cursor stays on its line. A file that cannot be read
+  // now leaves the text as it is. True when the text was read again.
+  bool reloadIfChangedOnDisk();
+  // The version of the file the text belongs to (nothing for a file that
+  // was not there), so that a text kept elsewhere can take it back.
+  const std::optional<platform::FileIdentity>& diskIdentity() const { return diskIdentity_; }
+  void setDiskIdentity(const std::optional<platform::FileIdentity>& identity) { diskIdentity_ = identity; }
+
   // cmValid: whether the file could be loaded. Any other command (closing,
   // quitting): true when the text is unchanged or the user answered the
-  // save question so that nothing is lost.
+  // save question so that nothing is lost. Before a program run
+  // (cmCloseForRun) "no" leaves the text changed, for the shell keeps it
+  // across the run; only closing with "no" throws it away. The shell's end
+  // for the run (cmEndForRun) asks nothing more.
   bool valid(std::uint16_t command) override;
   void handleEvent(ui::Event& event) override;
   void doneBuffer() override;
   bool initBuffer() override;
   bool setCapacity(TextPos newSize) override;
   void updateCommands() override;
+  // Coming to the front shows a file changed meanwhile as it is now.
+  void setState(std::uint16_t aState, bool enable) override;
 
   // The editor's record, then the file name (a length byte and the
   // characters) and selection start, selection end and cursor (16 bits
@@ -61,6 +86,9 @@ class FileEditor : public EditorView {
   std::uint16_t streamTypeId() const override;
   void write(ui::ObjectWriter& out) const override;
   bool read(ui::ObjectReader& in) override;
+
+ private:
+  std::optional<platform::FileIdentity> diskIdentity_;
 };
 
 }  // namespace editor

@@ -19,17 +19,15 @@ void AddNames(std::vector<std::string>& names, const std::string& base) {
   for (int n = 1; n < kCopiesPerDirectory; ++n) names.push_back(base + ".save." + std::to_string(n));
 }
 
-// The first name where a new file could be made with the text.
-std::string WriteCopy(const FileEditor& editor, std::string_view fallbackDirectory) {
-  const std::string text = editor.text();
-  for (const std::string& name : RescueNames(editor.fileName, fallbackDirectory)) {
+}  // namespace
+
+std::string RescueText(std::string_view fileName, std::string_view text, std::string_view fallbackDirectory) {
+  for (const std::string& name : RescueNames(fileName, fallbackDirectory)) {
     // A name that is taken, or a directory that cannot be written, fails.
     if (platform::WriteNewPrivateFile(name, text)) return name;
   }
   return {};
 }
-
-}  // namespace
 
 std::vector<std::string> RescueNames(std::string_view fileName, std::string_view fallbackDirectory) {
   std::vector<std::string> names;
@@ -54,7 +52,7 @@ std::vector<RescuedText> RescueChangedTexts(std::string_view fallbackDirectory) 
     if (window == nullptr || window->editor == nullptr || window->isClipboardWindow()) return;
     const FileEditor& editor = *window->editor;
     if (!editor.modified) return;
-    if (std::string copy = WriteCopy(editor, fallbackDirectory); !copy.empty())
+    if (std::string copy = RescueText(editor.fileName, editor.text(), fallbackDirectory); !copy.empty())
       rescued.push_back({editor.fileName, copy});
   });
   return rescued;

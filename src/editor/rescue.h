@@ -25,6 +25,11 @@ struct RescuedText {
 // "untitled.tex".
 std::vector<std::string> RescueNames(std::string_view fileName, std::string_view fallbackDirectory);
 
+// Writes text, the changed text of fileName, to the first of its
+// RescueNames where nothing is yet, private to the user; the copy's name,
+// or empty when it could be written nowhere.
+std::string RescueText(std::string_view fileName, std::string_view text, std::string_view fallbackDirectory);
+
 // Writes the text of every changed editor of the desktop's windows (the
 // clipboard's aside) to the first of its RescueNames where nothing is yet,
 // private to the user. What could be written nowhere is left out.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/own_links.h"
 #include "platform/paths.h"
@@ -71,12 +72,14 @@ void SyncDirectory(const std::string& directory) {
   close(descriptor);
 }
 
-Outcome WriteReplacing(std::string_view path, std::string_view content, unsigned newFileMode, bool keepMode) {
-  std::string name(path);
-  if (!IsUsablePath(path)) return Outcome::fromErrno(ENOENT, "cannot write " + name);
-  Target target;
-  if (Outcome found = FindTarget(name, target); !found) return found;
+// The file at the end of path's links, when the user may follow them.
+Outcome FindUsableTarget(const std::string& name, Target& target) {
+  if (!IsUsablePath(name)) return Outcome::fromErrno(ENOENT, "cannot write " + name);
+  return FindTarget(name, target);
+}
 
+Outcome ReplaceTarget(const std::string& name, const Target& target, std::string_view content,
+                      unsigned newFileMode, bool keepMode) {
   PathParts parts = SplitPath(target.path);
   // The temporary name must stay a legal name however long the target's is.
   std::string fileName = (parts.name + parts.extension).substr(0, kTemporaryNameRoom);
@@ -98,7 +101,87 @@ Outcome WriteReplacing(std::string_view path, std::string_view content, unsigned
   return Outcome::success();
 }
 
+Outcome WriteReplacing(std::string_view path, std::string_view content, unsigned newFileMode, bool keepMode) {
+  std::string name(path);
+  Target target;
+  if (Outcome found = FindUsableTarget(name, target); !found) return found;
+  return ReplaceTarget(name, target, content, newFileMode, keepMode);
+}
+
+// Whether a file this process creates may be given group gid.
+bool CanGiveGroup(gid_t gid) {
+  if (geteuid() == 0 || getegid() == gid) return true;
+  int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  count = getgroups(count, groups.data());
+  for (int i = 0; i < count; ++i)
+    if (groups[static_cast<std::size_t>(i)] == gid) return true;
+  return false;
+}
+
+bool DirectoryTakesNewFiles(const std::string& directory) {
+  return access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) == 0;
+}
+
+// A file whose replacement by a new one would change what it is: another
+// name of it would keep the old text, or its owner or group would change,
+// or the directory cannot take the replacement.
+bool MustStayTheSameFile(const Target& target) {
+  return target.status.st_nlink > 1 || target.status.st_uid != geteuid() || !CanGiveGroup(target.status.st_gid) ||
+         !DirectoryTakesNewFiles(SplitPath(target.path).directory);
+}
+
+Outcome CheckTargetWritable(const std::string& name, const Target& target) {
+  if (!target.exists) return Outcome::success();
+  if ((target.status.st_mode & 0222) == 0) return Outcome::fromErrno(EACCES, "cannot write " + name);
+  if (access(target.path.c_str(), W_OK) != 0) return Outcome::fromErrno(errno, "cannot write " + name);
+  return Outcome::success();
+}
+
+// Writes content over the target's own bytes. Room for the whole content
+// is reserved first; the rest of the old file is cut off last.
+Outcome WriteInPlace(const std::string& name, const Target& target, std::string_view content) {
+  int descriptor = open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return Outcome::fromErrno(errno, "cannot write " + name);
+  int failure = 0;
+  struct stat opened {};
+  // The name may have been given to another file since it was examined.
+  if (fstat(descriptor, &opened) != 0)
+    failure = errno;
+  else if (opened.st_dev != target.status.st_dev || opened.st_ino != target.status.st_ino)
+    failure = EAGAIN;
+  const auto length = static_cast<off_t>(content.size());
+  if (failure == 0 && length > opened.st_size) {
+    int reserved = posix_fallocate(descriptor, 0, length);
+    // Not every file system can reserve room; writing then tells.
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) failure = reserved;
+  }
+  if (failure == 0 && !WriteAll(descriptor, content)) failure = errno != 0 ? errno : EIO;
+  if (failure == 0 && ftruncate(descriptor, length) != 0) failure = errno;
+  if (failure == 0 && fsync(descriptor) != 0) failure = errno;
+  if (close(descriptor) != 0 && failure == 0) failure = errno;
+  if (failure != 0) return Outcome::fromErrno(failure, "cannot write " + name);
+  return Outcome::success();
+}
+
 }  // namespace
+
+Outcome CheckDocumentWritable(std::string_view path) {
+  std::string name(path);
+  Target target;
+  if (Outcome found = FindUsableTarget(name, target); !found) return found;
+  return CheckTargetWritable(name, target);
+}
+
+Outcome SaveDocumentFile(std::string_view path, std::string_view content) {
+  std::string name(path);
+  Target target;
+  if (Outcome found = FindUsableTarget(name, target); !found) return found;
+  if (Outcome writable = CheckTargetWritable(name, target); !writable) return writable;
+  if (target.exists && MustStayTheSameFile(target)) return WriteInPlace(name, target, content);
+  return ReplaceTarget(name, target, content, kDefaultFileMode, true);
+}
 
 Outcome SafeWriteFile(std::string_view path, std::string_view content, unsigned newFileMode) {
   return WriteReplacing(path, content, newFileMode, true);

@@ -25,6 +25,9 @@ using editor::FileRequest;
 // than the usual one.
 constexpr int kReasonBoxWidth = 60;
 constexpr int kReasonBoxHeight = 11;
+// The question before saving over a file another program changed: yes
+// overwrites it, cancel keeps it (title "Confirm").
+constexpr std::uint16_t kOverwriteChangedBox = config::mfYesButton | config::mfCancelButton | 3;
 // The title index of an information window.
 constexpr int kInformationTitle = 0;
 
@@ -91,6 +94,7 @@ constexpr RequestAnswer kAnswers[] = {
     {editor::kRequestLineNumber, SearchDialog<editor::kRequestLineNumber>},
     {editor::kRequestBlockFileName, BlockFileName},
     {editor::kRequestBadPattern, Notice<editor::kTextBadPattern>},
+    {editor::kRequestChangedOnDisk, FileMessage<config::kTextChangedOnDisk, kOverwriteChangedBox>},
 };
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "shell/documents.h"
 #include "shell/file_prompts.h"
 #include "shell/kept_clipboard.h"
+#include "shell/kept_texts.h"
 #include "shell/rescued_texts.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_help.h"
@@ -354,6 +355,10 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   // A restored desktop brings the clipboard's window back, and its text.
   editor::SetUpClipboard();
   if (st.options.startMode & kRestoreDesktop) RestoreClipboard(link.tempDirPath());
+  // The texts the user did not save before a run go back into their
+  // windows, still changed; after a run that never came back (the launcher
+  // was ended meanwhile) they go to copies that are named now.
+  ReportRescuedTexts(RestoreUnsavedTexts(link.tempDirPath()));
   if (pending != 0) putEvent(ui::Event::command(pending, info));
   idle();
 }
@@ -378,6 +383,12 @@ void ShellApp::shutDown() {
     ReportTempDir(choice);
   std::string path = link_.tempDirPath() + kDesktopFileName;
   KeepClipboard(link_.tempDirPath());
+  if (exitCode_ != launcher::kRunRequestExitCode) {
+    ForgetUnsavedTexts(link_.tempDirPath());
+  } else if (!KeepUnsavedTexts(link_.tempDirPath())) {
+    // Not lost for want of room there: each goes to a copy the next start names.
+    RememberRescuedTexts(link_.tempDirPath(), editor::RescueChangedTexts(link_.tempDirPath()));
+  }
   if (platform::Outcome saved = SaveDesktop(path, desktop); !saved) {
     // Nothing was written; an earlier desktop file stays as it was.
     if (!hungUp_) config::ShowMessageBox(config::kTextCannotWrite, {path, saved.reason()}, config::kErrorBox);
@@ -460,7 +471,7 @@ void ShellApp::outOfMemory() { config::ShowMessageBox(config::kTextOutOfMemory, 
 
 void ShellApp::endForRun() {
   exitCode_ = launcher::kRunRequestExitCode;
-  endModal(ui::cmQuit);
+  endModal(cmEndForRun);
 }
 
 void ShellApp::runSlot(int slot, int command) {

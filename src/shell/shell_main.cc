@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "config/command_numbers.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
@@ -49,7 +50,8 @@ int RunShell(launcher::Start& start) {
 
   launch::RunContext& run = launch::installedRunContext();
   run.memory = link.memory();
-  run.hooks.mayCloseWindows = [&app] { return !app.desktop || app.desktop->valid(ui::cmClose); };
+  // A text the user does not save now is kept across the run, not lost.
+  run.hooks.mayCloseWindows = [&app] { return !app.desktop || app.desktop->valid(config::cmCloseForRun); };
   run.hooks.endForLauncher = [&app] { app.endForRun(); };
   run.hooks.showError = [](int text, const std::string& argument) {
     config::ShowMessageBox(text, {argument}, config::kErrorBox);

@@ -15,7 +15,9 @@ void GiveAwayToUnprivileged(const std::string& path) {
 RecordingDialog::RecordingDialog() {
   editor::SetEditorDialog([this](int request, void* info) -> std::uint16_t {
     requests.push_back(request);
-    if (request >= editor::kRequestReadError && request <= editor::kRequestSaveAsName && info) {
+    if (((request >= editor::kRequestReadError && request <= editor::kRequestSaveAsName) ||
+         request == editor::kRequestChangedOnDisk) &&
+        info) {
       auto* file = static_cast<editor::FileRequest*>(info);
       fileNames.push_back(file->fileName);
       reasons.push_back(file->reason);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -151,7 +153,8 @@ TEST_F(FileEditorTest, AFileThatBecameUnreadableIsStillSaved) {
     RecordingDialog dialog;
     FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
     if (editor.text() != "before") return false;
-    std::filesystem::permissions(path, std::filesystem::perms::none);  // behind the editor's back
+    // Behind the editor's back; still writable, so only the backup fails.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write);
     editor.insertText("after ", false);
     // The backup cannot be made; saving goes on without it.
     return editor.save() && dialog.requests.empty() && !editor.modified;
@@ -161,23 +164,31 @@ TEST_F(FileEditorTest, AFileThatBecameUnreadableIsStillSaved) {
   EXPECT_EQ(ReadFile(path), "after before");
 }
 
-TEST_F(FileEditorTest, AReadOnlyDirectoryLeavesTheOldFileAndTheText) {
+// A directory that takes no new file: a file there that the user may write
+// is saved in place; a new one cannot be created, and the text stays.
+TEST_F(FileEditorTest, AReadOnlyDirectorySavesInPlaceButCreatesNothing) {
   ScratchDirectory dir("readonly");
   std::string path = dir.file("keep.tex");
+  std::string fresh = dir.file("new.tex");
   WriteFile(path, "old content\n");
+  editor_test::GiveAwayToUnprivileged(path);
   std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
   bool behaved = RunWithoutRoot([&] {
     RecordingDialog dialog;
     FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
     editor.insertText("new ", false);
-    bool refused = !editor.save();
-    return refused && editor.modified && editor.text() == "new old content\n" &&
-           dialog.requests == std::vector<int>{kRequestCreateError} && dialog.fileNames[0] == path &&
-           !dialog.reasons[0].empty() && ReadFile(path) == "old content\n";
+    bool saved = editor.save();
+    FileEditor created(kBounds, nullptr, nullptr, nullptr, fresh);
+    created.insertText("text", false);
+    bool refused = !created.save();
+    return saved && !editor.modified && ReadFile(path) == "new old content\n" && refused && created.modified &&
+           created.text() == "text" && dialog.requests == std::vector<int>{kRequestCreateError} &&
+           dialog.fileNames[0] == fresh && !dialog.reasons[0].empty() && !test_support::FileExists(fresh);
   });
   std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
   EXPECT_TRUE(behaved);
-  EXPECT_EQ(ReadFile(path), "old content\n");
+  EXPECT_EQ(ReadFile(path), "new old content\n");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"keep.tex"});
 }
 
 // A file size limit makes the writing fail half-way, as a full disk would.
@@ -281,6 +292,181 @@ TEST_F(FileEditorTest, ClosingAChangedTextAsks) {
   RecordingDialog dialog;
   EXPECT_TRUE(unchanged.valid(ui::cmClose));
   EXPECT_TRUE(dialog.requests.empty());
+}
+
+// "No" before a program run keeps the text changed (the shell keeps it
+// across the run); only closing or quitting with "no" drops the changes.
+TEST_F(FileEditorTest, NoBeforeARunKeepsTheChanges) {
+  struct Case {
+    const char* name;
+    std::uint16_t command;
+    std::uint16_t answer;
+    bool mayClose;
+    bool stillModified;
+  } cases[] = {
+      {"no before a run", cmCloseForRun, ui::cmNo, true, true},
+      {"cancel before a run", cmCloseForRun, ui::cmCancel, false, true},
+      {"yes before a run", cmCloseForRun, ui::cmYes, true, false},
+      {"no when closing", ui::cmClose, ui::cmNo, true, false},
+      {"no when quitting", ui::cmQuit, ui::cmNo, true, false},
+  };
+  ScratchDirectory dir("run");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.file("doc.tex");
+    WriteFile(path, "disk\n");
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+    editor.insertText("typed ", false);
+    RecordingDialog dialog;
+    dialog.answers = {c.answer};
+    EXPECT_EQ(editor.valid(c.command), c.mayClose);
+    EXPECT_EQ(dialog.requests, std::vector<int>{kRequestSaveChanged});
+    EXPECT_EQ(editor.modified, c.stillModified);
+    EXPECT_EQ(editor.text(), "typed disk\n");
+    EXPECT_EQ(ReadFile(path), c.answer == ui::cmYes ? "typed disk\n" : "disk\n");
+  }
+}
+
+// Another program changed the file after it was loaded: saving asks before
+// it replaces that version, and anything but yes keeps it and the text.
+TEST_F(FileEditorTest, SavingOverAFileChangedOutsideAsksFirst) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> outside;  // given the path
+    std::vector<std::uint16_t> answers;
+    bool asks;
+    bool saved;
+  } cases[] = {
+      {"nothing changed", [](const std::string&) {}, {}, false, true},
+      {"a line appended, cancel", [](const std::string& p) { WriteFile(p, "one\nappended\n"); }, {ui::cmCancel},
+       true, false},
+      {"a line appended, yes", [](const std::string& p) { WriteFile(p, "one\nappended\n"); }, {ui::cmYes}, true,
+       true},
+      {"replaced by a file of the same size",
+       [](const std::string& p) {
+         WriteFile(p + ".new", "ONE\n");
+         std::filesystem::rename(p + ".new", p);
+       },
+       {ui::cmNo}, true, false},
+      {"rewritten with the same bytes",
+       [](const std::string& p) {
+         auto when = std::filesystem::last_write_time(p);
+         WriteFile(p, "one\n");
+         std::filesystem::last_write_time(p, when + std::chrono::nanoseconds(1000));
+       },
+       {ui::cmCancel}, true, false},
+      {"deleted", [](const std::string& p) { std::filesystem::remove(p); }, {}, false, true},
+  };
+  ScratchDirectory dir("outside");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.file("a.tex");
+    WriteFile(path, "one\n");
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+    editor.setCursorPos(editor.textLength(), 0);
+    editor.insertText("mine\n", false);
+    c.outside(path);
+    const std::string before = ReadFile(path);
+    RecordingDialog dialog;
+    dialog.answers.assign(c.answers.begin(), c.answers.end());
+    EXPECT_EQ(editor.save(), c.saved);
+    EXPECT_EQ(dialog.requests, c.asks ? std::vector<int>{kRequestChangedOnDisk} : std::vector<int>{});
+    if (c.asks) {
+      EXPECT_EQ(dialog.fileNames, std::vector<std::string>{path});
+    }
+    EXPECT_EQ(ReadFile(path), c.saved ? "one\nmine\n" : before);
+    EXPECT_EQ(editor.modified, !c.saved);
+    // Once saved, the file is the text's own again: no second question.
+    if (c.saved) {
+      editor.insertText("x", false);
+      EXPECT_TRUE(editor.save());
+      EXPECT_EQ(dialog.requests.size(), c.asks ? 1u : 0u);
+    }
+  }
+}
+
+// A window coming to the front shows its file as it is now when its text
+// is unchanged, the cursor on the same line; a changed text stays.
+TEST_F(FileEditorTest, AnUnchangedTextFollowsItsFileWhenItComesToTheFront) {
+  struct Case {
+    const char* name;
+    bool typed;          // the text was changed here
+    std::string after;   // the file from outside; "" leaves it
+    std::string text;    // the editor's text afterwards
+    int cursorLine;      // 0-based
+  } cases[] = {
+      {"changed outside", false, "l1\nnew\nl2\nl3\nl4\n", "l1\nnew\nl2\nl3\nl4\n", 2},
+      {"changed outside and here", true, "l1\nnew\nl2\nl3\nl4\n", "X l1\nl2\nl3\n", 2},
+      {"not changed", false, "", "l1\nl2\nl3\n", 2},
+      {"shorter now", false, "only\n", "only\n", 1},
+  };
+  ScratchDirectory dir("front");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.file("b.tex");
+    WriteFile(path, "l1\nl2\nl3\n");
+    RecordingDialog dialog;
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+    if (c.typed) editor.insertText("X ", false);
+    editor.setCursorPos(editor.lineNumberToPos(3), 0);
+    if (!c.after.empty()) {
+      WriteFile(path, c.after);
+      auto when = std::filesystem::last_write_time(path);
+      std::filesystem::last_write_time(path, when + std::chrono::seconds(1));
+    }
+    editor.setState(ui::sfActive, true);
+    EXPECT_EQ(editor.text(), c.text);
+    EXPECT_EQ(editor.cursorCell.y, c.cursorLine);
+    EXPECT_EQ(editor.modified, c.typed);
+    EXPECT_TRUE(dialog.requests.empty());
+    // What was read is the file's version now: saving asks nothing.
+    if (!c.typed) {
+      editor.insertText("s", false);
+      EXPECT_TRUE(editor.save());
+      EXPECT_TRUE(dialog.requests.empty());
+    }
+  }
+}
+
+// What the file is decides how it is saved: a read-only file is refused
+// (and its backup left alone), a file with other names is written in place
+// so that every name sees the text, another user's file stays theirs.
+TEST_F(FileEditorTest, SavingHonoursReadOnlyMarksLinksAndOwners) {
+  config::settings().EditorFlags = config::kEditorMakeBackup;
+  ScratchDirectory dir("honour");
+
+  std::string readOnly = dir.file("ro.tex");
+  WriteFile(readOnly, "old\n", 0444);
+  WriteFile(dir.file("ro.BAK"), "older\n");
+  {
+    RecordingDialog dialog;
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, readOnly);
+    editor.insertText("new ", false);
+    EXPECT_FALSE(editor.save());
+    EXPECT_EQ(dialog.requests, std::vector<int>{kRequestWriteError});
+    ASSERT_EQ(dialog.reasons.size(), 1u);
+    EXPECT_NE(dialog.reasons[0].find("Permission denied"), std::string::npos) << dialog.reasons[0];
+    EXPECT_TRUE(editor.modified);
+    EXPECT_EQ(ReadFile(readOnly), "old\n");
+    EXPECT_EQ(FileModeBits(readOnly), 0444u);
+    EXPECT_EQ(ReadFile(dir.file("ro.BAK")), "older\n");
+  }
+
+  std::string linked = dir.file("linked.tex");
+  std::string other = dir.file("other-name.tex");
+  WriteFile(linked, "shared\n");
+  std::filesystem::create_hard_link(linked, other);
+  {
+    RecordingDialog dialog;
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, linked);
+    editor.insertText("both ", false);
+    EXPECT_TRUE(editor.save());
+    EXPECT_TRUE(dialog.requests.empty());
+    EXPECT_EQ(ReadFile(linked), "both shared\n");
+    EXPECT_EQ(ReadFile(other), "both shared\n");
+    EXPECT_TRUE(std::filesystem::equivalent(linked, other));
+    EXPECT_EQ(ReadFile(dir.file("linked.BAK")), "shared\n");
+  }
 }
 
 TEST_F(FileEditorTest, BlockFilesAreReadAtTheCursorAndWrittenFromTheSelection) {

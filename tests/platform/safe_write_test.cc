@@ -220,5 +220,104 @@ TEST_F(SafeWriteTest, ANewFileIsMadeOnlyWhereNothingIs) {
   EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
+
+// The inode a name leads to, 0 when there is none.
+ino_t InodeOf(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A document is saved with regard for what its file is: a read-only one is
+// refused, one that must stay the same file is written in place, any other
+// is replaced as a whole.
+TEST_F(SafeWriteTest, ADocumentIsSavedAsItsFileRequires) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& dir, const std::string& path)> before;
+    bool saved;
+    bool sameInode;  // written in place
+    std::string error;  // part of the failure's text
+  } cases[] = {
+      {"an ordinary file", [](const std::string&, const std::string& p) { WriteFile(p, "old"); }, true, false, ""},
+      {"a new file", [](const std::string&, const std::string&) {}, true, false, ""},
+      {"a read-only file", [](const std::string&, const std::string& p) { WriteFile(p, "old", 0444); }, false,
+       true, "Permission denied"},
+      {"a file with another hard link",
+       [](const std::string& d, const std::string& p) {
+         WriteFile(p, "old");
+         ASSERT_EQ(link(p.c_str(), (d + "/second").c_str()), 0);
+       },
+       true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir("document");
+    std::string path = dir.file("doc.tex");
+    c.before(dir.path(), path);
+    ino_t inode = InodeOf(path);
+    Outcome saved = SaveDocumentFile(path, "new text");
+    EXPECT_EQ(saved.ok(), c.saved) << saved.error();
+    EXPECT_NE(saved.error().find(c.error), std::string::npos) << saved.error();
+    if (inode != 0) {
+      EXPECT_EQ(InodeOf(path) == inode, c.sameInode);
+    }
+    EXPECT_EQ(ReadFile(path), c.saved ? "new text" : "old");
+    if (test_support::FileExists(dir.file("second"))) {
+      EXPECT_EQ(ReadFile(dir.file("second")), "new text");
+    }
+    EXPECT_EQ(CheckDocumentWritable(path).ok(), c.saved);
+    // No temporary file is left behind.
+    for (const std::string& name : dir.names()) EXPECT_NE(name.front(), '.') << name;
+  }
+}
+
+// A directory that takes no new file: a file there that may be written is
+// written in place; a shorter text leaves nothing of the old one behind.
+TEST_F(SafeWriteTest, ADocumentInAReadOnlyDirectoryIsWrittenInPlace) {
+  std::string path = scratch_.file("doc.tex");
+  WriteFile(path, "a much longer old text");
+  // The user's own file (the one RunWithoutRoot runs as).
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(path.c_str(), test_support::kOtherUserId, test_support::kOtherUserId), 0);
+  }
+  chmod(scratch_.path().c_str(), 0555);
+  bool behaved = test_support::RunWithoutRoot([&] {
+    return SaveDocumentFile(path, "short").ok() && !SaveDocumentFile(scratch_.file("new.tex"), "x").ok();
+  });
+  chmod(scratch_.path().c_str(), 0755);
+  EXPECT_TRUE(behaved);
+  EXPECT_EQ(ReadFile(path), "short");
+  EXPECT_EQ(DirectoryNames(scratch_.path()), Names{"doc.tex"});
+}
+
+// Another user's file that the user may write stays theirs, with its group.
+TEST_F(SafeWriteTest, AnotherUsersDocumentKeepsItsOwnerAndGroup) {
+  if (!test_support::CanRunAsOtherUser()) GTEST_SKIP() << "another user's file needs root and setpriv";
+  chmod(scratch_.path().c_str(), 0777);
+  if (!test_support::OtherUserCanWriteIn(scratch_.path())) GTEST_SKIP() << "the other user cannot reach the scratch directory";
+  std::string path = scratch_.file("theirs.tex");
+  ASSERT_TRUE(test_support::RunAsOtherUser("echo theirs > " + path + " && chmod 666 " + path));
+  ASSERT_TRUE(SaveDocumentFile(path, "mine"));
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, test_support::kOtherUserId);
+  EXPECT_EQ(status.st_gid, test_support::kOtherUserId);
+  EXPECT_EQ(status.st_mode & 0777, 0666u);
+  EXPECT_EQ(ReadFile(path), "mine");
+}
+
+
+// Written in place, a text that does not fit fails before the old one is
+// touched.
+TEST_F(SafeWriteTest, ADocumentWrittenInPlaceThatDoesNotFitLeavesTheOldText) {
+  std::string path = scratch_.file("doc.tex");
+  WriteFile(path, "old text");
+  ASSERT_EQ(link(path.c_str(), scratch_.file("second").c_str()), 0);
+  Outcome written = WriteUnderSmallFileLimit([&] { return SaveDocumentFile(path, std::string(20000, 'n')); });
+  EXPECT_FALSE(written.ok());
+  EXPECT_EQ(ReadFile(path), "old text");
+  EXPECT_EQ(ReadFile(scratch_.file("second")), "old text");
+}
+
 }  // namespace
 }  // namespace platform
