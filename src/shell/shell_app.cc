@@ -227,6 +227,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
     };
     if (!st.options.currentFile.empty() || !st.options.mainFile.empty())
       st.options.startMode &= ~kRestoreDesktop;
+    if (st.options.hasTempDir && refusedTempDir.empty()) st.commandLineTempDir = s.TempDir.str();
     takeName(st.options.mainFile, s.MainFile);
     takeName(st.options.currentFile, s.CurrentFile);
     useTempDir();
@@ -242,6 +243,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
   if (st.options.startMode & kRestoreDesktop) {
     st.desktopStatus = st.desktop.readConfigPart(desktopPath);
     if (st.desktopStatus != DesktopFileReader::Status::kOk) st.options.startMode &= ~kRestoreDesktop;
+    if (st.commandLineTempDir) config::settings().TempDir = *st.commandLineTempDir;
   }
   // A restart without a usable desktop file has no settings yet: read the
   // configuration files as a first start does.
@@ -319,6 +321,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
 
   DocumentLinks& documents = documentLinks();
   documents.homeConfig = st.homeConfig;
+  documents.startTempDir = st.commandLineTempDir;
   documents.clearPendingCommand = [this] { link_.setPendingCommand(0); };
   documents.clearRunMessages = [] { logscan::ClearMessages(); };
   InstallFilePicker();
