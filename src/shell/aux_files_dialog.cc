@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/text_numbers.h"
@@ -79,6 +80,7 @@ void DeleteAuxFilesDialog(config::Settings& s) {
   std::string extensions = s.Extensions.str();
   std::unique_ptr<files::CheckCollection> items = files::ParseCheckList(extensions);
   ui::Dialog d(Rect(10, 4, 70, 21), config::GetText(kTextDeleteAuxFiles));
+  d.helpCtx = config::hcDeleteAuxFiles;
   auto* bar = new ui::ScrollBar(Rect(57, 2, 58, 13));
   d.insert(bar);
   auto* list = new files::CheckListBox(Rect(2, 2, 57, 13), bar);

@@ -4,6 +4,7 @@
 
 #include "config/config_commands.h"
 #include "config/config_reader.h"
+#include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
@@ -418,14 +419,22 @@ void ShellApp::refreshDisplay() {
 void ShellApp::getEvent(ui::Event& event) {
   Application::getEvent(event);
   if (event.what & ui::evMouse) lastMouse_ = event.mouse.where;
-  if (event.what == ui::evCommand && event.message.command == ui::cmHelp) {
+  if (event.what != ui::evCommand) return;
+  ui::Group* modal = ui::modalGroup();
+  const bool inModalView = modal && modal != this;
+  if (event.message.command == ui::cmHelp) {
     // An open menu is what the user looks at: its entry's context counts.
     ui::MenuView* menu = ui::MenuView::active();
     std::uint16_t ctx = menu ? menu->getHelpCtx() : getHelpCtx();
+    // An empty desktop has help of its own: the keys that work there.
+    if (!menu && ctx == ui::hcNoContext && desktop && !desktop->current) ctx = config::hcDesktop;
     event.message.command = cmHelpContext;
     event.message.infoLong = ctx;
-    ui::Group* modal = ui::modalGroup();
-    if (modal && modal != this) showHelp(ctx, true);
+    if (inModalView) showHelp(ctx, true);
+  } else if (event.message.command == cmHelpIndex && inModalView) {
+    // A dialog does not pass the command on; the index opens above it.
+    clearEvent(event);
+    showHelp(config::hcHelpIndex, true);
   }
 }
 
@@ -435,6 +444,7 @@ void ShellApp::showAbout() {
   ui::Rect r(0, 0, 40, 9);
   if (desktop) r.move((desktop->size.x - 40) / 2, (desktop->size.y - 9) / 2);
   auto* d = new ui::Dialog(r, config::GetText(config::kTextAboutTitle));
+  d->helpCtx = config::hcAbout;
   d->insert(new ui::StaticText(ui::Rect(3, 2, 38, 5), config::GetText(config::kBannerText)));
   d->insert(new ui::Button(ui::Rect(14, 6, 26, 8), config::GetText(config::kTextOK), ui::cmOK, ui::bfDefault));
   executeDialog(d);
