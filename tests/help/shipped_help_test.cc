@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config/message_texts.h"
+#include "config/text_numbers.h"
 #include "help/help_file.h"
 #include "help/help_numbers.h"
 #include "help_test_support.h"
@@ -125,6 +126,39 @@ TEST_F(ShippedHelpTest, EveryLaTeXTopicNameIsInTheIndex) {
     }
   }
   EXPECT_GE(names, 200);
+}
+
+// The topic on hint lines teaches the markers the shell looks for, as the
+// message file has them.
+TEST_F(ShippedHelpTest, HintLinesTopicShowsTheMarkersInUse) {
+  std::vector<std::string> lines;
+  for (int n = 0; n < file.index().count() && lines.empty(); ++n) {
+    if (file.index().position(n) <= 0) continue;
+    std::unique_ptr<HelpTopic> topic = file.getTopic(n);
+    topic->setWidth(78);
+    if (topic->getLine(1) != "Hint lines") continue;
+    for (int i = 1; i <= topic->numLines(); ++i) lines.push_back(topic->getLine(i));
+  }
+  ASSERT_FALSE(lines.empty()) << "no topic \"Hint lines\"";
+  const auto shown = [&](const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    bool shown;
+  } cases[] = {
+      {"the format marker", config::GetText(config::kTextFormatHint), true},
+      {"the configuration marker", config::GetText(config::kTextConfigHint), true},
+      {"no old format marker", "%Format", false},
+      {"no old configuration marker", "%Config:", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.text.empty());
+    EXPECT_EQ(shown(c.text), c.shown);
+  }
 }
 
 // CONTEXTS.md lists every help context of the shell; each needs a topic.
