@@ -128,36 +128,46 @@ TEST_F(ShippedHelpTest, EveryLaTeXTopicNameIsInTheIndex) {
   EXPECT_GE(names, 200);
 }
 
-// The topic on hint lines teaches the markers the shell looks for, as the
-// message file has them.
-TEST_F(ShippedHelpTest, HintLinesTopicShowsTheMarkersInUse) {
-  std::vector<std::string> lines;
-  for (int n = 0; n < file.index().count() && lines.empty(); ++n) {
-    if (file.index().position(n) <= 0) continue;
-    std::unique_ptr<HelpTopic> topic = file.getTopic(n);
-    topic->setWidth(78);
-    if (topic->getLine(1) != "Hint lines") continue;
+// Topics that once taught something wrong: each shows what is true (the
+// hint markers as the message file has them, among others) and no longer
+// what was not.
+TEST_F(ShippedHelpTest, TopicsTeachWhatIsTrue) {
+  std::unique_ptr<HelpTopic> index = file.getTopic(hcHelpIndex);
+  index->setWidth(58);
+  // The lines of the topic the index lists under entry, or none.
+  const auto linesOf = [&](const std::string& entry) {
+    std::vector<std::string> lines;
+    const RefMatch match = index->findRef(entry);
+    if (!match.exact) return lines;
+    std::unique_ptr<HelpTopic> topic = file.getTopic(index->getCrossRef(match.index).topic);
+    topic->setWidth(250);  // a paragraph on one line, so that no text is split
     for (int i = 1; i <= topic->numLines(); ++i) lines.push_back(topic->getLine(i));
-  }
-  ASSERT_FALSE(lines.empty()) << "no topic \"Hint lines\"";
-  const auto shown = [&](const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return lines;
   };
   struct Case {
     const char* name;
-    std::string text;
+    std::string entry, text;
     bool shown;
   } cases[] = {
-      {"the format marker", config::GetText(config::kTextFormatHint), true},
-      {"the configuration marker", config::GetText(config::kTextConfigHint), true},
-      {"no old format marker", "%Format", false},
-      {"no old configuration marker", "%Config:", false},
+      {"the format marker", "Hint lines", config::GetText(config::kTextFormatHint), true},
+      {"the configuration marker", "Hint lines", config::GetText(config::kTextConfigHint), true},
+      {"no old format marker", "Hint lines", "%Format", false},
+      {"no old configuration marker", "Hint lines", "%Config:", false},
+      {"\\begin: the optional argument first", "\\begin", "\\begin{name}[optional]{argument}", true},
+      {"\\begin: no optional argument last", "\\begin", "{argument}[optional]", false},
+      {"\\includegraphics* clips", "\\includegraphics*", "starred form clips", true},
+      {"\\vdots in text too", "\\vdots", "\\vdots gives vertical dots, in text and in math", true},
+      {"the math unit", "Lengths and units", "  mu  math unit", true},
+      {"the pixel", "Lengths and units", "  px  pixel", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.text.empty());
-    EXPECT_EQ(shown(c.text), c.shown);
+    const std::vector<std::string> lines = linesOf(c.entry);
+    ASSERT_FALSE(lines.empty()) << "the index has no entry " << c.entry;
+    const bool shown = std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return line.find(c.text) != std::string::npos; });
+    EXPECT_EQ(shown, c.shown);
   }
 }
 
