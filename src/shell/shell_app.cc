@@ -35,6 +35,7 @@
 #include "shell/shell_commands.h"
 #include "shell/shell_help.h"
 #include "shell/shell_menus.h"
+#include "shell/view_log_dialog.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
 #include "ui/history.h"
@@ -323,7 +324,10 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   DocumentLinks& documents = documentLinks();
   documents.homeConfig = st.homeConfig;
   documents.startTempDir = st.commandLineTempDir;
-  documents.clearPendingCommand = [this] { link_.setPendingCommand(0); };
+  documents.clearPendingCommand = [this] {
+    link_.setPendingCommand(0);
+    RememberLastRun(0);
+  };
   documents.clearRunMessages = [] { logscan::ClearMessages(); };
   InstallFilePicker();
 
