@@ -41,7 +41,8 @@ setup::CheckResult CheckEnvironmentName(std::string& text, const config::Setting
 // itself be a list, separated by ";" or ":" as in TEXINPUTS) is tested:
 // without blanks at both ends, up to two trailing "!" and a leading "!!",
 // an absolute name must be an existing directory; empty and relative names
-// are not tested. The fault is the first character of the element whose expansion failed.
+// are not tested. The fault is the first character of the element whose
+// expansion failed.
 setup::CheckResult CheckDirList(std::string_view text, const config::Settings& settings);
 bool ValidDirList(std::string_view text, const config::Settings& settings);
 

@@ -98,8 +98,8 @@ void ViewLogDialog(const config::Settings& s) {
   std::uint16_t button = static_cast<std::uint16_t>(ButtonOfRun(g_lastRun));
   // With no run to follow, the main document's log is what the user wants
   // to see, when TeX has written one.
-  if (button == kOtherFileButton && ownText.empty() && !texLog.empty() && platform::FileExists(platform::FullPath(texLog)))
-    button = 0;
+  const bool texLogThere = !texLog.empty() && platform::FileExists(platform::FullPath(texLog));
+  if (button == kOtherFileButton && ownText.empty() && texLogThere) button = 0;
   choice->setData(&button);
   choice->select();
   if (app->desktop->execView(&d) == ui::cmCancel) return;

@@ -10,9 +10,9 @@ namespace {
 
 constexpr std::string_view kTopicCommand = ".topic";
 constexpr std::string_view kExampleCommand = ".example";
+constexpr std::string_view kEndCommand = ".end";
 // A running line that begins with this is an item of a bulleted list.
 constexpr std::string_view kBulletStart = "- ";
-constexpr std::string_view kEndCommand = ".end";
 constexpr char kComment = ';';
 constexpr char kLineEnd = '\r';
 constexpr std::size_t kMaxRefLength = 255;
