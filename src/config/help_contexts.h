@@ -11,6 +11,9 @@ namespace config {
 inline namespace help_contexts {
 
 enum HelpContext : std::uint16_t {
+  hcDesktop = 2,  // the desktop with no window on it
+  hcAbout = 3,    // the About box
+
   hcMenuFile = 6,
   hcOpenSource = 7,
   hcNewFile = 8,

@@ -291,6 +291,7 @@ constexpr int kTextEditor = 116;
 constexpr int kTextUseInternalEditor = 117;
 constexpr int kTextTeXcad = 118;
 constexpr int kTextDeleteAuxFiles = 206;
+constexpr int kTextAuxFilesDeleted = 226;
 constexpr int kTextViewLog = 208;
 constexpr int kTextOtherFile = 216;
 constexpr int kTextLogFileOf = 217;

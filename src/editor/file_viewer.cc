@@ -160,12 +160,15 @@ void FileViewer::goToLine(int line) {
 
 bool FileViewer::search() {
   const ViewerSearch& state = viewerSearch();
-  if (!state.text.empty()) {
-    for (std::size_t i = static_cast<std::size_t>(currentLine) + 1; i < lines.size(); ++i) {
-      if (!LineMatches(lines[i], state)) continue;
-      currentLine = static_cast<int>(i);
-      return true;
-    }
+  // From the line after the cursor's to the last, then on from the first
+  // round to the cursor's own. An empty text is in every line.
+  const std::size_t count = lines.size();
+  const std::size_t from = static_cast<std::size_t>(std::max(currentLine, 0));
+  for (std::size_t step = 1; step <= count; ++step) {
+    const std::size_t i = (from + step) % count;
+    if (!LineMatches(lines[i], state)) continue;
+    currentLine = static_cast<int>(i);
+    return true;
   }
   ShowMessage(kErrorTitle, kTextNotFound, {});
   return false;

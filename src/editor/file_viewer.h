@@ -59,8 +59,9 @@ class FileViewer : public ui::Scroller {
   bool reloadIfChanged();
   // Makes line the highlighted one and the first one shown.
   void goToLine(int line);
-  // Finds the next line after the cursor's that holds the search text and
-  // makes it the cursor's; tells the user when there is none.
+  // Finds the next line after the cursor's that holds the search text,
+  // going on from the first line after the last, and makes it the
+  // cursor's; tells the user when no line holds it.
   bool search();
 
   void draw(ui::DrawContext& dc) override;

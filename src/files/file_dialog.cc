@@ -148,6 +148,9 @@ void FileDialog::navigateTo(std::string_view path) {
   dropFiles();
   DirTreeResult result = BuildDirTree(path, *tree);
   if (!result.leftover.empty()) mask = std::move(result.leftover);
+  // The tree showed its directory with the mask it had; a file focused
+  // in the new list takes the line over again.
+  showMaskInNameLine();
   allFiles = std::move(result.files);
   filterFiles();
   navigating_ = false;
@@ -187,6 +190,13 @@ void FileDialog::handleEvent(ui::Event& event) {
   // that it names the same file when chosen from another directory.
   if (event.what == ui::evBroadcast && event.message.command == ui::cmRecordHistory && !nameLine->name().empty())
     nameLine->setName(ResolveTypedName(nameLine->name(), TreePath(*tree)));
+  // A double click in the list accepts its file; like OK, it asks first
+  // when that would overwrite an existing file.
+  if (event.what == ui::evCommand && event.message.command == ui::cmOK && event.message.infoPtr == fileList &&
+      confirmOverwrite_ && !confirmOverwrite()) {
+    clearEvent(event);
+    return;
+  }
   ui::Dialog::handleEvent(event);
   if (event.what == ui::evCommand) {
     const std::uint16_t command = event.message.command;

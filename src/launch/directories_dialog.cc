@@ -20,18 +20,21 @@ using config::kTextDirectory;
 using config::hcDirectories;
 constexpr int kPathLength = 79;
 
-// The settings in the order the dialog lists them, with their names.
+// The settings in the order the dialog lists them, with their names and
+// the check of their values: TeX's search lists, and the one temporary
+// directory.
 struct DirectorySetting {
   int text;
   config::Path config::Settings::*setting;
+  setup::CheckResult (*check)(std::string_view text, const config::Settings& settings);
 };
 
 constexpr DirectorySetting kDirectorySettings[] = {
-    {78, &config::Settings::TeXDir},       {79, &config::Settings::PathList},
-    {80, &config::Settings::TeXInputDirs}, {81, &config::Settings::GraphicDirs},
-    {82, &config::Settings::TeXFontDirs},  {83, &config::Settings::MetricDirs},
-    {84, &config::Settings::BibTeXDirs},   {85, &config::Settings::BibStyleDirs},
-    {398, &config::Settings::IndexStyleDirs}, {399, &config::Settings::TempDir},
+    {78, &config::Settings::TeXDir, CheckDirList},          {79, &config::Settings::PathList, CheckDirList},
+    {80, &config::Settings::TeXInputDirs, CheckDirList},    {81, &config::Settings::GraphicDirs, CheckDirList},
+    {82, &config::Settings::TeXFontDirs, CheckDirList},     {83, &config::Settings::MetricDirs, CheckDirList},
+    {84, &config::Settings::BibTeXDirs, CheckDirList},      {85, &config::Settings::BibStyleDirs, CheckDirList},
+    {398, &config::Settings::IndexStyleDirs, CheckDirList}, {399, &config::Settings::TempDir, CheckTempDir},
 };
 
 // One line of the list: a setting's name and which setting it is.
@@ -51,7 +54,9 @@ ui::Command DirectoryDialog(config::Settings& s, int mode, const DirectoryItem& 
   DataDialog d(Rect(10, 8, 70, 15), EntryDialogTitle(mode, kTextDirectory));
   d.helpCtx = hcDirectories;
   auto* line = new setup::CheckedInputLine(Rect(21, 2, 58, 3), kPathLength,
-                                           [&s](std::string& text) { return CheckDirList(text, s); });
+                                           [&s, &item](std::string& text) {
+                                             return kDirectorySettings[item.setting].check(text, s);
+                                           });
   d.insert(line);
   d.insert(new ui::Label(Rect(1, 2, 21, 3), item.Name.str(), line));
   setup::InsertOKResetCancel(d, Rect(18, 4, 30, 6), Rect(32, 4, 44, 6), Rect(46, 4, 58, 6));
@@ -73,7 +78,9 @@ void RunDirectoriesDialog(config::Settings& s) {
   }
   ListEditDialog<DirectoryItem> d(
       kDirectoriesLayout, items, [&s](int mode, DirectoryItem& item) { return DirectoryDialog(s, mode, item); },
-      [&s](const DirectoryItem& item) { return ValidDirList(SettingOf(s, item).view(), s); });
+      [&s](const DirectoryItem& item) {
+        return kDirectorySettings[item.setting].check(SettingOf(s, item).view(), s).valid;
+      });
   ExecDataDialog(d);
 }
 

@@ -6,6 +6,7 @@
 #include "launch/program_runner.h"
 #include "platform/command_words.h"
 #include "platform/file_info.h"
+#include "platform/paths.h"
 #include "platform/program_search.h"
 
 namespace launch {
@@ -31,6 +32,8 @@ CheckResult CheckExpandedName(std::string& text, const config::Settings& setting
 
 // One directory of an expanded element: absolute names must exist.
 bool DirectoryElementValid(std::string_view dir) {
+  // A blank before the name would hide it from the test below.
+  dir = platform::TrimBlanks(dir);
   for (int i = 0; i < 2 && !dir.empty() && dir.back() == '!'; ++i) dir.remove_suffix(1);
   if (dir.substr(0, 2) == "!!") dir.remove_prefix(2);
   if (dir.empty() || dir.front() != '/') return true;
@@ -93,6 +96,17 @@ CheckResult CheckDirList(std::string_view text, const config::Settings& settings
 
 bool ValidDirList(std::string_view text, const config::Settings& settings) {
   return CheckDirList(text, settings).valid;
+}
+
+CheckResult CheckTempDir(std::string_view text, const config::Settings& settings) {
+  std::string expanded = ExpandPlaceholders(text, CheckContext(settings));
+  if (expanded.empty()) return CheckResult::ok();
+  if (!platform::DirectoryExists(platform::FullPath(expanded))) return CheckResult::badAt(0);
+  return CheckResult::ok();
+}
+
+bool ValidTempDir(std::string_view text, const config::Settings& settings) {
+  return CheckTempDir(text, settings).valid;
 }
 
 bool ValidEntry(const config::ProgramEntry& entry, const config::Settings& settings) {

@@ -39,11 +39,19 @@ setup::CheckResult CheckEnvironmentName(std::string& text, const config::Setting
 // "," or "$" is taken as it is (TeX expands such lists itself). Otherwise
 // each element is expanded, and every directory of the expansion (which may
 // itself be a list, separated by ";" or ":" as in TEXINPUTS) is tested:
-// without up to two trailing "!" and a leading "!!", an absolute name must
-// be an existing directory; empty and relative names are not tested. The
-// fault is the first character of the element whose expansion failed.
+// without blanks at both ends, up to two trailing "!" and a leading "!!",
+// an absolute name must be an existing directory; empty and relative names
+// are not tested. The fault is the first character of the element whose
+// expansion failed.
 setup::CheckResult CheckDirList(std::string_view text, const config::Settings& settings);
 bool ValidDirList(std::string_view text, const config::Settings& settings);
+
+// The temporary directory is one directory, used as it stands: empty (the
+// default place), or a name whose expansion, made a full path, is an
+// existing directory. Nothing is stripped and no list is split, so "!!",
+// a ";" list or a leading blank name no directory that is there.
+setup::CheckResult CheckTempDir(std::string_view text, const config::Settings& settings);
+bool ValidTempDir(std::string_view text, const config::Settings& settings);
 
 // An entry whose fields are all empty (Flags 0) is valid; any other needs
 // a Name, a program that CheckProgramFile finds (or none, when

@@ -1,5 +1,10 @@
 #include "shell/aux_files_dialog.h"
 
+#include <cctype>
+#include <string_view>
+
+#include "config/help_contexts.h"
+#include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/text_numbers.h"
 #include "files/check_list.h"
@@ -29,9 +34,16 @@ std::string MainDocument(const config::Settings& s) {
   return name.empty() ? std::string() : platform::FullPath(name);
 }
 
-bool IsAuxiliaryName(const std::string& name, const platform::PathParts& document) {
-  return name.size() > document.name.size() + 1 && name.starts_with(document.name + ".") &&
-         name != document.name + document.extension;
+// The sources are never auxiliary: the document itself and every TeX file
+// beside it stay, whatever a pattern matches.
+bool IsSourceName(const std::string& name, const platform::PathParts& document) {
+  if (name == document.name + document.extension) return true;
+  constexpr std::string_view kTeXExtension = ".tex";
+  if (name.size() < kTeXExtension.size()) return false;
+  std::string_view extension = std::string_view(name).substr(name.size() - kTeXExtension.size());
+  for (std::size_t i = 0; i < extension.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(extension[i])) != kTeXExtension[i]) return false;
+  return true;
 }
 
 }  // namespace
@@ -54,7 +66,7 @@ std::vector<std::string> DeleteAuxiliaryFiles(const config::Settings& s) {
     if (pattern.directory != parts.directory) continue;
     for (const platform::DirectoryEntry& entry :
          platform::SearchDirectory(parts.directory, pattern.name + pattern.extension, kPlainFiles)) {
-      if (!IsAuxiliaryName(entry.name, parts)) continue;
+      if (IsSourceName(entry.name, parts)) continue;
       std::string path = parts.directory + entry.name;
       if (platform::DeleteRegularFile(path)) deleted.push_back(path);
     }
@@ -68,6 +80,7 @@ void DeleteAuxFilesDialog(config::Settings& s) {
   std::string extensions = s.Extensions.str();
   std::unique_ptr<files::CheckCollection> items = files::ParseCheckList(extensions);
   ui::Dialog d(Rect(10, 4, 70, 21), config::GetText(kTextDeleteAuxFiles));
+  d.helpCtx = config::hcDeleteAuxFiles;
   auto* bar = new ui::ScrollBar(Rect(57, 2, 58, 13));
   d.insert(bar);
   auto* list = new files::CheckListBox(Rect(2, 2, 57, 13), bar);
@@ -81,7 +94,8 @@ void DeleteAuxFilesDialog(config::Settings& s) {
   if (result == ui::cmCancel) return;
   files::StoreCheckList(*items);
   s.Extensions = extensions;
-  DeleteAuxiliaryFiles(s);
+  const std::vector<std::string> deleted = DeleteAuxiliaryFiles(s);
+  config::ShowMessageBox(config::kTextAuxFilesDeleted, {static_cast<int>(deleted.size())}, config::kNoticeBox);
 }
 
 }  // namespace shell

@@ -12,15 +12,16 @@ namespace shell {
 
 // Deletes the files that the checked items of Extensions name, each item
 // expanded (relative names lie in the main document's directory) and
-// matched as a file mask there. Only regular files in the main document's
-// directory whose names begin with its base name and a "." are deleted,
-// never the document itself and never anything a name leads out of the
-// directory to; links are not followed. Failures are ignored. Returns the
-// full names of the files deleted.
+// matched as a file mask there. Every regular file of the main document's
+// directory that an item matches is deleted, but never the document itself,
+// never a ".tex" file (in any case) and never anything a name leads out of
+// the directory to; links are not followed. Failures are ignored. Returns
+// the full names of the files deleted.
 std::vector<std::string> DeleteAuxiliaryFiles(const config::Settings& settings);
 
 // The dialog: the items of Extensions to check and uncheck; with OK the
-// checks are stored in Extensions and the checked files deleted.
+// checks are stored in Extensions, the checked files deleted and the user
+// told how many went.
 void DeleteAuxFilesDialog(config::Settings& settings);
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 
 #include "config/command_numbers.h"
 #include "config/config_reader.h"
+#include "config/config_writer.h"
 #include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
@@ -26,6 +27,7 @@
 #include "shell/start_options.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
+#include "ui/palette.h"
 
 namespace shell {
 
@@ -136,6 +138,50 @@ constexpr CommandRow kDocumentCommands[] = {
     {cmEditorFocused, EditorFocusedCommand},
 };
 
+// The settings the base configuration files alone give: the defaults with
+// the files read over them, quietly (the real reading reports).
+config::Settings BaseSettings(const std::string& homeConfig, const std::string& directoryConfig) {
+  config::Settings base;
+  // The colours a start begins with, as on this terminal.
+  const ui::Application* app = ui::Application::instance();
+  base.Colors = ui::defaultAppPalette(app ? static_cast<int>(app->paletteKind()) : 0).entries();
+  const config::ConfigHooks quiet;
+  if (!homeConfig.empty()) config::ReadConfig(homeConfig, false, quiet, base);
+  if (platform::FileExists(directoryConfig) && platform::CheckTrustedFile(directoryConfig))
+    config::ReadConfig(directoryConfig, false, quiet, base);
+  return base;
+}
+
+// The configuration text of one change bit: a group, or the program
+// entries of one kind (the tools' group is its entries).
+std::string ChangeText(const config::Settings& from, std::uint16_t section, std::uint16_t kind) {
+  if (section == config::kChangedTools) return config::ConfigText(0, config::kKindTool, from);
+  return config::ConfigText(section, kind, from);
+}
+
+// Reads the base configuration again over the settings. A changed group
+// the base files do not bring back whole (a value they do not name stays
+// as the user set it) keeps its mark, so that Save configuration still
+// writes what is in effect.
+void ReadBaseAgain(const std::string& homeConfig) {
+  config::Settings& s = config::settings();
+  const std::uint16_t sections = s.ChangedSections;
+  const std::uint16_t programs = s.ChangedPrograms;
+  const std::string directoryConfig = platform::FullPath(launch::ExpandPlaceholders("%Pp") + kBaseConfigName);
+  const config::Settings base = BaseSettings(homeConfig, directoryConfig);
+  if (!homeConfig.empty()) config::ReadConfig(homeConfig, false);
+  ReadDocumentConfig(directoryConfig, false);
+  std::uint16_t keptSections = 0, keptPrograms = 0;
+  for (std::uint16_t bit = 1; bit <= config::kAllPrograms; bit = static_cast<std::uint16_t>(bit << 1)) {
+    if ((sections & bit) && bit != config::kChangedPrograms && ChangeText(s, bit, 0) != ChangeText(base, bit, 0))
+      keptSections |= bit;
+    if ((programs & bit) && ChangeText(s, 0, bit) != ChangeText(base, 0, bit)) keptPrograms |= bit;
+  }
+  if (keptPrograms != 0) keptSections |= config::kChangedPrograms;
+  s.ChangedSections |= keptSections;
+  s.ChangedPrograms |= keptPrograms;
+}
+
 }  // namespace
 
 DocumentLinks& documentLinks() {
@@ -147,16 +193,15 @@ void ApplyMainFileSettings() {
   config::Settings& s = config::settings();
   const DocumentLinks& links = documentLinks();
   // Settings changed since the base was read are put back first.
-  if (s.ChangedSections != 0 || s.ChangedPrograms != 0) {
-    if (!links.homeConfig.empty()) config::ReadConfig(links.homeConfig, false);
-    ReadDocumentConfig(platform::FullPath(launch::ExpandPlaceholders("%Pp") + kBaseConfigName), false);
-  }
+  if (s.ChangedSections != 0 || s.ChangedPrograms != 0) ReadBaseAgain(links.homeConfig);
   if (!s.ExtraConfigFile.empty()) config::ReadConfig(s.ExtraConfigFile.str(), true);
   const std::string document = launch::ExpandPlaceholders("%p");
   if (!document.empty()) {
     ReadDocumentConfig(launch::ExpandPlaceholders("%PBp.CFG"), true);
     ApplyHintLines(document, ScanLineCount(s.ScanLines.view()));
   }
+  // What the command line gave wins over every file read after it.
+  if (links.startTempDir) s.TempDir = *links.startTempDir;
   if (links.clearRunMessages) links.clearRunMessages();
   s.PrintOptions = {};
   if (links.clearPendingCommand) links.clearPendingCommand();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "config/command_table.h"
@@ -24,6 +25,8 @@ struct DocumentLinks {
   // Where the main document the user chose is remembered across program
   // runs (the desktop file's directory, ending in '/'); empty: nowhere.
   std::string stateDirectory;
+  // The TempDir the command line set (-T), which no file read later changes.
+  std::optional<std::string> startTempDir;
   // Forgets the messages of the last run's log.
   std::function<void()> clearRunMessages;
   // Forgets the finished-command of the last run (PendingCommand).
@@ -35,7 +38,7 @@ DocumentLinks& documentLinks();
 // when there is none): the base configuration again when settings were
 // changed, the -C file, the document's own configuration file beside it,
 // and the format and configuration files named in hint lines among its
-// first ScanLines lines. Then the last run's messages, the print options
+// first ScanLines lines; a TempDir from the command line stays. Then the last run's messages, the print options
 // and the pending command are forgotten.
 void ApplyMainFileSettings();
 

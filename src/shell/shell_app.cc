@@ -4,6 +4,7 @@
 
 #include "config/config_commands.h"
 #include "config/config_reader.h"
+#include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
@@ -37,6 +38,7 @@
 #include "shell/shell_commands.h"
 #include "shell/shell_help.h"
 #include "shell/shell_menus.h"
+#include "shell/view_log_dialog.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
 #include "ui/history.h"
@@ -230,6 +232,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
     };
     if (!st.options.currentFile.empty() || !st.options.mainFile.empty())
       st.options.startMode &= ~kRestoreDesktop;
+    if (st.options.hasTempDir && refusedTempDir.empty()) st.commandLineTempDir = s.TempDir.str();
     takeName(st.options.mainFile, s.MainFile);
     takeName(st.options.currentFile, s.CurrentFile);
     useTempDir();
@@ -245,6 +248,7 @@ int PrepareStart(LauncherLink& link, bool restart, int runResult, StartState& st
   if (st.options.startMode & kRestoreDesktop) {
     st.desktopStatus = st.desktop.readConfigPart(desktopPath);
     if (st.desktopStatus != DesktopFileReader::Status::kOk) st.options.startMode &= ~kRestoreDesktop;
+    if (st.commandLineTempDir) config::settings().TempDir = *st.commandLineTempDir;
   }
   // A restart without a usable desktop file has no settings yet: read the
   // configuration files as a first start does.
@@ -325,7 +329,11 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   documents.stateDirectory = link.tempDirPath();
   if (!st.restart) ForgetChosenMain(documents.stateDirectory);
   launch::SetBuildDirectory(link.tempDirPath(), !st.restart);
-  documents.clearPendingCommand = [this] { link_.setPendingCommand(0); };
+  documents.startTempDir = st.commandLineTempDir;
+  documents.clearPendingCommand = [this] {
+    link_.setPendingCommand(0);
+    RememberLastRun(0);
+  };
   documents.clearRunMessages = [] { logscan::ClearMessages(); };
   InstallFilePicker();
 
@@ -434,14 +442,22 @@ void ShellApp::refreshDisplay() {
 void ShellApp::getEvent(ui::Event& event) {
   Application::getEvent(event);
   if (event.what & ui::evMouse) lastMouse_ = event.mouse.where;
-  if (event.what == ui::evCommand && event.message.command == ui::cmHelp) {
+  if (event.what != ui::evCommand) return;
+  ui::Group* modal = ui::modalGroup();
+  const bool inModalView = modal && modal != this;
+  if (event.message.command == ui::cmHelp) {
     // An open menu is what the user looks at: its entry's context counts.
     ui::MenuView* menu = ui::MenuView::active();
     std::uint16_t ctx = menu ? menu->getHelpCtx() : getHelpCtx();
+    // An empty desktop has help of its own: the keys that work there.
+    if (!menu && ctx == ui::hcNoContext && desktop && !desktop->current) ctx = config::hcDesktop;
     event.message.command = cmHelpContext;
     event.message.infoLong = ctx;
-    ui::Group* modal = ui::modalGroup();
-    if (modal && modal != this) showHelp(ctx, true);
+    if (inModalView) showHelp(ctx, true);
+  } else if (event.message.command == cmHelpIndex && inModalView) {
+    // A dialog does not pass the command on; the index opens above it.
+    clearEvent(event);
+    showHelp(config::hcHelpIndex, true);
   }
 }
 
@@ -451,6 +467,7 @@ void ShellApp::showAbout() {
   ui::Rect r(0, 0, 40, 9);
   if (desktop) r.move((desktop->size.x - 40) / 2, (desktop->size.y - 9) / 2);
   auto* d = new ui::Dialog(r, config::GetText(config::kTextAboutTitle));
+  d->helpCtx = config::hcAbout;
   d->insert(new ui::StaticText(ui::Rect(3, 2, 38, 5), config::GetText(config::kBannerText)));
   d->insert(new ui::Button(ui::Rect(14, 6, 26, 8), config::GetText(config::kTextOK), ui::cmOK, ui::bfDefault));
   executeDialog(d);

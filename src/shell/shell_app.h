@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct StartState {
   std::vector<std::string> refusedNames;  // document names too long to be kept
   std::string refusedLocalConfig;  // a QUILLBOX.CFG here that others could have written
   TempDirChoice tempDir;        // where the desktop file goes, and a refused TempDir
+  // TempDir as the command line left it when -T was given; it wins over
+  // every configuration read after the command line.
+  std::optional<std::string> commandLineTempDir;
 };
 
 // Reads the configuration (first start) or the desktop file's configuration

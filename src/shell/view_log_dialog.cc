@@ -86,6 +86,7 @@ void ViewLogDialog(const config::Settings& s) {
 
   ui::Dialog d(Rect(20, 2, 58, 18), config::GetText(kTextViewLog));
   d.helpCtx = kHelpViewLog;
+  const std::string texLog = prepared[0];
   auto* line = new setup::LinkedInputLine(Rect(2, 11, 36, 12), kNameLength, std::move(prepared));
   auto* choice = new setup::LinkedRadioButtons(Rect(2, 3, 36, 10), std::move(programs), line);
   d.insert(choice);
@@ -95,6 +96,10 @@ void ViewLogDialog(const config::Settings& s) {
   setup::InsertCancelButton(d, Rect(22, 13, 34, 15));
   line->setData(ownText.c_str());
   std::uint16_t button = static_cast<std::uint16_t>(ButtonOfRun(g_lastRun));
+  // With no run to follow, the main document's log is what the user wants
+  // to see, when TeX has written one.
+  const bool texLogThere = !texLog.empty() && platform::FileExists(platform::FullPath(texLog));
+  if (button == kOtherFileButton && ownText.empty() && texLogThere) button = 0;
   choice->setData(&button);
   choice->select();
   if (app->desktop->execView(&d) == ui::cmCancel) return;

@@ -16,7 +16,9 @@ namespace shell {
 using LogViewer = std::function<void(const std::string& fullName)>;
 void SetLogViewer(LogViewer viewer);
 
-// The finished-command of the last run, whose log the dialog offers first.
+// The finished-command of the last run, whose log the dialog offers first;
+// 0 when the main document changed since (or nothing ran), and then the
+// dialog offers the main document's TeX log where there is one.
 void RememberLastRun(std::uint16_t command);
 std::uint16_t LastRun();
 

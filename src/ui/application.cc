@@ -81,13 +81,17 @@ void Application::run() {
   state &= ~sfModal;
 }
 
-void Application::putEvent(const Event& event) { pending_.push_back(event); }
+// One event waits at a time: a later one replaces an earlier one not yet
+// fetched, so of two commands posted while one event is handled the later
+// decides (closing a dialog that refocuses an editor, then the command
+// that chose the dialog's result).
+void Application::putEvent(const Event& event) { pending_ = event; }
 
 void Application::getEvent(Event& event) {
   flushDeferredDeletes();
-  if (!pending_.empty()) {
-    event = pending_.front();
-    pending_.pop_front();
+  if (pending_) {
+    event = *pending_;
+    pending_.reset();
   } else {
     if (dirty_) redraw();
     if (backend_.poll(event, idleTimeoutMs)) {

@@ -2,8 +2,8 @@
 // The Application owns the screen and the event loop: a menu bar at the top,
 // a desktop in the middle and a status line at the bottom.
 
-#include <deque>
 #include <memory>
+#include <optional>
 
 #include "ui/backend.h"
 #include "ui/group.h"
@@ -76,7 +76,7 @@ class Application : public Group {
   void updateCursor();
   Backend& backend_;
   ScreenBuffer screen_;
-  std::deque<Event> pending_;
+  std::optional<Event> pending_;
   PaletteKind paletteKind_ = PaletteKind::kColor;
   Palette palettes_[3];
   bool dirty_ = true;

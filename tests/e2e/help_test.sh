@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # On-line help in quillbox, tried in tmux as a new user would: F1 inside the
 # banner's dialog (the help window runs above it), on the desktop, in a
-# menu and in the help window itself; a cross reference followed, Alt-F1
-# back along the way, Shift-F1 the index; the help window back after a TeX
+# menu, in the Delete aux files dialog and in the help window itself
+# (Shift-F1 in that dialog too); a cross reference followed, Alt-F1 back
+# along the way, Shift-F1 the index; the help window back after a TeX
 # run; F1 in the editor, Ctrl-F1 and the right mouse button on control
 # words there.
 #
@@ -84,7 +85,7 @@ step "F1 inside the banner's dialog: the help window runs above it, Esc returns 
 start_quillbox "$WORK"
 e2e_wait_for "$(text 14)"
 e2e_send F1
-wait_for_help "$(heading 0)"
+wait_for_help "$(heading 3)"
 expect_unnumbered
 e2e_send S-F1
 wait_for_help "$(heading 1000)"
@@ -94,7 +95,7 @@ pass_banner
 
 step "F1 on the desktop, in a menu and in the help window"
 e2e_send F1
-wait_for_help "$(heading 0)"
+wait_for_help "$(heading 2)"
 expect_numbered 1
 e2e_send "M-$(hot 281)"
 e2e_wait_for "$(plain 283)"
@@ -136,6 +137,27 @@ if command -v pdflatex >/dev/null 2>&1; then
 else
   echo "skipped: pdflatex is not installed"
 fi
+
+step "F1 and Shift-F1 in the Delete aux files dialog"
+start_quillbox "$WORK" doc.tex
+pass_banner
+e2e_send "M-$(hot 281)"
+e2e_wait_for "$(plain 287)"
+e2e_send "$(hot 287)"
+e2e_wait_for "$(plain 206)"
+e2e_send F1
+wait_for_help "$(heading 12)"
+expect_unnumbered
+e2e_send Escape
+e2e_wait_gone "$(heading 12)"
+e2e_send S-F1
+wait_for_help "$(heading 1000)"
+expect_unnumbered
+e2e_send Escape
+e2e_wait_gone "$(heading 1000)"
+e2e_send Escape
+e2e_wait_gone "$(plain 206)"
+quit
 
 step "F1 in the editor, Ctrl-F1 and the right mouse button on control words"
 start_quillbox "$WORK" -E doc.tex

@@ -158,6 +158,9 @@ e2e_send "$(hot 287)"
 e2e_wait_for "$(title 206)"
 e2e_send Enter
 e2e_wait_gone "$(title 206)"
+e2e_wait_for "$(text 226 | sed 's/%d/2/')"   # how many went
+e2e_send Enter
+e2e_wait_gone "$(text 226 | sed 's/%d/2/')"
 e2e_wait_until test ! -e "$WORK/sample.aux" || e2e_fail "sample.aux is still there"
 [ ! -e "$WORK/sample.log" ] || e2e_fail "sample.log is still there"
 for kept in sample.bbl other.aux sample.tex mine.cfg; do

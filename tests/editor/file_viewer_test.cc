@@ -174,10 +174,11 @@ TEST_F(FileViewerTest, TheSearchFindsTheNextLineThatHoldsTheText) {
     const char* searchText;
     std::vector<Search> searches;
   } cases[] = {
-      {"case-sensitive", 0x0001, "error", {{1, false}, {3, false}, {3, true}}},
-      {"without case, the text kept in capitals", 0x0000, "ERROR", {{1, false}, {3, false}, {4, false}, {4, true}}},
-      {"whole words: the first occurrence decides", 0x0003, "error", {{3, false}, {3, true}}},
-      {"an empty text is never found", 0x0000, "", {{0, true}}},
+      {"case-sensitive, on from the top after the last", 0x0001, "error", {{1, false}, {3, false}, {1, false}}},
+      {"without case, the text kept in capitals", 0x0000, "ERROR", {{1, false}, {3, false}, {4, false}, {1, false}}},
+      {"whole words: the first occurrence decides", 0x0003, "error", {{3, false}, {3, false}}},
+      {"an empty text is in the next line", 0x0000, "", {{1, false}, {2, false}}},
+      {"a text in no line", 0x0001, "warning", {{0, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -141,6 +141,36 @@ TEST_F(FileDialogTest, TypedNamesThatAreNoFileNavigate) {
   }
 }
 
+// Where the new mask matches nothing, no file takes the name line: it shows
+// the new directory with the new mask.
+TEST_F(FileDialogTest, TheNameLineShowsTheMaskNavigatedTo) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string nameLine;
+  };
+  const Case cases[] = {
+      {"one level up", "../*.cfg", dir() + "*.cfg"},
+      {"into a subdirectory", "sub/*.cfg", proj() + "sub/*.cfg"},
+      {"here", "*.none", proj() + "*.none"},
+      {"a file listed there takes the line", "sub", proj() + "sub/inner.tex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileDialog* dialog = make();
+    bool checked = false;
+    typeThenCancel(c.typed);
+    backend_.pushAction([&] {
+      checked = true;
+      EXPECT_EQ(dialog->nameLine->name(), c.nameLine);
+    });
+    backend_.pushKey(ui::kbEsc);
+    EXPECT_EQ(run(dialog), ui::cmCancel);
+    EXPECT_TRUE(checked);
+    delete dialog;
+  }
+}
+
 TEST_F(FileDialogTest, FileNamesAreAcceptedAsFullPaths) {
   struct Case {
     const char* name;
@@ -258,6 +288,43 @@ TEST_F(FileDialogTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
     EXPECT_EQ(run(dialog), c.result);
     EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(masks_, c.result == ui::cmCancel ? "*.STY," : "*.STY;") << "states are written only when accepted";
+    delete dialog;
+  }
+}
+
+// A double click on an existing file asks as OK does where the dialog
+// confirms overwriting; elsewhere it accepts at once.
+TEST_F(FileDialogTest, ADoubleClickOnAnExistingFileAsksAsOKDoes) {
+  struct Case {
+    const char* name;
+    std::uint16_t flags;
+    std::vector<ui::KeyCode> keys;
+    std::uint16_t result;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"Yes accepts", kSaveAsFlags, {ui::kbAltY}, ui::cmOK, true},
+      {"No keeps the dialog open", kSaveAsFlags, {ui::kbAltN, ui::kbEsc}, ui::cmCancel, true},
+      {"Cancel keeps it open too", kSaveAsFlags, {ui::kbEsc, ui::kbEsc}, ui::cmCancel, true},
+      {"opening does not ask", kOpenFlags, {}, ui::cmOK, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileDialog* dialog = make("*.TEX", c.flags);
+    bool asked = false;
+    backend_.pushAction([&] {
+      dialog->fileList->select();
+      dialog->fileList->focusItemNum(1);
+      EXPECT_EQ(focusedName(*dialog), "main.tex");
+      dialog->fileList->selectItem(1);
+    });
+    backend_.pushAction([&] { asked = screen().find("already exists") != std::string::npos; });
+    for (ui::KeyCode key : c.keys) backend_.pushKey(key);
+    EXPECT_EQ(run(dialog), c.result);
+    EXPECT_EQ(asked, c.asked);
+    if (c.result == ui::cmOK) {
+      EXPECT_EQ(dialog->chosenName(), proj() + "main.tex");
+    }
     delete dialog;
   }
 }

@@ -125,6 +125,32 @@ TEST(HelpSource, TopicsAndParagraphs) {
   EXPECT_EQ(topics[1].paragraphs[0].text, "Only line.");
 }
 
+// The items of a bulleted list are paragraphs of their own; a running line
+// that is no item goes on with the one before.
+TEST(HelpSource, BulletedItemsStandOnTheirOwnLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Paragraph> paragraphs;
+  } cases[] = {
+      {"two items", "- one\n- two\n", {{true, "- one"}, {true, "- two"}}},
+      {"text before the list", "Intro:\n- one\n- two\n", {{true, "Intro:"}, {true, "- one"}, {true, "- two"}}},
+      {"an item over two lines", "- one\ngoes on\n- two\n", {{true, "- one goes on"}, {true, "- two"}}},
+      {"a dash without a blank joins", "a\n-b\n", {{true, "a -b"}}},
+      {"a fixed line is no item", "a\n - b\n", {{true, "a"}, {false, " - b\r"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<SourceError> errors;
+    const std::vector<SourceTopic> topics = ParseHelpSource(SourceFile{"a.txt", ".topic T\n" + c.text}, errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(topics.size(), 1u);
+    std::vector<Paragraph> paragraphs;
+    for (const SourceParagraph& p : topics[0].paragraphs) paragraphs.push_back({p.wrap, p.text});
+    EXPECT_EQ(paragraphs, c.paragraphs);
+  }
+}
+
 TEST(HelpSource, ErrorsNameTheirLine) {
   const struct Case {
     const char* name;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config/message_texts.h"
+#include "config/text_numbers.h"
 #include "help/help_file.h"
 #include "help/help_numbers.h"
 #include "help_test_support.h"
@@ -125,6 +126,49 @@ TEST_F(ShippedHelpTest, EveryLaTeXTopicNameIsInTheIndex) {
     }
   }
   EXPECT_GE(names, 200);
+}
+
+// Topics that once taught something wrong: each shows what is true (the
+// hint markers as the message file has them, among others) and no longer
+// what was not.
+TEST_F(ShippedHelpTest, TopicsTeachWhatIsTrue) {
+  std::unique_ptr<HelpTopic> index = file.getTopic(hcHelpIndex);
+  index->setWidth(58);
+  // The lines of the topic the index lists under entry, or none.
+  const auto linesOf = [&](const std::string& entry) {
+    std::vector<std::string> lines;
+    const RefMatch match = index->findRef(entry);
+    if (!match.exact) return lines;
+    std::unique_ptr<HelpTopic> topic = file.getTopic(index->getCrossRef(match.index).topic);
+    topic->setWidth(250);  // a paragraph on one line, so that no text is split
+    for (int i = 1; i <= topic->numLines(); ++i) lines.push_back(topic->getLine(i));
+    return lines;
+  };
+  struct Case {
+    const char* name;
+    std::string entry, text;
+    bool shown;
+  } cases[] = {
+      {"the format marker", "Hint lines", config::GetText(config::kTextFormatHint), true},
+      {"the configuration marker", "Hint lines", config::GetText(config::kTextConfigHint), true},
+      {"no old format marker", "Hint lines", "%Format", false},
+      {"no old configuration marker", "Hint lines", "%Config:", false},
+      {"\\begin: the optional argument first", "\\begin", "\\begin{name}[optional]{argument}", true},
+      {"\\begin: no optional argument last", "\\begin", "{argument}[optional]", false},
+      {"\\includegraphics* clips", "\\includegraphics*", "starred form clips", true},
+      {"\\vdots in text too", "\\vdots", "\\vdots gives vertical dots, in text and in math", true},
+      {"the math unit", "Lengths and units", "  mu  math unit", true},
+      {"the pixel", "Lengths and units", "  px  pixel", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.text.empty());
+    const std::vector<std::string> lines = linesOf(c.entry);
+    ASSERT_FALSE(lines.empty()) << "the index has no entry " << c.entry;
+    const bool shown = std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return line.find(c.text) != std::string::npos; });
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 // CONTEXTS.md lists every help context of the shell; each needs a topic.

@@ -81,6 +81,9 @@ TEST_F(EntryChecksTest, DirectoryListsTestTheirAbsoluteDirectories) {
       {"a variable holding existing directories", "#QBTEST_GOOD!", true, 0},
       {"a variable holding a missing directory", fmt + ";#QBTEST_BAD!", false, fmt.size() + 1},
       {"a file is no directory", tool, false, 0},
+      {"a blank before a missing directory", " " + nowhere, false, 0},
+      {"a blank before a missing second one", fmt + "; " + nowhere, false, fmt.size() + 1},
+      {"blanks around an existing directory", " " + fmt + " ", true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +91,34 @@ TEST_F(EntryChecksTest, DirectoryListsTestTheirAbsoluteDirectories) {
     EXPECT_EQ(result.valid, c.valid);
     EXPECT_EQ(result.badPos, c.badPos);
     EXPECT_EQ(ValidDirList(c.text, settings), c.valid);
+  }
+}
+
+// The temporary directory is one place, used as it stands.
+TEST_F(EntryChecksTest, TheTemporaryDirectoryIsCheckedAsOneDirectory) {
+  settings.MainFile = sty + "/book.tex";
+  struct Case {
+    std::string name;
+    std::string text;
+    bool valid;
+  } cases[] = {
+      {"empty: the default place", "", true},
+      {"an existing directory", fmt, true},
+      {"with a trailing slash", fmt + "/", true},
+      {"a placeholder naming an existing directory", "%Pp", true},
+      {"a missing directory", nowhere, false},
+      {"TeX's !! is no part of a directory", "!!" + fmt, false},
+      {"a trailing ! neither", fmt + "!", false},
+      {"a list is no directory", fmt + ";" + sty, false},
+      {"a blank before the name", " " + fmt, false},
+      {"a file is no directory", tool, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setup::CheckResult result = CheckTempDir(c.text, settings);
+    EXPECT_EQ(result.valid, c.valid);
+    EXPECT_EQ(result.badPos, 0u);
+    EXPECT_EQ(ValidTempDir(c.text, settings), c.valid);
   }
 }
 

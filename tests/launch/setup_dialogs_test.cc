@@ -106,6 +106,31 @@ TEST_F(SetupDialogsTest, AnInvalidDirectorySettingKeepsTheListOpen) {
   EXPECT_EQ(s.TempDir, tex);
 }
 
+// What TeX's lists allow is no temporary directory: the list stays open on
+// the TempDir setting until it names one directory that is there.
+TEST_F(SetupDialogsTest, TheTemporaryDirectoryMustBeOneExistingDirectory) {
+  struct Case {
+    const char* name;
+    std::string tempDir;
+  } cases[] = {
+      {"TeX's !! before it", "!!" + tex},
+      {"a list", tex + ";" + tex},
+      {"a blank before a missing one", " /nowhere/tmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.TempDir = c.tempDir;
+    backend.pushKey(ui::kbEnter);
+    backend.pushKey(ui::kbEsc);  // the error box; the directory's dialog follows
+    expectFocusedField(c.tempDir);
+    backend.pushKey(ui::kbCtrlY);
+    backend.pushText(tex + "\r");
+    backend.pushKey(ui::kbEnter);
+    EXPECT_TRUE(DirectoriesDialog(s));
+    EXPECT_EQ(s.TempDir, tex);
+  }
+}
+
 TEST_F(SetupDialogsTest, FormatDirectoriesAreCheckedAndStoredOnlyWithOk) {
   s.FormatDirs = tex;
   // Tab order: four slot buttons, the box, auxiliary files, format dirs.

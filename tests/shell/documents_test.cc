@@ -10,11 +10,13 @@
 
 #include <cstdio>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "config/config_reader.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "editor/edit_window.h"
@@ -27,6 +29,7 @@
 #include "shell/document_hints.h"
 #include "support/test_files.h"
 #include "ui/desktop.h"
+#include "ui/palette.h"
 
 namespace shell {
 namespace {
@@ -275,6 +278,59 @@ TEST_F(DocumentsTest, TheDocumentsSettingsAreReloaded) {
       for (const std::string& text : c.messages) EXPECT_NE(shown_[0].find(text), std::string::npos) << text;
       shown_.clear();
     }
+  }
+}
+
+// Reading the base again when the document changes: a changed group whose
+// values the base files do not all name stays as the user set it, and keeps
+// its mark so that Save configuration still writes it.
+TEST_F(DocumentsTest, ChangedGroupsTheBaseDoesNotBringBackKeepTheirMark) {
+  makeDirectory("home");
+  makeFile("home/QUILLBOX.CFG", std::string(kHeader) + "[Video]\nShadow=2\n");
+  writeDoc("main.tex", "\\relax\n");
+  struct Case {
+    const char* name;
+    std::function<void(config::Settings&)> change;
+    std::uint16_t sections, programs;          // the marks of the change
+    std::uint16_t sectionsAfter, programsAfter;
+  } cases[] = {
+      {"an editor option the base does not name",
+       [](config::Settings& s) { s.EditorFlags ^= config::kEditorAutoIndent; }, config::kChangedEditor, 0,
+       config::kChangedEditor, 0},
+      {"a value the base names comes back", [](config::Settings& s) { s.Shadow = 0; }, config::kChangedVideo, 0, 0,
+       0},
+      {"both: only the one left keeps its mark",
+       [](config::Settings& s) {
+         s.Shadow = 0;
+         s.EditorFlags ^= config::kEditorAutoIndent;
+       },
+       config::kChangedVideo | config::kChangedEditor, 0, config::kChangedEditor, 0},
+      {"a tool the base does not have",
+       [](config::Settings& s) {
+         auto tool = std::make_unique<config::ProgramEntry>();
+         tool->Name = "mine";
+         tool->Kind = config::kKindTool;
+         s.ToolList.append(std::move(tool));
+       },
+       config::kChangedPrograms, config::kKindTool, config::kChangedPrograms, config::kKindTool},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    config::ResetSettings();
+    config::Settings& s = config::settings();
+    s.Colors = ui::defaultAppPalette(static_cast<int>(app_->paletteKind())).entries();  // as a start has them
+    documentLinks().homeConfig = file("home/QUILLBOX.CFG");
+    ASSERT_FALSE(config::ReadConfig(file("home/QUILLBOX.CFG"), false));
+    c.change(s);
+    const std::uint16_t flags = s.EditorFlags;
+    s.ChangedSections = c.sections;
+    s.ChangedPrograms = c.programs;
+    s.MainFile = doc("main.tex");
+    ApplyMainFileSettings();
+    EXPECT_EQ(s.ChangedSections, c.sectionsAfter);
+    EXPECT_EQ(s.ChangedPrograms, c.programsAfter);
+    EXPECT_EQ(s.Shadow, 2);
+    EXPECT_EQ(s.EditorFlags, flags);
   }
 }
 

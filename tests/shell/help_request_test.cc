@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "config/help_contexts.h"
 #include "shell/shell_commands.h"
 #include "shell_test_support.h"
 #include "support/environment_guard.h"
@@ -21,7 +22,7 @@ TEST_F(HelpRequestTest, HelpKeyCarriesTheContextOfWhatIsFocused) {
     std::vector<ui::KeyCode> keys;
     long context;
   } cases[] = {
-      {"the empty desktop", {ui::kbF1}, 0},
+      {"the empty desktop", {ui::kbF1}, config::hcDesktop},
       {"the File title", {ui::kbF10, ui::kbF1}, 6},
       {"File, Open", {ui::kbAltF, ui::kbF1}, 7},
       {"Window, its last entry", {ui::kbAltW, ui::kbEnd, ui::kbF1}, 195},

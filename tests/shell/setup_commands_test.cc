@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "editor/syntax_colours.h"
 #include "setup_harness.h"
+#include "shell/documents.h"
 #include "shell/shell_app.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_menus.h"
@@ -259,6 +260,43 @@ TEST_F(SetupCommandsTest, ViewLogOffersTheLastRunsLog) {
   EXPECT_EQ(viewed, (std::vector<std::string>{dir.file("doc/book.log"), dir.file("doc/book.tex")}));
   SetLogViewer({});
   RememberLastRun(0);
+}
+
+// With no run remembered (a fresh start, or the main document changed
+// since the run) the main document's log is offered where TeX wrote one,
+// else the other file with its empty line.
+TEST_F(SetupCommandsTest, ViewLogWithoutARunOffersTheDocumentsLog) {
+  struct Case {
+    const char* name;
+    bool logThere;
+    std::uint16_t lastRun;
+    bool forget;  // the main document changes after the run
+    std::vector<std::string> viewed;
+  } cases[] = {
+      {"a fresh start, the log there", true, 0, false, {dir.file("doc/book.log")}},
+      {"a fresh start, no log", false, 0, false, {}},
+      {"the document changed after the printer ran", true, config::PrinterCommand(0), true,
+       {dir.file("doc/book.log")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> viewed;
+    SetLogViewer([&](const std::string& name) { viewed.push_back(name); });
+    fs::remove(dir.file("doc/book.log"));
+    if (c.logThere) dir.write("doc/book.log", "This is pdfTeX\n");
+    backend.probe([&] {
+      RememberLastRun(c.lastRun);
+      if (c.forget) documentLinks().clearPendingCommand();
+    });
+    command(cmViewLog);
+    backend.pushKey(ui::kbEnter);
+    if (!c.logThere) backend.pushKey(ui::kbEsc);  // the name is no file
+    run();
+    EXPECT_EQ(viewed, c.viewed);
+    EXPECT_EQ(LastRun(), 0);
+    SetLogViewer({});
+    backend.pushKey(ui::kbEsc);  // the banner of the next case
+  }
 }
 
 }  // namespace

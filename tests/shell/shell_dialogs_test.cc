@@ -72,7 +72,7 @@ struct AuxFilesTest : ::testing::Test {
     fs::create_directories(doc + "/book.nav");
     fs::create_directories(doc + "/sub");
     for (const char* name : {"book.tex", "book.aux", "book.log", "book.toc", "book.pdf", "book.synctex.gz",
-                             "bookish.aux", "other.aux", "sub/book.aux"})
+                             "bookish.aux", "other.aux", "chap1.aux", "chap1.tex", "Notes.TEX", "sub/book.aux"})
       test_support::WriteFile(doc + "/" + name, "x");
     test_support::WriteFile(scratch.file("book.aux"), "outside");
     test_support::WriteFile(scratch.file("target.txt"), "keep");
@@ -97,7 +97,11 @@ TEST_F(AuxFilesTest, OnlyTheCheckedFilesOfTheMainDocumentGo) {
       {"the checked items", "%PBp.aux;%PBp.log;%PBp.toc,", {"book.aux", "book.log"}},
       {"a mask: the document's files, never the document", "%PBp.*;",
        {"book.aux", "book.log", "book.toc", "book.pdf", "book.synctex.gz"}},
-      {"other documents' files stay", "*.aux;bookish.aux;other.*;", {"book.aux"}},
+      {"every match of a pattern goes", "*.aux;", {"book.aux", "bookish.aux", "other.aux", "chap1.aux"}},
+      {"an included chapter's file", "%Pp*.aux;", {"book.aux", "bookish.aux", "other.aux", "chap1.aux"}},
+      {"TeX files never go", "*.*;chap1.tex;*.TEX;",
+       {"book.aux", "book.log", "book.toc", "book.pdf", "book.synctex.gz", "bookish.aux", "other.aux",
+        "chap1.aux"}},
       {"names that lead out of the directory", "../%Bp.aux;%Pp/sub/%Bp.aux;%Pp../book.aux;/etc/passwd;", {}},
       {"links and directories are not followed", "%PBp.out;%PBp.nav;", {}},
       {"nothing checked", "%PBp.aux,%PBp.log,", {}},
@@ -111,6 +115,8 @@ TEST_F(AuxFilesTest, OnlyTheCheckedFilesOfTheMainDocumentGo) {
   EXPECT_EQ(test_support::ReadFile(scratch.file("book.aux")), "outside");
   EXPECT_EQ(test_support::ReadFile(scratch.file("target.txt")), "keep");
   EXPECT_TRUE(fs::exists(doc + "/sub/book.aux"));
+  EXPECT_TRUE(fs::exists(doc + "/chap1.tex"));
+  EXPECT_TRUE(fs::exists(doc + "/Notes.TEX"));
 }
 
 TEST_F(AuxFilesTest, WithoutADocumentNothingGoes) {
@@ -144,7 +150,9 @@ TEST_F(AuxFilesDialogTest, OkStoresTheChecksAndDeletes) {
     backend.push(ui::Event::command(cmDeleteAuxFiles));
     backend.pushKey(ui::kbSpace);  // the first item, book.aux, unchecked
     backend.pushKey(c.end);
+    if (c.end == ui::kbEnter) backend.pushKey(ui::kbEnter);  // how many went
     runShell(dir.file("doc/book.tex"));
+    EXPECT_EQ(backend.showed("Files deleted: 1"), c.end == ui::kbEnter);
     EXPECT_EQ(config::settings().Extensions, c.extensions);
     EXPECT_TRUE(fs::exists(dir.file("doc/book.aux")));
     EXPECT_EQ(fs::exists(dir.file("doc/book.log")), c.logKept);

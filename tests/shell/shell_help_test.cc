@@ -118,7 +118,8 @@ TEST_F(ShellHelpTest, HelpKeyShowsTheTopicOfThePlace) {
     std::vector<ui::KeyCode> keys;
     std::uint16_t topic;
   } cases[] = {
-      {"the empty desktop", "-N", false, {ui::kbEsc, ui::kbF1}, 0},
+      {"the empty desktop", "-N", false, {ui::kbEsc, ui::kbF1}, config::hcDesktop},
+      {"the About box", "-N", false, {ui::kbF1, ui::kbEsc, ui::kbEsc}, config::hcAbout},
       {"the File menu's title", "-N", false, {ui::kbEsc, ui::kbF10, ui::kbF1}, config::hcMenuFile},
       {"File, Open", "-N", false, {ui::kbEsc, ui::kbAltF, ui::kbF1}, config::hcOpenSource},
       {"Window, its last entry", "-N", false, {ui::kbEsc, ui::kbAltW, ui::kbEnd, ui::kbF1}, config::hcWindowList},
@@ -127,6 +128,7 @@ TEST_F(ShellHelpTest, HelpKeyShowsTheTopicOfThePlace) {
       {"the editor", "-E doc", false, {ui::kbF1}, editor::kHelpEditWindow},
       // Help runs above the dialog; Esc closes it, then the dialog.
       {"the mouse dialog", "-N", true, {ui::kbF1, ui::kbEsc, ui::kbEsc}, config::hcMouse},
+      {"the help index key in a dialog", "-N", true, {ui::kbShiftF1, ui::kbEsc, ui::kbEsc}, help::hcHelpIndex},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);

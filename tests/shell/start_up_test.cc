@@ -90,6 +90,38 @@ TEST_F(StartUpTest, ExtraConfigurationIsReadWhereItsParameterStands) {
   }
 }
 
+// The settings of a document named at the start are read after the command
+// line; a TempDir given there stays, and the desktop file goes to it.
+TEST_F(StartUpTest, TempDirOfTheCommandLineWinsOverFilesReadLater) {
+  const std::string given = dir.file("given");
+  dir.write("x.cfg", testing::ConfigWith("[Video]\r\nShadow=2\r\n", dir.file("tmp-x")));
+  dir.write("docs/book.tex", "\\relax\n");
+  dir.write("docs/book.CFG", testing::ConfigWith("", dir.file("tmp-book")));
+  dir.write("docs/hinted.tex", "% !TEX config = hint.cfg\n");
+  dir.write("docs/hint.cfg", testing::ConfigWith("", dir.file("tmp-hint")));
+  struct Case {
+    const char* name;
+    std::string tail, tempDir;
+  } cases[] = {
+      {"-C and a document", "-C" + dir.file("x.cfg") + " -T" + given + " " + dir.file("docs/book.tex"), given},
+      {"the document's own file", "-T" + given + " " + dir.file("docs/book.tex"), given},
+      {"a configuration hint line", "-T" + given + " " + dir.file("docs/hinted.tex"), given},
+      {"-C after -T decides", "-T" + given + " -C" + dir.file("x.cfg") + " " + dir.file("docs/book.tex"),
+       dir.file("tmp-x")},
+      {"no -T: the document's file", dir.file("docs/book.tex"), dir.file("tmp-book")},
+      {"no -T: the hint's file", dir.file("docs/hinted.tex"), dir.file("tmp-hint")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    config::ResetSettings();
+    writeHomeConfig("[Language]\r\nTextfile=" QB_SOURCE_DIR "/data/QUILLBOX.TXT\r\n[Formats]\r\nScanLines=5\r\n");
+    link.tail = c.tail;
+    inspect = [&](ShellApp&) { EXPECT_EQ(config::settings().TempDir.view(), c.tempDir); };
+    runShell(false);
+    EXPECT_TRUE(std::filesystem::exists(c.tempDir + "/" + kDesktopFileName));
+  }
+}
+
 TEST_F(StartUpTest, PostsOnePendingCommand) {
   struct Case {
     bool restart;

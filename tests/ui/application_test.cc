@@ -113,6 +113,28 @@ TEST_F(Fixture, MenuOpenedRightAfterAChangeFollowsIt) {
   }
 }
 
+// One event waits at a time: of two posted before the loop fetches, the
+// later is the one delivered, and a fetched event is not delivered again.
+TEST_F(Fixture, APostedEventReplacesOneNotYetFetched) {
+  struct Case {
+    const char* name;
+    std::vector<Command> posted;
+    std::vector<Command> expected;
+  } cases[] = {
+      {"one posted", {cmOpen}, {cmOpen}},
+      {"later of two wins", {cmOpen, cmSaveIt}, {cmSaveIt}},
+      {"last of three wins", {cmDeep, cmOpen, cmSaveIt}, {cmSaveIt}},
+      {"none posted", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestApp app(backend);
+    for (Command command : c.posted) app.putEvent(Event::command(command));
+    runUntilQuit(app);
+    EXPECT_EQ(app.commands, c.expected);
+  }
+}
+
 TEST_F(Fixture, MenuBarDrawsTitlesAndOpenBox) {
   TestApp app(backend);
   backend.pushKey(kbAltF);

@@ -11,6 +11,8 @@ namespace {
 constexpr std::string_view kTopicCommand = ".topic";
 constexpr std::string_view kExampleCommand = ".example";
 constexpr std::string_view kEndCommand = ".end";
+// A running line that begins with this is an item of a bulleted list.
+constexpr std::string_view kBulletStart = "- ";
 constexpr char kComment = ';';
 constexpr char kLineEnd = '\r';
 constexpr std::size_t kMaxRefLength = 255;
@@ -262,10 +264,14 @@ std::vector<SourceTopic> ParseHelpSource(const SourceFile& source, std::vector<S
       continue;
     }
     for (SourceRef& ref : marked.refs) ref.line = number;
-    if (fixed)
+    if (fixed) {
       builder->fixedLine(marked, number);
-    else
-      builder->runningLine(marked, number);
+      continue;
+    }
+    // Each item of a bulleted list is a paragraph of its own, so that the
+    // items stand on lines of their own.
+    if (line.starts_with(kBulletStart)) builder->endRunningParagraph();
+    builder->runningLine(marked, number);
   }
   if (exampleStart != 0) error(exampleStart, ".example without .end");
   return topics;
