@@ -40,6 +40,7 @@ enum ShellCommand : std::uint16_t {
   cmRunShell = 143,
   cmPrint = 144,
   cmTypesetCompletely = 145,
+  cmForwardSearch = 146,
   cmMessageList = 147,
 
   cmRedrawFrame = 523,

@@ -57,6 +57,7 @@ enum HelpContext : std::uint16_t {
   hcRunPreviewer = 45,
   hcPrint = 46,
   hcTypesetCompletely = 210,
+  hcForwardSearch = 212,
   hcMessageList = 211,
 
   hcTools = 47,  // the Tools submenu and every tool in it

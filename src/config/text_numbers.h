@@ -336,6 +336,10 @@ constexpr int kTextBuildCannotGoOn = 424;
 constexpr int kTextMessageListTitle = 425;
 constexpr int kTextKindMessages = 426;
 constexpr int kTextItemMessageList = 427;
+// Forward search: its menu entry and why it shows nothing.
+constexpr int kTextItemForwardSearch = 428;
+constexpr int kTextForwardSearchNoFile = 429;
+constexpr int kTextForwardSearchNoPage = 430;
 
 }  // namespace texts
 }  // namespace config

@@ -6,6 +6,7 @@
 #include "editor/message_list.h"
 #include "config/settings.h"
 #include "launch/complete_build.h"
+#include "launch/forward_search.h"
 #include "launch/run_completion.h"
 #include "launch/user_screen.h"
 #include "logscan/scan_log.h"
@@ -25,6 +26,13 @@ void RunFinished(const config::CommandCall& call) {
 
 void MessageList(const config::CommandCall&) { editor::ShowMessageList(); }
 
+void ShowInPreview(const config::CommandCall& call) { ForwardSearch(call.app); }
+
+// Once a previewer is configured.
+std::optional<bool> WhenPreviewerConfigured(ui::Application&) {
+  return config::settings().ProgramSlots.at(config::kSlotPreviewer) != nullptr;
+}
+
 void Typeset(const config::CommandCall& call) { TypesetCompletely(call.app); }
 
 // Like F6: enabled once a TeX program is configured.
@@ -43,6 +51,7 @@ constexpr config::CommandRow kLaunchCommands[] = {
     {config::cmGotoMessage, GotoMessage},
     {config::cmTypesetCompletely, Typeset, WhenTeXConfigured, true},
     {config::cmMessageList, MessageList},
+    {config::cmForwardSearch, ShowInPreview, WhenPreviewerConfigured, true},
     // A run ended. The end of a shell run (cmShellFinished) is the shell's;
     // a METAFONT job run on its behalf is a run like the others.
     {config::cmFirstFinished, config::cmShellFinished - 1, RunFinished},

@@ -171,6 +171,8 @@ constexpr SettingLetter kStringLetters[] = {
      ValueKind::kLiteralName},
     {'c', [](const ValueSources& v) { return v.context.editorFileName.view(); }, kNoModifiers,
      ValueKind::kNameTemplate},
+    {'g', [](const ValueSources& v) { return v.context.previewPage.view(); }, kRemoveWordOnly,
+     ValueKind::kLiteralName},
     {'m', [](const ValueSources& v) { return v.settings.MFjobFile.view(); }, kNoModifiers,
      ValueKind::kNameTemplate},
 };

@@ -39,6 +39,9 @@ struct PlaceholderContext {
   const config::Settings* settings = nullptr;
   // Source line of the error the user chose to edit at TeX's error prompt.
   platform::BoundedString<5> errorLine;
+  // The page a forward search asks the previewer to show (%sg); empty
+  // otherwise.
+  platform::BoundedString<10> previewPage;
   // The file the external editor is to open; a template itself.
   config::Path editorFileName = "%e";
   // Empty: the process environment.

@@ -73,6 +73,7 @@ const std::vector<SubmenuTable>& MenuTables() {
         kLine,
         {kTextItemViewLog, "F7", ui::kbF7, cmViewLog, hcViewLog},
         {kTextItemRunPreviewer, "F8", ui::kbF8, cmRunPreviewer, hcRunPreviewer},
+        {kTextItemForwardSearch, "Alt-F8", ui::kbAltF8, cmForwardSearch, hcForwardSearch},
         {kTextItemPrint, "F9", ui::kbF9, cmPrint, hcPrint}}},
       {kTextMenuSetup, hcMenuSetup,
        {{kTextItemDirectories, "", 0, cmDirectories, hcDirectories},

@@ -110,14 +110,15 @@ TEST_F(ShippedDataTest, TheConfigurationReadsWithoutErrorAndConfiguresTeXLive) {
 }
 
 TEST_F(ShippedDataTest, TheTeXWrapperTranslatesTheExitCodeAndKeepsTheArguments) {
-  // A stand-in for TeX that reports what it got and ends with the code in $1.
+  // A stand-in for TeX that reports what it got and ends with the code in
+  // $2 (the wrapper asks for SyncTeX data first).
   fs::path tex = dir_ / "tex";
   test_support::WriteFile(tex.string(),
                           "#!/bin/sh\n"
                           "printf '%s|%s\\n' \"$TEXEDIT\" \"$max_print_line\" > seen\n"
                           "for a; do printf '<%s>\\n' \"$a\"; done >> seen\n"
-                          "[ \"$1\" = kill ] && kill -TERM $$\n"
-                          "exit \"$1\"\n",
+                          "[ \"$2\" = kill ] && kill -TERM $$\n"
+                          "exit \"$2\"\n",
                           0700);
   std::string wrapper = (kDataDirectory / "qbtex").string();
   struct Case {
@@ -131,7 +132,7 @@ TEST_F(ShippedDataTest, TheTeXWrapperTranslatesTheExitCodeAndKeepsTheArguments) 
     ASSERT_TRUE(result.started) << result.error;
     EXPECT_EQ(result.exitCode, c.wrapperExit) << "TeX ended with " << c.texExit;
     EXPECT_EQ(test_support::ReadFile((dir_ / "seen").string()),
-              "true|250\n<" + c.texExit + ">\n<it's a 'test'.tex>\n");
+              "true|250\n<-synctex=-1>\n<" + c.texExit + ">\n<it's a 'test'.tex>\n");
   }
   platform::ProgramResult nothing = runWithoutInput({wrapper}, dir_.string());
   EXPECT_EQ(nothing.exitCode, 2);
