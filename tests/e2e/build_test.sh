@@ -78,6 +78,25 @@ grep -q "See chapter 2 and \[1\]" "$E2E_TMP/thesis.txt" || e2e_fail "a reference
 grep -q "??" "$E2E_TMP/thesis.txt" && e2e_fail "an undefined reference is left"
 [ -e "$E2E_TMP/.cache/quillbox/QUILLBOX.BLD" ] && e2e_fail "the finished build left its record"
 
+step "a run with a warning: its note, and the message list opens the chapter at the line"
+e2e_resize 80 25
+e2e_send Escape                       # the note of the build goes
+e2e_send C-q c                        # to the end of chapter two
+e2e_send Enter
+e2e_type "See also \\ref{nowhere}."
+e2e_send F2
+e2e_wait_until grep -q nowhere "$WORK/chapters/two.tex" || e2e_fail "F2 did not save chapter two"
+e2e_send F6
+e2e_wait_for "$(text 409)"              # 1 undefined reference
+e2e_send Escape
+e2e_send M-F7
+e2e_wait_for "$(text 425)"              # the list's title
+e2e_wait_for "W chapters/two.tex:5"
+e2e_send C-q r                        # the cursor away from the line
+row=$(e2e_screen | grep -n "W chapters/two.tex:5" | head -1 | cut -d: -f1)
+e2e_click 5 $((row - 1)) 0 2          # a double click on the entry
+e2e_wait_line "═ 5:[0-9]+ ═" || e2e_fail "the editor is not at line 5 of chapter two"
+
 e2e_send M-x
 expect_exit 0
 echo "PASS"
