@@ -12,12 +12,13 @@
 
 namespace editor {
 
-// A text position: 0 ... length(). Wider than the stored 16-bit form, so
-// that the size limit below can grow without touching the arithmetic.
+// A text position: 0 ... length().
 using TextPos = std::int32_t;
 
-// The most bytes an editor holds: its text plus the bytes kept for undo.
-inline constexpr TextPos kMaxTextSize = 65520;
+// The most bytes an editor holds: its text plus the bytes kept for undo
+// (64 MiB). Every operation costs what it touches, not the whole text, so
+// that a text of this size edits as quickly as a small one.
+inline constexpr TextPos kMaxTextSize = 64 * 1024 * 1024;
 
 // Tab stops lie at every multiple of this many columns.
 inline constexpr int kTabWidth = 8;

@@ -146,7 +146,7 @@ TEST_F(EditorDisplayTest, CachedRowsShowWhatAFreshDrawingShows) {
   std::string text;
   for (int i = 0; i < 40; ++i) text += "\\item line " + std::to_string(i) + " % note\r\n\t$x^2$ {a}\n";
   PaletteOwner owner;
-  auto* view = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, kMaxTextSize);
+  auto* view = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, editor_test::kTestCapacity);
   owner.insert(view);
   view->setText(text);
   ui::ScreenBuffer screen;
@@ -171,7 +171,7 @@ TEST_F(EditorDisplayTest, CachedRowsShowWhatAFreshDrawingShows) {
     std::string cached = Paint(*view, screen);
 
     PaletteOwner freshOwner;
-    auto* fresh = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, kMaxTextSize);
+    auto* fresh = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, editor_test::kTestCapacity);
     freshOwner.insert(fresh);
     fresh->setText(view->text());
     fresh->setSelection(view->selectionStart, view->selectionEnd, view->cursorPos() == view->selectionStart);

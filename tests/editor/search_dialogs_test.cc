@@ -49,7 +49,7 @@ struct SearchDialogTest : setup::testing::DialogTest {
   EditorView* openEditor(std::string_view text, const ui::Rect& bounds = ui::Rect(0, 0, 80, 20)) {
     auto* window = new ui::Window(bounds, "text", 1);
     auto* view = new EditorView(ui::Rect(1, 1, bounds.width() - 1, bounds.height() - 1), nullptr, nullptr,
-                                nullptr, kMaxTextSize);
+                                nullptr, editor_test::kTestCapacity);
     window->insert(view);
     app.desktop->insert(window);
     view->setText(text);
