@@ -4,6 +4,7 @@
 // updates of the scroll bars and the indicator.
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "config/settings.h"
 #include "editor/char_classes.h"
@@ -30,6 +31,13 @@ void EditorView::invalidateRows(int firstLine, int lastLine) {
 }
 
 void EditorView::draw(ui::DrawContext& dc) {
+  // The known line start nearest the first visible line: the cached one,
+  // or the cursor's, whose start is found at once. So a redraw costs the
+  // lines between the cursor and the view, never a walk over the text.
+  if (std::abs(cursorCell.y - scrollOffset.y) < std::abs(cacheLine - scrollOffset.y)) {
+    cacheLine = cursorCell.y;
+    cacheLinePos = lineStart(cursorPos());
+  }
   while (cacheLine < scrollOffset.y && lineEnd(cacheLinePos) < textLength()) {
     cacheLinePos = nextLine(cacheLinePos);
     ++cacheLine;

@@ -129,6 +129,11 @@ class GapBuffer {
   std::vector<TextPos> anchors;
 
  private:
+  // The position of the first LF at or after p, or length().
+  TextPos findLineFeed(TextPos p) const;
+  // The position of the last LF before p, or -1.
+  TextPos findLineFeedBefore(TextPos p) const;
+
   std::vector<std::uint8_t> storage_;
   TextPos length_ = 0;
   TextPos gapStart_ = 0;
