@@ -27,6 +27,7 @@
 #include "config/settings.h"
 #include "editor/edit_indicator.h"
 #include "editor/file_editor.h"
+#include "editor/file_viewer.h"
 #include "editor/search.h"
 #include "program_timer.h"
 #include "tex_text.h"
@@ -227,6 +228,7 @@ double Milliseconds(std::chrono::steady_clock::time_point start) {
 struct SizeFigures {
   double openMs = 0, typeUs = 0, firstPageUs = 0, pageUs = 0, searchUs = 0, saveMs = 0;
   double lsMs = 0, catMs = 0;
+  double viewMs = 0;  // the file viewer reading the file
 };
 
 constexpr int kTypedKeys = 1000;
@@ -293,6 +295,13 @@ SizeFigures MeasureFile(const std::string& text, const char* name, const char* p
   f.searchUs = MeanMicroseconds(kSearches, [&] { press(ui::Event::command(config::cmRepeatSearch)); });
 
   start = std::chrono::steady_clock::now();
+  {
+    editor::FileViewer viewer(ui::Rect(0, 0, w - 2, h - 2), nullptr, nullptr);
+    if (!viewer.loadLines(file.path())) std::fprintf(stderr, "editor_bench: the viewer did not load %s\n", name);
+  }
+  f.viewMs = Milliseconds(start);
+
+  start = std::chrono::steady_clock::now();
   bool saved = view->saveFile();
   f.saveMs = Milliseconds(start);
   if (!saved) std::fprintf(stderr, "editor_bench: %s was not saved\n", name);
@@ -315,16 +324,16 @@ void MeasureSizes() {
   std::printf("\nopen; %d keys typed; %d pages down (first), then %d times up and down; %d searches; save\n"
               "(a 200x60 window, colouring on; per key in microseconds, with the screen composed after it)\n",
               kTypedKeys, kPages, kPageRounds, kSearches);
-  std::printf("%-7s %-6s %9s %9s %9s %9s | %9s %9s %9s %9s | %8s\n", "kind", "size", "open ms", "save ms", "cat ms",
-              "ls -l ms", "type us", "page us", "1st pg us", "search us", "lines");
+  std::printf("%-7s %-6s %9s %9s %9s %9s | %9s %9s %9s %9s | %8s %8s\n", "kind", "size", "open ms", "save ms",
+              "cat ms", "ls -l ms", "type us", "page us", "1st pg us", "search us", "lines", "view ms");
   for (const Kind& kind : kinds) {
     SizeFigures first;
     for (const Size& size : sizes) {
       std::string text = kind.generate(size.bytes);
       SizeFigures f = MeasureFile(text, kind.name, kind.pattern);
-      std::printf("%-7s %-6s %9.1f %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f %9.1f | %8ld\n", kind.name, size.name,
-                  f.openMs, f.saveMs, f.catMs, f.lsMs, f.typeUs, f.pageUs, f.firstPageUs, f.searchUs,
-                  static_cast<long>(std::count(text.begin(), text.end(), '\n')));
+      std::printf("%-7s %-6s %9.1f %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f %9.1f | %8ld %8.1f\n", kind.name,
+                  size.name, f.openMs, f.saveMs, f.catMs, f.lsMs, f.typeUs, f.pageUs, f.firstPageUs, f.searchUs,
+                  static_cast<long>(std::count(text.begin(), text.end(), '\n')), f.viewMs);
       if (size.bytes == sizes[0].bytes) first = f;
       if (size.bytes == sizes[2].bytes)
         std::printf("%-7s 16 MB against 64 KB per key: type %.2fx, page %.2fx (first pass %.2fx), search %.2fx\n",
