@@ -132,8 +132,14 @@ TEST_F(EditorDisplayTest, IndicatorPutsTheColonInCellNine) {
       {{4, 11}, false, false, false, "══════ 12:5 ════"},
       {{0, 0}, true, true, true, "☼IW════ 1:1 ════"},
       {{99, 1233}, false, true, false, "═I══ 1234:100 ══"},
+      {{0, 99998}, true, true, true, "☼IW 99999:1 ════"},
+      // Longer line numbers of large texts leave the marks in view and
+      // move the colon instead.
+      {{0, 1234566}, true, true, true, "☼IW 1234567:1 ══"},
+      {{122, 12345677}, true, false, false, "☼══ 12345678:123"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
     indicator->setValue(c.location, c.modified, c.autoIndent, c.wordWrap);
     screen.fill(ui::Rect(0, 0, 60, 12), ui::Cell{});
     indicator->paint(screen, ui::Rect(0, 0, 60, 12));
