@@ -4,9 +4,10 @@
 // character and for one cursor movement, and the time to reflow a long
 // paragraph after an insertion at its start.
 //
-// Then, on generated TeX and BibTeX files of 64 KB, 1 MB and 16 MB, what a
-// user does: open the file in an editor window, type 1000 characters in its
-// middle, page through it, repeat a regular-expression search and save it;
+// Then, on generated TeX and BibTeX files of 64 KB, 1 MB and 16 MB (and on
+// texts of one line that long), what a user does: open the file in an
+// editor window, type 1000 characters in its middle, page through it,
+// repeat a regular-expression search and save it;
 // each key and search through the application, redrawn as on the screen.
 // `ls -l` and `cat` of the same file, timed in the same run, are the
 // yardstick; a cost per key at 16 MB far above that at 64 KB is a fault.
@@ -220,6 +221,15 @@ std::string BibTeXFile(std::size_t size) {
   return text;
 }
 
+// A text of size bytes in one line (as a generated file may be): TeX
+// words and control words, no line end but the last.
+std::string OneLine(std::size_t size) {
+  std::string text;
+  while (text.size() + 40 < size) text += "a bounded \\emph{sequence} $x_n$ and\tmore, ";
+  text.resize(size - 1, ' ');
+  return text + "\n";
+}
+
 double Milliseconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -272,7 +282,7 @@ SizeFigures MeasureFile(const std::string& text, const char* name, const char* p
     app.redraw();
   };
 
-  view->setCursorPos(view->lineStart(view->textLength() / 2), 0);
+  view->setCursorPos(view->textLength() / 2, 0);
   view->trackCursor(true);
   app.redraw();
   f.typeUs = MeanMicroseconds(kTypedKeys, [&] { press(ui::Event::keyDown(ui::keyCodeOfChar('x'), U'x')); });
@@ -316,6 +326,7 @@ void MeasureSizes() {
   } kinds[] = {
       {"TeX", bench::GenerateTeX, "\\\\emph\\{[^}]*\\}"},
       {"BibTeX", BibTeXFile, "@(article|book)\\{key[0123456789]+,"},
+      {"1 line", OneLine, "\\\\emph\\{[^}]*\\}"},
   };
   struct Size {
     const char* name;

@@ -111,12 +111,13 @@ TextPos EditorView::indentWidth(TextPos p) const {
   return buffer_.indentWidth(p, p < cursorPos() ? cursorPos() : textLength());
 }
 
-int EditorView::cursorCharColumn() const { return buffer_.charColumnOf(lineStart(cursorPos()), cursorPos()); }
+int EditorView::cursorCharColumn() const { return columnsAt(lineStart(cursorPos()), cursorPos()).chars; }
 
 // --- the whole text ---
 
 void EditorView::setTextLength(TextPos n) {
   buffer_.takeText(n);
+  linePoints_.points.clear();
   selectionStart = selectionEnd = 0;
   cursorCell = {0, 0};
   scrollOffset = {0, 0};
@@ -147,7 +148,7 @@ void EditorView::setCursorLine() {
                                : cacheLine - buffer_.countLineEnds(p, cacheLinePos);
   cacheLine = line;
   cacheLinePos = lineStart(p);
-  cursorCell = {columnOf(cacheLinePos, p), line};
+  cursorCell = {columnsAt(cacheLinePos, p).cells, line};
   textExtent.x = std::max(kTextColumns, cursorCell.x + 1);
 }
 
@@ -237,12 +238,13 @@ bool EditorView::insertBuffer(std::span<const std::uint8_t> bytes, bool recordUn
   if (scrollOffset.y > cursorCell.y) scrollOffset.y = std::max(cursorCell.y, scrollOffset.y - selectedLines);
 
   buffer_.replace(selectionStart, selectionEnd, bytes, recordUndo);
+  forgetPointsAfter(start);
 
   auto insertedLines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
   cursorCell.y += insertedLines;
   cacheLine = cursorCell.y;
   cacheLinePos = lineStart(cursorPos());
-  cursorCell.x = columnOf(cacheLinePos, cursorPos());
+  cursorCell.x = columnsAt(cacheLinePos, cursorPos()).cells;
   textExtent.x = std::max(kTextColumns, cursorCell.x + 1);
   selectionStart = selectInserted ? start : cursorPos();
   selectionEnd = cursorPos();

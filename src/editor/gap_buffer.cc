@@ -242,18 +242,23 @@ int NextTabStop(int column) { return (column / kTabWidth + 1) * kTabWidth; }
 
 }  // namespace
 
-int GapBuffer::columnOf(TextPos lineStartPos, TextPos p) const {
-  int column = 0;
-  for (TextPos q = lineStartPos; q < p && q < length_; q = nextChar(q))
-    column = at(q) == kTab ? NextTabStop(column) : column + cellWidth(q);
-  return column;
+GapBuffer::Columns GapBuffer::advanceColumns(TextPos from, Columns known, TextPos p) const {
+  for (TextPos q = from; q < p && q < length_; q = nextChar(q)) {
+    if (at(q) == kTab) {
+      known.cells = NextTabStop(known.cells);
+      known.chars = NextTabStop(known.chars);
+    } else {
+      known.cells += cellWidth(q);
+      known.chars += 1;
+    }
+  }
+  return known;
 }
 
+int GapBuffer::columnOf(TextPos lineStartPos, TextPos p) const { return advanceColumns(lineStartPos, {}, p).cells; }
+
 int GapBuffer::charColumnOf(TextPos lineStartPos, TextPos p) const {
-  int column = 0;
-  for (TextPos q = lineStartPos; q < p && q < length_; q = nextChar(q))
-    column = at(q) == kTab ? NextTabStop(column) : column + 1;
-  return column;
+  return advanceColumns(lineStartPos, {}, p).chars;
 }
 
 TextPos GapBuffer::posOfColumn(TextPos lineStartPos, int column) const {

@@ -88,6 +88,13 @@ class GapBuffer {
   int columnOf(TextPos lineStart, TextPos p) const;
   // Columns counted in characters (a wide character counts one).
   int charColumnOf(TextPos lineStart, TextPos p) const;
+  // Both kinds of column of p, counted on from a position of the same line
+  // whose columns are known.
+  struct Columns {
+    int cells = 0;
+    int chars = 0;
+  };
+  Columns advanceColumns(TextPos from, Columns known, TextPos p) const;
   // The character covering column (cells) of the line, or its end.
   TextPos posOfColumn(TextPos lineStart, int column) const;
   // Start of the 1-based line n; 0 for n <= 1; the text end beyond the last.

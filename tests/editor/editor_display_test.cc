@@ -186,5 +186,67 @@ TEST_F(EditorDisplayTest, CachedRowsShowWhatAFreshDrawingShows) {
   }
 }
 
+// Long lines scrolled far to the right are drawn from the points kept
+// for them: after every kind of edit and movement, they show what a fresh
+// drawing from the line starts shows, and the cursor's columns are those
+// counted from its line start.
+TEST_F(EditorDisplayTest, LongLinesScrolledRightShowWhatAFreshDrawingShows) {
+  config::settings().EditorFlags = config::kEditorSyntaxColouring;
+  std::string text;
+  for (int i = 0; i < 6; ++i) {
+    std::string line;
+    while (line.size() < 700u + 300u * static_cast<unsigned>(i))
+      line += "\\emph{w} x\t%c \xE6\x97\xA5 $#1$ \\% ab  ";
+    text += line + (i % 2 ? "\r\n" : "\n") + "short " + std::to_string(i) + "\n";
+  }
+  PaletteOwner owner;
+  auto* view = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, editor_test::kTestCapacity);
+  owner.insert(view);
+  view->setText(text);
+  ui::ScreenBuffer screen;
+  Paint(*view, screen);
+
+  std::mt19937 random(11);
+  const std::uint16_t commands[] = {cmToLineEnd,   cmCursorForward, cmCursorBack, cmWordForward, cmWordBack,
+                                    cmRubOut,      cmDeleteChar,    cmCursorDown, cmCursorUp,    cmToLineStart,
+                                    cmBreakLine,   cmScreenDown,    cmScreenUp};
+  const int kCommands = static_cast<int>(std::size(commands));
+  int farthest = 0;
+  for (int step = 0; step < 600; ++step) {
+    SCOPED_TRACE(step);
+    int what = static_cast<int>(random() % static_cast<unsigned>(kCommands + 6));
+    if (what < kCommands) {
+      ui::Event e = ui::Event::command(commands[what]);
+      if (random() % 4 == 0) e.key.shiftState = ui::kbLeftShift;
+      // Mostly far out in the long lines.
+      int repeat = commands[what] == cmCursorForward || commands[what] == cmCursorBack ? 1 + static_cast<int>(random() % 90) : 1;
+      for (int r = 0; r < repeat; ++r) {
+        ui::Event again = e;
+        view->handleEvent(again);
+      }
+    } else if (what < kCommands + 5) {
+      view->typeCharacter(std::string(1, "x%\\{\t "[random() % 6]));
+    } else {
+      view->undo();
+    }
+    farthest = std::max(farthest, view->scrollOffset.x);
+    const TextPos line = view->lineStart(view->cursorPos());
+    ASSERT_EQ(view->cursorCell.x, view->buffer().columnOf(line, view->cursorPos()));
+    ASSERT_EQ(view->cursorCharColumn(), view->buffer().charColumnOf(line, view->cursorPos()));
+    if (step % 2 != 0) continue;
+    std::string cached = Paint(*view, screen);
+
+    PaletteOwner freshOwner;
+    auto* fresh = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, editor_test::kTestCapacity);
+    freshOwner.insert(fresh);
+    fresh->setText(view->text());
+    fresh->setSelection(view->selectionStart, view->selectionEnd, view->cursorPos() == view->selectionStart);
+    fresh->scrollTo(view->scrollOffset.x, view->scrollOffset.y);
+    ASSERT_EQ(fresh->scrollOffset, view->scrollOffset);
+    ASSERT_EQ(cached, Paint(*fresh, screen));
+  }
+  EXPECT_GT(farthest, 600);  // the long lines were seen far out
+}
+
 }  // namespace
 }  // namespace editor
