@@ -147,14 +147,33 @@ TEST_F(EditorDisplayTest, IndicatorPutsTheColonInCellNine) {
   }
 }
 
+// An editor of 60 x 12 holding text, in a group that gives it colours.
+struct OwnedEditor {
+  explicit OwnedEditor(std::string_view text)
+      : view(new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, editor_test::kTestCapacity)) {
+    owner.insert(view);
+    view->setText(text);
+  }
+  PaletteOwner owner;
+  EditorView* view;
+};
+
+// What a fresh editor with the text, selection and scroll offset of view
+// paints: every row formatted from its line start.
+std::string PaintFresh(const EditorView& view, ui::ScreenBuffer& screen) {
+  OwnedEditor fresh(view.text());
+  fresh.view->setSelection(view.selectionStart, view.selectionEnd, view.cursorPos() == view.selectionStart);
+  fresh.view->scrollTo(view.scrollOffset.x, view.scrollOffset.y);
+  EXPECT_EQ(fresh.view->scrollOffset, view.scrollOffset);
+  return Paint(*fresh.view, screen);
+}
+
 TEST_F(EditorDisplayTest, CachedRowsShowWhatAFreshDrawingShows) {
   config::settings().EditorFlags = config::kEditorSyntaxColouring;
   std::string text;
   for (int i = 0; i < 40; ++i) text += "\\item line " + std::to_string(i) + " % note\r\n\t$x^2$ {a}\n";
-  PaletteOwner owner;
-  auto* view = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, editor_test::kTestCapacity);
-  owner.insert(view);
-  view->setText(text);
+  OwnedEditor editor(text);
+  EditorView* view = editor.view;
   ui::ScreenBuffer screen;
   Paint(*view, screen);
 
@@ -175,14 +194,7 @@ TEST_F(EditorDisplayTest, CachedRowsShowWhatAFreshDrawingShows) {
     }
     if (step % 3 != 0) continue;  // several changes between two drawings
     std::string cached = Paint(*view, screen);
-
-    PaletteOwner freshOwner;
-    auto* fresh = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, editor_test::kTestCapacity);
-    freshOwner.insert(fresh);
-    fresh->setText(view->text());
-    fresh->setSelection(view->selectionStart, view->selectionEnd, view->cursorPos() == view->selectionStart);
-    fresh->scrollTo(view->scrollOffset.x, view->scrollOffset.y);
-    ASSERT_EQ(cached, Paint(*fresh, screen));
+    ASSERT_EQ(cached, PaintFresh(*view, screen));
   }
 }
 
@@ -199,10 +211,8 @@ TEST_F(EditorDisplayTest, LongLinesScrolledRightShowWhatAFreshDrawingShows) {
       line += "\\emph{w} x\t%c \xE6\x97\xA5 $#1$ \\% ab  ";
     text += line + (i % 2 ? "\r\n" : "\n") + "short " + std::to_string(i) + "\n";
   }
-  PaletteOwner owner;
-  auto* view = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, editor_test::kTestCapacity);
-  owner.insert(view);
-  view->setText(text);
+  OwnedEditor editor(text);
+  EditorView* view = editor.view;
   ui::ScreenBuffer screen;
   Paint(*view, screen);
 
@@ -235,15 +245,7 @@ TEST_F(EditorDisplayTest, LongLinesScrolledRightShowWhatAFreshDrawingShows) {
     ASSERT_EQ(view->cursorCharColumn(), view->buffer().charColumnOf(line, view->cursorPos()));
     if (step % 2 != 0) continue;
     std::string cached = Paint(*view, screen);
-
-    PaletteOwner freshOwner;
-    auto* fresh = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, editor_test::kTestCapacity);
-    freshOwner.insert(fresh);
-    fresh->setText(view->text());
-    fresh->setSelection(view->selectionStart, view->selectionEnd, view->cursorPos() == view->selectionStart);
-    fresh->scrollTo(view->scrollOffset.x, view->scrollOffset.y);
-    ASSERT_EQ(fresh->scrollOffset, view->scrollOffset);
-    ASSERT_EQ(cached, Paint(*fresh, screen));
+    ASSERT_EQ(cached, PaintFresh(*view, screen));
   }
   EXPECT_GT(farthest, 600);  // the long lines were seen far out
 }
