@@ -36,9 +36,10 @@ void EditIndicator::draw(ui::DrawContext& dc) {
   if (wordWrap) dc.put(2, 0, U'W', attr);
   std::string line = std::to_string(location.y + 1);
   std::string text = " " + line + ":" + std::to_string(location.x + 1) + " ";
-  // A line number too long for the colon's cell moves it rather than hide
-  // the marks.
-  dc.text(std::max(kMarkCells, kColonCell - 1 - static_cast<int>(line.size())), 0, text, attr);
+  // Numbers too long for the colon's cell move it: to the right rather than
+  // hide the marks, to the left rather than lose the column's last digits.
+  const int start = std::min(kColonCell - 1 - static_cast<int>(line.size()), size.x - static_cast<int>(text.size()));
+  dc.text(std::max(kMarkCells, start), 0, text, attr);
 }
 
 void EditIndicator::setState(std::uint16_t aState, bool enable) {

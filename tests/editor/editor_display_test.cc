@@ -137,6 +137,7 @@ TEST_F(EditorDisplayTest, IndicatorPutsTheColonInCellNine) {
       // move the colon instead.
       {{0, 1234566}, true, true, true, "☼IW 1234567:1 ══"},
       {{122, 12345677}, true, false, false, "☼══ 12345678:123"},
+      {{3888891, 1}, false, false, false, "═════ 2:3888892 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
