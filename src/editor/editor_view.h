@@ -202,7 +202,9 @@ class EditorView : public ui::View {
   TextPos breakLine(TextPos line);
   // Joins the line after the one starting at line to it (reflow).
   bool joinFollowingLine(TextPos line);
-  void setCursorLine();
+  // Brings the cursor's line and column up to date after the cursor moved
+  // from oldCursor.
+  void setCursorLine(TextPos oldCursor);
   void moveLines(int count, std::uint8_t selectMode, bool scroll);
   void goToLine(int line, bool& centre);
   TextPos positionAt(ui::Point where) const;
