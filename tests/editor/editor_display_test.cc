@@ -193,6 +193,8 @@ TEST_F(EditorDisplayTest, CachedRowsShowWhatAFreshDrawingShows) {
     } else {
       view->undo();
     }
+    ASSERT_EQ(view->cursorCell.y, view->buffer().countLineEnds(0, view->cursorPos()));
+    ASSERT_EQ(view->cacheLinePos, view->lineNumberToPos(view->cacheLine + 1));
     if (step % 3 != 0) continue;  // several changes between two drawings
     std::string cached = Paint(*view, screen);
     ASSERT_EQ(cached, PaintFresh(*view, screen));
@@ -241,6 +243,8 @@ TEST_F(EditorDisplayTest, LongLinesScrolledRightShowWhatAFreshDrawingShows) {
       view->undo();
     }
     farthest = std::max(farthest, view->scrollOffset.x);
+    ASSERT_EQ(view->cursorCell.y, view->buffer().countLineEnds(0, view->cursorPos()));
+    ASSERT_EQ(view->cacheLinePos, view->lineNumberToPos(view->cacheLine + 1));
     const TextPos line = view->lineStart(view->cursorPos());
     ASSERT_EQ(view->cursorCell.x, view->buffer().columnOf(line, view->cursorPos()));
     ASSERT_EQ(view->cursorCharColumn(), view->buffer().charColumnOf(line, view->cursorPos()));
