@@ -3,18 +3,35 @@
 // again from the cached rows), the bytes the terminal is sent for one typed
 // character and for one cursor movement, and the time to reflow a long
 // paragraph after an insertion at its start.
+//
+// Then, on generated TeX and BibTeX files of 64 KB, 1 MB and 16 MB (and on
+// texts of one line that long), what a user does: open the file in an
+// editor window, type 1000 characters in its middle, page through it,
+// repeat a regular-expression search and save it;
+// each key and search through the application, redrawn as on the screen.
+// `ls -l` and `cat` of the same file, timed in the same run, are the
+// yardstick; a cost per key at 16 MB far above that at 64 KB is a fault.
+// Usage: editor_bench [sizes only]
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "config/command_numbers.h"
 #include "config/settings.h"
 #include "editor/edit_indicator.h"
 #include "editor/file_editor.h"
+#include "editor/file_viewer.h"
+#include "editor/search.h"
+#include "program_timer.h"
+#include "tex_text.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/headless_backend.h"
@@ -181,10 +198,170 @@ void MeasureReflow() {
               std::chrono::duration<double, std::milli>(elapsed).count(), lines);
 }
 
+
+// A BibTeX file of about size bytes: article and book entries with the
+// usual fields, some with accented names.
+std::string BibTeXFile(std::size_t size) {
+  static const char* const kNames[] = {"Ann Example", "Bo Sample", "Chloé Müller", "Dmitri Ivanov", "Eve Smith"};
+  static const char* const kWords[] = {"bounded", "sequences", "compact", "spaces", "on", "the", "theory", "of"};
+  std::string text = "% generated bibliography\n\n";
+  for (int n = 0; text.size() < size; ++n) {
+    std::string key = "key" + std::to_string(n);
+    text += n % 3 == 0 ? "@book{" : "@article{";
+    text += key + ",\n";
+    text += "  author    = {" + std::string(kNames[n % 5]) + " and " + kNames[(n + 2) % 5] + "},\n";
+    text += "  title     = {";
+    for (int w = 0; w < 6; ++w) text += std::string(w ? " " : "") + kWords[(n + w * 3) % 8];
+    text += "},\n";
+    text += n % 3 == 0 ? "  publisher = {Example Press},\n" : "  journal   = {J. Examples},\n";
+    text += "  year      = " + std::to_string(1950 + n % 70) + ",\n";
+    text += "  pages     = {" + std::to_string(n % 300 + 1) + "--" + std::to_string(n % 300 + 20) + "},\n";
+    text += "}\n\n";
+  }
+  return text;
+}
+
+// A text of size bytes in one line (as a generated file may be): TeX
+// words and control words, no line end but the last.
+std::string OneLine(std::size_t size) {
+  std::string text;
+  while (text.size() + 40 < size) text += "a bounded \\emph{sequence} $x_n$ and\tmore, ";
+  text.resize(size - 1, ' ');
+  return text + "\n";
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The per-key costs of one file, in microseconds (open and save in ms).
+struct SizeFigures {
+  double openMs = 0, typeUs = 0, firstPageUs = 0, pageUs = 0, searchUs = 0, saveMs = 0;
+  double lsMs = 0, catMs = 0;
+  double viewMs = 0;  // the file viewer reading the file
+};
+
+constexpr int kTypedKeys = 1000;
+constexpr int kPages = 20;  // the 64 KB TeX file has about 22 pages
+constexpr int kPageRounds = 10;
+constexpr int kSearches = 200;
+
+SizeFigures MeasureFile(const std::string& text, const char* name, const char* pattern) {
+  SizeFigures f;
+  bench::TemporaryFile file(text);
+  if (!file.ok()) return f;
+  std::string output;
+  f.lsMs = bench::TimeProgram({"ls", "-l", file.path()}, 5, output);
+  f.catMs = bench::TimeProgram({"cat", file.path()}, 5, output);
+  if (output.size() != text.size()) std::fprintf(stderr, "editor_bench: cat gave %zu bytes\n", output.size());
+
+  ui::HeadlessBackend memory(kScreenWidth, kScreenHeight);
+  ui::Application app(memory);
+  app.initScreen();
+  app.redraw();
+  const int w = kScreenWidth, h = kScreenHeight - 2;
+  auto start = std::chrono::steady_clock::now();
+  auto* window = new ui::Window(ui::Rect(0, 0, w, h), name, 1);
+  auto* hBar = new ui::ScrollBar(ui::Rect(18, h - 1, w - 2, h));
+  auto* vBar = new ui::ScrollBar(ui::Rect(w - 1, 1, w, h - 1));
+  auto* indicator = new editor::EditIndicator(ui::Rect(2, h - 1, 18, h));
+  window->insert(hBar);
+  window->insert(vBar);
+  window->insert(indicator);
+  auto* view = new editor::FileEditor(ui::Rect(1, 1, w - 1, h - 1), hBar, vBar, indicator, file.path());
+  window->insert(view);
+  app.desktop->insert(window);
+  app.redraw();
+  f.openMs = Milliseconds(start);
+  if (view->textLength() != static_cast<editor::TextPos>(text.size())) {
+    std::fprintf(stderr, "editor_bench: %s did not load\n", name);
+    return f;
+  }
+  auto press = [&](ui::Event e) {
+    app.handleEvent(e);
+    app.redraw();
+  };
+
+  view->setCursorPos(view->textLength() / 2, 0);
+  view->trackCursor(true);
+  app.redraw();
+  f.typeUs = MeanMicroseconds(kTypedKeys, [&] { press(ui::Event::keyDown(ui::keyCodeOfChar('x'), U'x')); });
+
+  view->setCursorPos(0, 0);
+  view->trackCursor(false);
+  app.redraw();
+  // The first pass down meets text not in the processor's caches yet;
+  // then down and up again over the same pages.
+  f.firstPageUs = MeanMicroseconds(kPages, [&] { press(ui::Event::keyDown(ui::kbPgDn)); });
+  f.pageUs = MeanMicroseconds(kPageRounds, [&] {
+    for (int i = 0; i < kPages; ++i) press(ui::Event::keyDown(ui::kbPgUp));
+    for (int i = 0; i < kPages; ++i) press(ui::Event::keyDown(ui::kbPgDn));
+  }) / (2 * kPages);
+
+  editor::searchState().findText = pattern;
+  config::settings().SearchFlags = editor::soRegularExpression;
+  if (!editor::PrepareSearchPattern()) std::fprintf(stderr, "editor_bench: %s does not compile\n", pattern);
+  view->setCursorPos(0, 0);
+  f.searchUs = MeanMicroseconds(kSearches, [&] { press(ui::Event::command(config::cmRepeatSearch)); });
+
+  start = std::chrono::steady_clock::now();
+  {
+    editor::FileViewer viewer(ui::Rect(0, 0, w - 2, h - 2), nullptr, nullptr);
+    if (!viewer.loadLines(file.path())) std::fprintf(stderr, "editor_bench: the viewer did not load %s\n", name);
+  }
+  f.viewMs = Milliseconds(start);
+
+  start = std::chrono::steady_clock::now();
+  bool saved = view->saveFile();
+  f.saveMs = Milliseconds(start);
+  if (!saved) std::fprintf(stderr, "editor_bench: %s was not saved\n", name);
+  return f;
+}
+
+void MeasureSizes() {
+  struct Kind {
+    const char* name;
+    std::string (*generate)(std::size_t);
+    const char* pattern;
+  } kinds[] = {
+      {"TeX", bench::GenerateTeX, "\\\\emph\\{[^}]*\\}"},
+      {"BibTeX", BibTeXFile, "@(article|book)\\{key[0123456789]+,"},
+      {"1 line", OneLine, "\\\\emph\\{[^}]*\\}"},
+  };
+  struct Size {
+    const char* name;
+    std::size_t bytes;
+  } sizes[] = {{"64 KB", 64 * 1024}, {"1 MB", 1024 * 1024}, {"16 MB", 16 * 1024 * 1024}};
+  std::printf("\nopen; %d keys typed; %d pages down (first), then %d times up and down; %d searches; save\n"
+              "(a 200x60 window, colouring on; per key in microseconds, with the screen composed after it)\n",
+              kTypedKeys, kPages, kPageRounds, kSearches);
+  std::printf("%-7s %-6s %9s %9s %9s %9s | %9s %9s %9s %9s | %8s %8s\n", "kind", "size", "open ms", "save ms",
+              "cat ms", "ls -l ms", "type us", "page us", "1st pg us", "search us", "lines", "view ms");
+  for (const Kind& kind : kinds) {
+    SizeFigures first;
+    for (const Size& size : sizes) {
+      std::string text = kind.generate(size.bytes);
+      SizeFigures f = MeasureFile(text, kind.name, kind.pattern);
+      std::printf("%-7s %-6s %9.1f %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f %9.1f | %8ld %8.1f\n", kind.name,
+                  size.name, f.openMs, f.saveMs, f.catMs, f.lsMs, f.typeUs, f.pageUs, f.firstPageUs, f.searchUs,
+                  static_cast<long>(std::count(text.begin(), text.end(), '\n')), f.viewMs);
+      if (size.bytes == sizes[0].bytes) first = f;
+      if (size.bytes == sizes[2].bytes)
+        std::printf("%-7s 16 MB against 64 KB per key: type %.2fx, page %.2fx (first pass %.2fx), search %.2fx\n",
+                    kind.name, f.typeUs / first.typeUs, f.pageUs / first.pageUs, f.firstPageUs / first.firstPageUs,
+                    f.searchUs / first.searchUs);
+    }
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   config::settings().EditorFlags = config::kEditorSyntaxColouring;
+  if (argc > 1 && std::strcmp(argv[1], "sizes") == 0) {
+    MeasureSizes();
+    return 0;
+  }
   std::string text = TeXDocument();
   MeasureDrawing(text);
   char path[] = "/tmp/editor_bench_XXXXXX";
@@ -199,5 +376,6 @@ int main() {
   close(out);
   close(in);
   MeasureReflow();
+  MeasureSizes();
   return ok ? 0 : 1;
 }

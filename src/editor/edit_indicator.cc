@@ -1,5 +1,6 @@
 #include "editor/edit_indicator.h"
 
+#include <algorithm>
 #include <string>
 
 #include "editor/editor_streams.h"
@@ -14,6 +15,7 @@ const ui::Palette kIndicatorPalette{2, 3};
 constexpr char32_t kDoubleLine = U'\u2550';
 constexpr char32_t kSingleLine = U'\u2500';
 constexpr char32_t kModifiedMark = U'\u263C';
+constexpr int kMarkCells = 3;  // the modified, indentation and wrap marks
 
 }  // namespace
 
@@ -34,7 +36,10 @@ void EditIndicator::draw(ui::DrawContext& dc) {
   if (wordWrap) dc.put(2, 0, U'W', attr);
   std::string line = std::to_string(location.y + 1);
   std::string text = " " + line + ":" + std::to_string(location.x + 1) + " ";
-  dc.text(kColonCell - 1 - static_cast<int>(line.size()), 0, text, attr);
+  // Numbers too long for the colon's cell move it: to the right rather than
+  // hide the marks, to the left rather than lose the column's last digits.
+  const int start = std::min(kColonCell - 1 - static_cast<int>(line.size()), size.x - static_cast<int>(text.size()));
+  dc.text(std::max(kMarkCells, start), 0, text, attr);
 }
 
 void EditIndicator::setState(std::uint16_t aState, bool enable) {

@@ -4,6 +4,7 @@
 // updates of the scroll bars and the indicator.
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "config/settings.h"
 #include "editor/char_classes.h"
@@ -30,6 +31,13 @@ void EditorView::invalidateRows(int firstLine, int lastLine) {
 }
 
 void EditorView::draw(ui::DrawContext& dc) {
+  // The known line start nearest the first visible line: the cached one,
+  // or the cursor's, whose start is found at once. So a redraw costs the
+  // lines between the cursor and the view, never a walk over the text.
+  if (std::abs(cursorCell.y - scrollOffset.y) < std::abs(cacheLine - scrollOffset.y)) {
+    cacheLine = cursorCell.y;
+    cacheLinePos = lineStart(cursorPos());
+  }
   while (cacheLine < scrollOffset.y && lineEnd(cacheLinePos) < textLength()) {
     cacheLinePos = nextLine(cacheLinePos);
     ++cacheLine;
@@ -62,14 +70,22 @@ void EditorView::drawRows(ui::DrawContext& dc, int firstRow, int count, TextPos 
   }
 
   const int width = std::max(0, size.x);
-  std::vector<ui::Cell> line(static_cast<std::size_t>(scrollOffset.x + width));
+  std::vector<ui::Cell> line(static_cast<std::size_t>(width));
   const CharClassTable& classes = EditorCharClasses();
+  // The syntax states of the known points hold for these classes only.
+  if (linePoints_.syntaxColouring != syntaxColouring || linePoints_.classes != classes) {
+    linePoints_.points.clear();
+    linePoints_.syntaxColouring = syntaxColouring;
+    linePoints_.classes = classes;
+  }
   for (int row = firstRow; row < firstRow + count && row < size.y; ++row) {
     auto index = static_cast<std::size_t>(row);
     if (!cache.valid[index]) {
-      FormatLine(buffer_, linePos, selectionStart, selectionEnd, line, colours, classes);
+      FormatPoint from = pointAtOrBeforeColumn(linePos, scrollOffset.x);
+      rememberPoint(linePos, FormatLineFrom(buffer_, from, scrollOffset.x, selectionStart, selectionEnd, line,
+                                            colours, classes));
       std::vector<ui::Cell>& cells = cache.rows[index];
-      cells.assign(line.begin() + scrollOffset.x, line.end());
+      cells.assign(line.begin(), line.end());
       // A wide character cut by the left edge leaves its filler: a blank.
       if (!cells.empty() && cells.front().ch == ui::kWideCharFiller) cells.front().ch = U' ';
       cache.valid[index] = true;
@@ -78,6 +94,50 @@ void EditorView::drawRows(ui::DrawContext& dc, int firstRow, int count, TextPos 
     for (int x = 0; x < width; ++x) dc.put(x, row, cells[static_cast<std::size_t>(x)].ch, cells[static_cast<std::size_t>(x)].attr);
     linePos = nextLine(linePos);
   }
+}
+
+namespace {
+
+// More points than this means many long lines passed: they start afresh.
+constexpr std::size_t kMostLinePoints = 1024;
+
+}  // namespace
+
+FormatPoint EditorView::pointAtOrBefore(TextPos line, TextPos p) const {
+  for (const LinePoint& known : linePoints_.points)
+    if (known.line == line && known.point.pos <= p) return known.point;
+  return FormatPoint{line, 0, 0, 0};
+}
+
+FormatPoint EditorView::pointAtOrBeforeColumn(TextPos line, int column) const {
+  for (const LinePoint& known : linePoints_.points)
+    if (known.line == line && known.point.column <= column) return known.point;
+  return FormatPoint{line, 0, 0, 0};
+}
+
+void EditorView::rememberPoint(TextPos line, const FormatPoint& point) {
+  std::vector<LinePoint>& points = linePoints_.points;
+  auto known = std::find_if(points.begin(), points.end(), [&](const LinePoint& p) { return p.line == line; });
+  if (point.pos == line) {
+    // The line start itself needs no point.
+    if (known != points.end()) points.erase(known);
+    return;
+  }
+  if (known != points.end()) {
+    known->point = point;
+    return;
+  }
+  if (points.size() >= kMostLinePoints) points.clear();
+  points.push_back({line, point});
+}
+
+void EditorView::forgetPointsAfter(TextPos p) {
+  std::erase_if(linePoints_.points, [p](const LinePoint& known) { return known.point.pos > p; });
+}
+
+GapBuffer::Columns EditorView::columnsAt(TextPos line, TextPos p) const {
+  FormatPoint from = pointAtOrBefore(line, p);
+  return buffer_.advanceColumns(from.pos, {from.column, from.charColumn}, p);
 }
 
 void EditorView::changeBounds(const ui::Rect& bounds) {

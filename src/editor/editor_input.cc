@@ -109,9 +109,11 @@ void EditorView::handleEvent(ui::Event& event) {
       unlock();
       return;
     case ui::evBroadcast:
-      if (event.message.command == ui::cmScrollBarChanged && event.message.infoPtr != nullptr &&
-          (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar))
-        scrollTo(hScrollBar ? hScrollBar->value : scrollOffset.x, vScrollBar ? vScrollBar->value : scrollOffset.y);
+      // Each bar moves its own direction: while an update sets both, the
+      // other one may still hold the offset that is being left.
+      if (event.message.command != ui::cmScrollBarChanged || event.message.infoPtr == nullptr) return;
+      if (event.message.infoPtr == hScrollBar) scrollTo(hScrollBar->value, scrollOffset.y);
+      if (event.message.infoPtr == vScrollBar) scrollTo(scrollOffset.x, vScrollBar->value);
       return;
     default:
       return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "config/settings.h"
 #include "editor/char_classes.h"
@@ -111,12 +112,16 @@ TextPos EditorView::indentWidth(TextPos p) const {
   return buffer_.indentWidth(p, p < cursorPos() ? cursorPos() : textLength());
 }
 
-int EditorView::cursorCharColumn() const { return buffer_.charColumnOf(lineStart(cursorPos()), cursorPos()); }
+int EditorView::cursorCharColumn() const {
+  TextPos line = cacheLine == cursorCell.y ? cacheLinePos : lineStart(cursorPos());
+  return columnsAt(line, cursorPos()).chars;
+}
 
 // --- the whole text ---
 
 void EditorView::setTextLength(TextPos n) {
   buffer_.takeText(n);
+  linePoints_.points.clear();
   selectionStart = selectionEnd = 0;
   cursorCell = {0, 0};
   scrollOffset = {0, 0};
@@ -141,13 +146,22 @@ bool EditorView::setText(std::string_view text) {
 
 // --- cursor and selection ---
 
-void EditorView::setCursorLine() {
+void EditorView::setCursorLine(TextPos oldCursor) {
   TextPos p = cursorPos();
-  int line = p >= cacheLinePos ? cacheLine + buffer_.countLineEnds(cacheLinePos, p)
-                               : cacheLine - buffer_.countLineEnds(p, cacheLinePos);
-  cacheLine = line;
-  cacheLinePos = lineStart(p);
-  cursorCell = {columnOf(cacheLinePos, p), line};
+  // Lines are counted from the nearer place whose line is known: where the
+  // cursor was, or the cached line start.
+  TextPos base = cacheLinePos;
+  int baseLine = cacheLine;
+  if (std::abs(oldCursor - p) < std::abs(cacheLinePos - p)) {
+    base = oldCursor;
+    baseLine = cursorCell.y;
+  }
+  int line = p >= base ? baseLine + buffer_.countLineEnds(base, p) : baseLine - buffer_.countLineEnds(p, base);
+  if (line != cacheLine) {
+    cacheLine = line;
+    cacheLinePos = lineStart(p);
+  }
+  cursorCell = {columnsAt(cacheLinePos, p).cells, line};
   textExtent.x = std::max(kTextColumns, cursorCell.x + 1);
 }
 
@@ -159,8 +173,9 @@ void EditorView::setSelection(TextPos start, TextPos end, bool cursorAtStart) {
   TextPos oldEnd = selectionEnd;
   TextPos target = cursorAtStart ? start : end;
   if (target != cursorPos()) {
+    TextPos oldCursor = cursorPos();
     buffer_.moveGap(target);
-    setCursorLine();
+    setCursorLine(oldCursor);
   }
   auto sameLine = [&](TextPos a, TextPos b) {
     return buffer_.countLineEnds(std::min(a, b), std::max(a, b)) == 0;
@@ -237,12 +252,16 @@ bool EditorView::insertBuffer(std::span<const std::uint8_t> bytes, bool recordUn
   if (scrollOffset.y > cursorCell.y) scrollOffset.y = std::max(cursorCell.y, scrollOffset.y - selectedLines);
 
   buffer_.replace(selectionStart, selectionEnd, bytes, recordUndo);
+  forgetPointsAfter(start);
 
   auto insertedLines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
   cursorCell.y += insertedLines;
-  cacheLine = cursorCell.y;
-  cacheLinePos = lineStart(cursorPos());
-  cursorCell.x = columnOf(cacheLinePos, cursorPos());
+  // Without a line end in the change the cursor's line starts where it did.
+  if (selectedLines != 0 || insertedLines != 0 || cacheLine != cursorCell.y) {
+    cacheLine = cursorCell.y;
+    cacheLinePos = lineStart(cursorPos());
+  }
+  cursorCell.x = columnsAt(cacheLinePos, cursorPos()).cells;
   textExtent.x = std::max(kTextColumns, cursorCell.x + 1);
   selectionStart = selectInserted ? start : cursorPos();
   selectionEnd = cursorPos();

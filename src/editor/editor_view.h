@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/gap_buffer.h"
+#include "editor/line_format.h"
 #include "ui/scroll_bar.h"
 #include "ui/view.h"
 
@@ -201,7 +202,9 @@ class EditorView : public ui::View {
   TextPos breakLine(TextPos line);
   // Joins the line after the one starting at line to it (reflow).
   bool joinFollowingLine(TextPos line);
-  void setCursorLine();
+  // Brings the cursor's line and column up to date after the cursor moved
+  // from oldCursor.
+  void setCursorLine(TextPos oldCursor);
   void moveLines(int count, std::uint8_t selectMode, bool scroll);
   void goToLine(int line, bool& centre);
   TextPos positionAt(ui::Point where) const;
@@ -226,6 +229,29 @@ class EditorView : public ui::View {
     bool syntaxColouring = false;
   };
   RowCache rowCache_;
+  // Points of long lines where formatting and column counting can go on
+  // (see FormatPoint), one per line, kept across scrolling and dropped
+  // where the text changes before them; so typing far out in a long line
+  // costs what the view shows of it, not the line.
+  struct LinePoint {
+    TextPos line = 0;  // where the line starts
+    FormatPoint point;
+  };
+  struct LinePoints {
+    std::vector<LinePoint> points;
+    CharClassTable classes{};     // the syntax states were found with these
+    bool syntaxColouring = false;
+  };
+  LinePoints linePoints_;
+  // The known point of the line starting at line that lies at or before p
+  // (or whose column is at most column), else the line start.
+  FormatPoint pointAtOrBefore(TextPos line, TextPos p) const;
+  FormatPoint pointAtOrBeforeColumn(TextPos line, int column) const;
+  void rememberPoint(TextPos line, const FormatPoint& point);
+  // Drops the points that a change of the text from p on makes wrong.
+  void forgetPointsAfter(TextPos p);
+  // The columns of p on the line starting at line.
+  GapBuffer::Columns columnsAt(TextPos line, TextPos p) const;
   bool streamLocked_ = false;
   bool wrapping_ = false;
 };

@@ -58,9 +58,18 @@ std::uint16_t ReportFile(int request, const std::string& fileName, std::string r
 }  // namespace
 
 TextPos RoundCapacity(TextPos n) {
-  if (n > kLastCapacityStep) return kMaxTextSize;
-  return (std::max<TextPos>(n, 0) + kCapacityStep - 1) / kCapacityStep * kCapacityStep;
+  n = std::clamp<TextPos>(n, 0, kMaxTextSize);
+  return std::min(kMaxTextSize, (n + kCapacityStep - 1) / kCapacityStep * kCapacityStep);
 }
+
+namespace {
+
+// The spare bytes a text of n bytes is given.
+TextPos Room(TextPos n) { return n < kRoomyTextSize ? 0 : n / 8; }
+
+}  // namespace
+
+TextPos RoomyCapacity(TextPos n) { return RoundCapacity(std::min(kMaxTextSize, n + Room(n))); }
 
 FileEditor::FileEditor() = default;
 
@@ -83,9 +92,13 @@ void FileEditor::doneBuffer() {
 
 bool FileEditor::setCapacity(TextPos newSize) {
   if (newSize > kMaxTextSize) return false;
-  TextPos rounded = RoundCapacity(newSize);
-  if (rounded == capacity()) return true;
-  return storage().resize(rounded);
+  if (newSize <= capacity()) {
+    // Shrinking moves the text too: a large one keeps its spare room
+    // until it would hold twice as much as it gets on growing.
+    TextPos most = RoundCapacity(std::min(kMaxTextSize, newSize + 2 * Room(newSize)));
+    if (capacity() <= most) return true;
+  }
+  return storage().resize(RoomyCapacity(newSize));
 }
 
 bool FileEditor::loadFile() {

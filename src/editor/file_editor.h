@@ -17,12 +17,18 @@ namespace editor {
 // The longest file name the editor keeps (it is stored with a length byte).
 inline constexpr std::size_t kMaxFileNameLength = 255;
 
-// Buffers grow in steps of this many bytes; a request above
-// kLastCapacityStep gets the whole kMaxTextSize.
+// Buffers grow in steps of this many bytes, up to kMaxTextSize.
 inline constexpr TextPos kCapacityStep = 4096;
-inline constexpr TextPos kLastCapacityStep = 61440;
-// The capacity a buffer of n bytes gets.
+// A text of at least this many bytes gets room to grow beyond what it
+// needs (an eighth of its size), so that typing into it does not move the
+// whole text at every step; its buffer shrinks again only once a quarter
+// of it stands empty.
+inline constexpr TextPos kRoomyTextSize = 64 * 1024;
+// The capacity a buffer of n bytes gets: n rounded up to a whole step.
 TextPos RoundCapacity(TextPos n);
+// The capacity a buffer that must hold n bytes grows or shrinks to: with
+// the room a large text gets.
+TextPos RoomyCapacity(TextPos n);
 
 class FileEditor : public EditorView {
  public:

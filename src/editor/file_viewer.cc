@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "config/text_numbers.h"
 #include "editor/char_classes.h"
+#include "editor/gap_buffer.h"
 #include "editor/message_window.h"
 #include "editor/search.h"
 #include "editor/search_dialogs.h"
@@ -75,6 +76,8 @@ bool ReadLines(const std::string& name, std::vector<std::string>& out, int& long
   longest = 0;
   platform::ReadStream stream;
   if (!stream.open(name)) return false;
+  // The viewer shows as much as the editor holds.
+  if (stream.size() > kMaxTextSize) return false;
   std::string line;
   // Every read stores a line, the one that meets the end of the file too:
   // a file that ends with a line feed shows an empty last line.
@@ -351,7 +354,10 @@ FileViewerWindow* ViewFile(std::string_view fileName) {
   auto* window = static_cast<FileViewerWindow*>(
       ui::Application::instance()->validView(new FileViewerWindow(NewWindowBounds(), name, NextFreeWindowNumber())));
   if (window == nullptr) {
-    config::ShowMessageBox(config::kTextCannotShow, {name}, config::kErrorBox);
+    if (FileStamp(name).first > kMaxTextSize)
+      config::ShowMessageBox(config::kTextTextTooLarge, {}, config::kErrorBox);
+    else
+      config::ShowMessageBox(config::kTextCannotShow, {name}, config::kErrorBox);
     return nullptr;
   }
   desktop->insert(window);

@@ -161,15 +161,40 @@ int GapBuffer::cellWidth(TextPos p) const {
 
 // --- movement ---
 
-TextPos GapBuffer::lineStart(TextPos p) const {
+TextPos GapBuffer::findLineFeed(TextPos p) const {
   p = std::clamp<TextPos>(p, 0, length_);
-  while (p > 0 && at(p - 1) != kLF) --p;
-  return p;
+  if (p == length_) return length_;
+  const std::uint8_t* data = storage_.data();
+  if (p < gapStart_) {
+    if (const void* at = std::memchr(data + p, kLF, static_cast<std::size_t>(gapStart_ - p)))
+      return static_cast<TextPos>(static_cast<const std::uint8_t*>(at) - data);
+    p = gapStart_;
+  }
+  const TextPos gap = gapLength();
+  if (const void* at = std::memchr(data + p + gap, kLF, static_cast<std::size_t>(length_ - p)))
+    return static_cast<TextPos>(static_cast<const std::uint8_t*>(at) - data) - gap;
+  return length_;
 }
 
-TextPos GapBuffer::lineEnd(TextPos p) const {
+TextPos GapBuffer::findLineFeedBefore(TextPos p) const {
   p = std::clamp<TextPos>(p, 0, length_);
-  while (p < length_ && at(p) != kLF) ++p;
+  if (p == 0) return -1;
+  const std::uint8_t* data = storage_.data();
+  if (p > gapStart_) {
+    const TextPos gap = gapLength();
+    if (const void* at = memrchr(data + gapStart_ + gap, kLF, static_cast<std::size_t>(p - gapStart_)))
+      return static_cast<TextPos>(static_cast<const std::uint8_t*>(at) - data) - gap;
+    p = gapStart_;
+  }
+  if (const void* at = memrchr(data, kLF, static_cast<std::size_t>(p)))
+    return static_cast<TextPos>(static_cast<const std::uint8_t*>(at) - data);
+  return -1;
+}
+
+TextPos GapBuffer::lineStart(TextPos p) const { return findLineFeedBefore(p) + 1; }
+
+TextPos GapBuffer::lineEnd(TextPos p) const {
+  p = findLineFeed(p);
   if (p < length_ && p > 0 && at(p - 1) == kCR) --p;
   return p;
 }
@@ -217,18 +242,23 @@ int NextTabStop(int column) { return (column / kTabWidth + 1) * kTabWidth; }
 
 }  // namespace
 
-int GapBuffer::columnOf(TextPos lineStartPos, TextPos p) const {
-  int column = 0;
-  for (TextPos q = lineStartPos; q < p && q < length_; q = nextChar(q))
-    column = at(q) == kTab ? NextTabStop(column) : column + cellWidth(q);
-  return column;
+GapBuffer::Columns GapBuffer::advanceColumns(TextPos from, Columns known, TextPos p) const {
+  for (TextPos q = from; q < p && q < length_; q = nextChar(q)) {
+    if (at(q) == kTab) {
+      known.cells = NextTabStop(known.cells);
+      known.chars = NextTabStop(known.chars);
+    } else {
+      known.cells += cellWidth(q);
+      known.chars += 1;
+    }
+  }
+  return known;
 }
 
+int GapBuffer::columnOf(TextPos lineStartPos, TextPos p) const { return advanceColumns(lineStartPos, {}, p).cells; }
+
 int GapBuffer::charColumnOf(TextPos lineStartPos, TextPos p) const {
-  int column = 0;
-  for (TextPos q = lineStartPos; q < p && q < length_; q = nextChar(q))
-    column = at(q) == kTab ? NextTabStop(column) : column + 1;
-  return column;
+  return advanceColumns(lineStartPos, {}, p).chars;
 }
 
 TextPos GapBuffer::posOfColumn(TextPos lineStartPos, int column) const {
@@ -244,7 +274,7 @@ TextPos GapBuffer::posOfColumn(TextPos lineStartPos, int column) const {
 TextPos GapBuffer::lineNumberToPos(int n) const {
   TextPos p = 0;
   for (int line = 1; line < n; ++line) {
-    while (p < length_ && at(p) != kLF) ++p;
+    p = findLineFeed(p);
     if (p >= length_) return length_;
     ++p;
   }

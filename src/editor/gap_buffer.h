@@ -12,12 +12,13 @@
 
 namespace editor {
 
-// A text position: 0 ... length(). Wider than the stored 16-bit form, so
-// that the size limit below can grow without touching the arithmetic.
+// A text position: 0 ... length().
 using TextPos = std::int32_t;
 
-// The most bytes an editor holds: its text plus the bytes kept for undo.
-inline constexpr TextPos kMaxTextSize = 65520;
+// The most bytes an editor holds: its text plus the bytes kept for undo
+// (64 MiB). Every operation costs what it touches, not the whole text, so
+// that a text of this size edits as quickly as a small one.
+inline constexpr TextPos kMaxTextSize = 64 * 1024 * 1024;
 
 // Tab stops lie at every multiple of this many columns.
 inline constexpr int kTabWidth = 8;
@@ -87,6 +88,13 @@ class GapBuffer {
   int columnOf(TextPos lineStart, TextPos p) const;
   // Columns counted in characters (a wide character counts one).
   int charColumnOf(TextPos lineStart, TextPos p) const;
+  // Both kinds of column of p, counted on from a position of the same line
+  // whose columns are known.
+  struct Columns {
+    int cells = 0;
+    int chars = 0;
+  };
+  Columns advanceColumns(TextPos from, Columns known, TextPos p) const;
   // The character covering column (cells) of the line, or its end.
   TextPos posOfColumn(TextPos lineStart, int column) const;
   // Start of the 1-based line n; 0 for n <= 1; the text end beyond the last.
@@ -128,6 +136,11 @@ class GapBuffer {
   std::vector<TextPos> anchors;
 
  private:
+  // The position of the first LF at or after p, or length().
+  TextPos findLineFeed(TextPos p) const;
+  // The position of the last LF before p, or -1.
+  TextPos findLineFeedBefore(TextPos p) const;
+
   std::vector<std::uint8_t> storage_;
   TextPos length_ = 0;
   TextPos gapStart_ = 0;

@@ -1,5 +1,7 @@
 #include "editor/line_format.h"
 
+#include <algorithm>
+
 namespace editor {
 
 namespace {
@@ -30,18 +32,32 @@ char32_t DisplayGlyph(char32_t character, bool invalidByte) {
 
 void FormatLine(const GapBuffer& text, TextPos linePos, TextPos selectionStart, TextPos selectionEnd,
                 std::span<ui::Cell> cells, const LineColours& colours, const CharClassTable& classes) {
-  const int width = static_cast<int>(cells.size());
+  FormatLineFrom(text, FormatPoint{linePos, 0, 0, 0}, 0, selectionStart, selectionEnd, cells, colours, classes);
+}
+
+FormatPoint FormatLineFrom(const GapBuffer& text, FormatPoint from, int firstColumn, TextPos selectionStart,
+                           TextPos selectionEnd, std::span<ui::Cell> cells, const LineColours& colours,
+                           const CharClassTable& classes) {
+  const int end = firstColumn + static_cast<int>(cells.size());
   const TextPos length = text.length();
   auto selected = [&](TextPos p) { return p >= selectionStart && p < selectionEnd; };
   auto plainAttr = [&](TextPos p) { return selected(p) ? colours.selected : colours.normal; };
   const bool syntax = colours.syntax && colours.syntaxColours != nullptr;
 
-  int state = 0;
-  ui::Attr last = syntax ? (*colours.syntaxColours)[selected(linePos) ? kSelectedRoleBase : 0] : plainAttr(linePos);
-  int column = 0;
-  TextPos p = linePos;
-  while (column < width && p < length) {
+  int state = from.state;
+  ui::Attr last = syntax ? (*colours.syntaxColours)[selected(from.pos) ? kSelectedRoleBase : 0] : plainAttr(from.pos);
+  int column = from.column;
+  int charColumn = from.charColumn;
+  FormatPoint reached = from;
+  // Cells left of firstColumn are counted, not shown.
+  auto put = [&](ui::Cell cell) {
+    if (column >= firstColumn) cells[static_cast<std::size_t>(column - firstColumn)] = cell;
+    ++column;
+  };
+  TextPos p = from.pos;
+  while (column < end && p < length) {
     std::uint8_t byte = text.at(p);
+    if (byte != '\n' && column <= firstColumn) reached = {p, column, charColumn, state};
     ui::Attr attr;
     if (syntax) {
       SyntaxStep step = SyntaxTransition(classes[byte], state);
@@ -53,13 +69,15 @@ void FormatLine(const GapBuffer& text, TextPos linePos, TextPos selectionStart, 
     last = attr;
     if (byte == '\n') break;
     if (byte == '\t') {
-      do cells[static_cast<std::size_t>(column++)] = {U' ', attr};
-      while (column < width && column % kTabWidth != 0);
+      do put({U' ', attr});
+      while (column < end && column % kTabWidth != 0);
+      charColumn = (charColumn / kTabWidth + 1) * kTabWidth;
       ++p;
       continue;
     }
+    ++charColumn;
     if (byte == '\r') {
-      cells[static_cast<std::size_t>(column++)] = {U' ', attr};
+      put({U' ', attr});
       ++p;
       continue;
     }
@@ -71,18 +89,20 @@ void FormatLine(const GapBuffer& text, TextPos linePos, TextPos selectionStart, 
     }
     char32_t glyph = DisplayGlyph(value, byte >= 0x80 && bytes == 1);
     if (bytes > 1 && CharacterCells(value) == 2) {
-      if (column + 1 < width) {
-        cells[static_cast<std::size_t>(column++)] = {glyph, attr};
-        cells[static_cast<std::size_t>(column++)] = {ui::kWideCharFiller, attr};
+      if (column + 1 < end) {
+        put({glyph, attr});
+        put({ui::kWideCharFiller, attr});
       } else {
-        cells[static_cast<std::size_t>(column++)] = {U' ', attr};
+        put({U' ', attr});
       }
     } else {
-      cells[static_cast<std::size_t>(column++)] = {glyph, attr};
+      put({glyph, attr});
     }
     p += bytes;
   }
-  for (; column < width; ++column) cells[static_cast<std::size_t>(column)] = {U' ', last};
+  for (column = std::max(column, firstColumn); column < end; ++column)
+    cells[static_cast<std::size_t>(column - firstColumn)] = {U' ', last};
+  return reached;
 }
 
 }  // namespace editor

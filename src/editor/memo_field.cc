@@ -18,7 +18,7 @@ MemoField::MemoField() = default;
 
 MemoField::MemoField(const ui::Rect& bounds, ui::ScrollBar* aHScrollBar, ui::ScrollBar* aVScrollBar,
                      EditIndicator* anIndicator, TextPos initialCapacity)
-    : EditorView(bounds, aHScrollBar, aVScrollBar, anIndicator, initialCapacity) {
+    : EditorView(bounds, aHScrollBar, aVScrollBar, anIndicator, std::min(initialCapacity, kMaxMemoSize)) {
   syntaxColouring = false;
 }
 

@@ -7,11 +7,14 @@
 
 namespace editor {
 
+// The most bytes a memo field holds: its records give the length 16 bits.
+inline constexpr TextPos kMaxMemoSize = 0xFFFF;
+
 class MemoField : public EditorView {
  public:
   MemoField();  // for object streams
   MemoField(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui::ScrollBar* vScrollBar,
-            EditIndicator* indicator, TextPos capacity);
+            EditIndicator* indicator, TextPos capacity);  // at most kMaxMemoSize
 
   // The record is a 16-bit text length, the text, and zeros up to
   // capacity() + 2 bytes.

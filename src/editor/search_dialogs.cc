@@ -21,7 +21,8 @@ namespace {
 using ui::Rect;
 
 constexpr int kSearchLineLength = 79;
-constexpr int kLineNumberDigits = 5;
+// Enough for every line of the largest text (kMaxTextSize line ends).
+constexpr int kLineNumberDigits = 8;
 
 std::vector<std::string> Texts(std::initializer_list<int> numbers) {
   std::vector<std::string> texts;

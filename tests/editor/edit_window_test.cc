@@ -259,6 +259,39 @@ TEST_F(WindowTest, TheTitleFollowsTheFileAndIsShownInTheFrame) {
   EXPECT_EQ(FindEditorWindow(""), nullptr);
 }
 
+// A jump that scrolls the view both across and down shows the cursor: the
+// horizontal bar taking its new value must not put back the old vertical
+// offset that its partner still holds.
+TEST_F(WindowTest, AJumpThatScrollsBothWaysShowsTheCursor) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\n";
+  text += std::string(400, 'w') + "\n";
+  for (int i = 0; i < 300; ++i) text += "more " + std::to_string(i) + "\n";
+  std::string path = makeFile("wide.tex", text);
+  EditWindow* window = OpenEditor(path, true);
+  ASSERT_NE(window, nullptr);
+  FileEditor& e = *window->editor;
+  const TextPos wideLineEnd = e.lineEnd(e.lineNumberToPos(301));
+  struct Case {
+    const char* name;
+    TextPos from, to;
+  } cases[] = {
+      {"from the end of the wide line to the text start", wideLineEnd, 0},
+      {"from the text start to the end of the wide line", 0, wideLineEnd},
+      {"from the end of the wide line to the text end", wideLineEnd, e.textLength()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e.setCursorPos(c.from, 0);
+    e.trackCursor(false);
+    e.setCursorPos(c.to, 0);
+    e.trackCursor(false);
+    EXPECT_TRUE(e.cursorVisible());
+    EXPECT_EQ(e.vScrollBar->value, e.scrollOffset.y);
+    EXPECT_EQ(e.hScrollBar->value, e.scrollOffset.x);
+  }
+}
+
 TEST_F(WindowTest, TheSubviewsSitInTheFrameAndShowWhileTheEditorIsActive) {
   EditWindow* window = OpenEditor("", true);
   ASSERT_NE(window, nullptr);

@@ -132,8 +132,15 @@ TEST_F(EditorDisplayTest, IndicatorPutsTheColonInCellNine) {
       {{4, 11}, false, false, false, "══════ 12:5 ════"},
       {{0, 0}, true, true, true, "☼IW════ 1:1 ════"},
       {{99, 1233}, false, true, false, "═I══ 1234:100 ══"},
+      {{0, 99998}, true, true, true, "☼IW 99999:1 ════"},
+      // Longer line numbers of large texts leave the marks in view and
+      // move the colon instead.
+      {{0, 1234566}, true, true, true, "☼IW 1234567:1 ══"},
+      {{122, 12345677}, true, false, false, "☼══ 12345678:123"},
+      {{3888891, 1}, false, false, false, "═════ 2:3888892 "},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
     indicator->setValue(c.location, c.modified, c.autoIndent, c.wordWrap);
     screen.fill(ui::Rect(0, 0, 60, 12), ui::Cell{});
     indicator->paint(screen, ui::Rect(0, 0, 60, 12));
@@ -141,14 +148,33 @@ TEST_F(EditorDisplayTest, IndicatorPutsTheColonInCellNine) {
   }
 }
 
+// An editor of 60 x 12 holding text, in a group that gives it colours.
+struct OwnedEditor {
+  explicit OwnedEditor(std::string_view text)
+      : view(new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, editor_test::kTestCapacity)) {
+    owner.insert(view);
+    view->setText(text);
+  }
+  PaletteOwner owner;
+  EditorView* view;
+};
+
+// What a fresh editor with the text, selection and scroll offset of view
+// paints: every row formatted from its line start.
+std::string PaintFresh(const EditorView& view, ui::ScreenBuffer& screen) {
+  OwnedEditor fresh(view.text());
+  fresh.view->setSelection(view.selectionStart, view.selectionEnd, view.cursorPos() == view.selectionStart);
+  fresh.view->scrollTo(view.scrollOffset.x, view.scrollOffset.y);
+  EXPECT_EQ(fresh.view->scrollOffset, view.scrollOffset);
+  return Paint(*fresh.view, screen);
+}
+
 TEST_F(EditorDisplayTest, CachedRowsShowWhatAFreshDrawingShows) {
   config::settings().EditorFlags = config::kEditorSyntaxColouring;
   std::string text;
   for (int i = 0; i < 40; ++i) text += "\\item line " + std::to_string(i) + " % note\r\n\t$x^2$ {a}\n";
-  PaletteOwner owner;
-  auto* view = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, kMaxTextSize);
-  owner.insert(view);
-  view->setText(text);
+  OwnedEditor editor(text);
+  EditorView* view = editor.view;
   ui::ScreenBuffer screen;
   Paint(*view, screen);
 
@@ -167,17 +193,66 @@ TEST_F(EditorDisplayTest, CachedRowsShowWhatAFreshDrawingShows) {
     } else {
       view->undo();
     }
+    ASSERT_EQ(view->cursorCell.y, view->buffer().countLineEnds(0, view->cursorPos()));
+    ASSERT_EQ(view->cacheLinePos, view->lineNumberToPos(view->cacheLine + 1));
     if (step % 3 != 0) continue;  // several changes between two drawings
     std::string cached = Paint(*view, screen);
-
-    PaletteOwner freshOwner;
-    auto* fresh = new EditorView(ui::Rect(0, 0, 60, 12), nullptr, nullptr, nullptr, kMaxTextSize);
-    freshOwner.insert(fresh);
-    fresh->setText(view->text());
-    fresh->setSelection(view->selectionStart, view->selectionEnd, view->cursorPos() == view->selectionStart);
-    fresh->scrollTo(view->scrollOffset.x, view->scrollOffset.y);
-    ASSERT_EQ(cached, Paint(*fresh, screen));
+    ASSERT_EQ(cached, PaintFresh(*view, screen));
   }
+}
+
+// Long lines scrolled far to the right are drawn from the points kept
+// for them: after every kind of edit and movement, they show what a fresh
+// drawing from the line starts shows, and the cursor's columns are those
+// counted from its line start.
+TEST_F(EditorDisplayTest, LongLinesScrolledRightShowWhatAFreshDrawingShows) {
+  config::settings().EditorFlags = config::kEditorSyntaxColouring;
+  std::string text;
+  for (int i = 0; i < 6; ++i) {
+    std::string line;
+    while (line.size() < 700u + 300u * static_cast<unsigned>(i))
+      line += "\\emph{w} x\t%c \xE6\x97\xA5 $#1$ \\% ab  ";
+    text += line + (i % 2 ? "\r\n" : "\n") + "short " + std::to_string(i) + "\n";
+  }
+  OwnedEditor editor(text);
+  EditorView* view = editor.view;
+  ui::ScreenBuffer screen;
+  Paint(*view, screen);
+
+  std::mt19937 random(11);
+  const std::uint16_t commands[] = {cmToLineEnd,   cmCursorForward, cmCursorBack, cmWordForward, cmWordBack,
+                                    cmRubOut,      cmDeleteChar,    cmCursorDown, cmCursorUp,    cmToLineStart,
+                                    cmBreakLine,   cmScreenDown,    cmScreenUp};
+  const int kCommands = static_cast<int>(std::size(commands));
+  int farthest = 0;
+  for (int step = 0; step < 600; ++step) {
+    SCOPED_TRACE(step);
+    int what = static_cast<int>(random() % static_cast<unsigned>(kCommands + 6));
+    if (what < kCommands) {
+      ui::Event e = ui::Event::command(commands[what]);
+      if (random() % 4 == 0) e.key.shiftState = ui::kbLeftShift;
+      // Mostly far out in the long lines.
+      int repeat = commands[what] == cmCursorForward || commands[what] == cmCursorBack ? 1 + static_cast<int>(random() % 90) : 1;
+      for (int r = 0; r < repeat; ++r) {
+        ui::Event again = e;
+        view->handleEvent(again);
+      }
+    } else if (what < kCommands + 5) {
+      view->typeCharacter(std::string(1, "x%\\{\t "[random() % 6]));
+    } else {
+      view->undo();
+    }
+    farthest = std::max(farthest, view->scrollOffset.x);
+    ASSERT_EQ(view->cursorCell.y, view->buffer().countLineEnds(0, view->cursorPos()));
+    ASSERT_EQ(view->cacheLinePos, view->lineNumberToPos(view->cacheLine + 1));
+    const TextPos line = view->lineStart(view->cursorPos());
+    ASSERT_EQ(view->cursorCell.x, view->buffer().columnOf(line, view->cursorPos()));
+    ASSERT_EQ(view->cursorCharColumn(), view->buffer().charColumnOf(line, view->cursorPos()));
+    if (step % 2 != 0) continue;
+    std::string cached = Paint(*view, screen);
+    ASSERT_EQ(cached, PaintFresh(*view, screen));
+  }
+  EXPECT_GT(farthest, 600);  // the long lines were seen far out
 }
 
 }  // namespace

@@ -36,8 +36,13 @@ class RecordingDialog {
 // Resets the settings the editor reads (editor flags, classes, macros).
 void ResetEditorSettings(std::uint16_t editorFlags = 0);
 
-// An EditorView of 80 x 25 holding text, cursor at 0, undo on.
-std::unique_ptr<editor::EditorView> MakeEditor(std::string_view text, editor::TextPos capacity = editor::kMaxTextSize);
+// The buffer of the editors the tests make: a fixed block like a dialog's,
+// far below the size limit, so that each test editor stays small.
+inline constexpr editor::TextPos kTestCapacity = 65520;
+
+// An EditorView of 80 x 25 holding text, cursor at 0, undo on, with a
+// buffer of capacity bytes.
+std::unique_ptr<editor::EditorView> MakeEditor(std::string_view text, editor::TextPos capacity = kTestCapacity);
 
 // The text with the cursor shown as "|" (and the selection as [ ]).
 std::string Show(const editor::EditorView& view);

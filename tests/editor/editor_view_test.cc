@@ -233,16 +233,16 @@ TEST_F(EditorViewTest, BookmarksMoveWithTheText) {
 
 TEST_F(EditorViewTest, TheSizeLimitCountsTextAndUndoBytes) {
   RecordingDialog dialog;
-  auto view = MakeEditor(std::string(kMaxTextSize - 1, 'x'));
+  auto view = MakeEditor(std::string(editor_test::kTestCapacity - 1, 'x'));
   view->undoEnabled = false;
   view->setCursorPos(view->textLength(), 0);
   EXPECT_TRUE(view->insertText("a", false));
-  EXPECT_EQ(view->textLength(), kMaxTextSize);
+  EXPECT_EQ(view->textLength(), editor_test::kTestCapacity);
   EXPECT_TRUE(dialog.requests.empty());
   view->setSelection(10, 10, false);
   EXPECT_FALSE(view->insertText("b", false));
   EXPECT_EQ(dialog.requests, std::vector<int>{kRequestOutOfMemory});
-  EXPECT_EQ(view->textLength(), kMaxTextSize);
+  EXPECT_EQ(view->textLength(), editor_test::kTestCapacity);
 
   // A deleted character kept for undo takes its room until the step ends.
   dialog.requests.clear();
@@ -253,7 +253,7 @@ TEST_F(EditorViewTest, TheSizeLimitCountsTextAndUndoBytes) {
   EXPECT_EQ(dialog.requests, std::vector<int>{kRequestOutOfMemory});
   view->setCursorPos(0, 0);  // ends the undo step
   EXPECT_TRUE(view->insertText("c", false));
-  EXPECT_EQ(view->textLength(), kMaxTextSize);
+  EXPECT_EQ(view->textLength(), editor_test::kTestCapacity);
 }
 
 TEST_F(EditorViewTest, MovingAndDeletingOverUtf8) {

@@ -71,7 +71,7 @@ TEST_F(FileEditorTest, AnUneditedFileIsSavedByteForByte) {
   }
 }
 
-TEST_F(FileEditorTest, TheLargestFileIs65520Bytes) {
+TEST_F(FileEditorTest, TheLargestFileIsTheSizeLimit) {
   ScratchDirectory dir("limit");
   std::string path = dir.file("big.tex");
   WriteFile(path, std::string(kMaxTextSize, 'x'));
@@ -94,9 +94,23 @@ TEST_F(FileEditorTest, TheLargestFileIs65520Bytes) {
 
 TEST_F(FileEditorTest, CapacityGrowsInSteps) {
   struct Case {
+    const char* name;
     TextPos request, capacity;
-  } cases[] = {{0, 0}, {1, 4096}, {4096, 4096}, {5000, 8192}, {61440, 61440}, {61441, 65520}, {65520, 65520}};
-  for (const Case& c : cases) EXPECT_EQ(RoundCapacity(c.request), c.capacity) << c.request;
+  } cases[] = {
+      {"empty", 0, 0},
+      {"one byte", 1, 4096},
+      {"one step", 4096, 4096},
+      {"a step and a bit", 5000, 8192},
+      {"the old last step", 61440, 61440},
+      {"beyond the old last step", 61441, 65536},
+      {"the old limit", 65520, 65536},
+      {"just below the limit", kMaxTextSize - 1, kMaxTextSize},
+      {"the limit", kMaxTextSize, kMaxTextSize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RoundCapacity(c.request), c.capacity);
+  }
   FileEditor editor(kBounds, nullptr, nullptr, nullptr, "");
   EXPECT_TRUE(editor.insertText(std::string(5000, 'a'), false));
   EXPECT_EQ(editor.capacity(), 8192);
@@ -105,6 +119,69 @@ TEST_F(FileEditorTest, CapacityGrowsInSteps) {
   EXPECT_FALSE(editor.insertText(std::string(kMaxTextSize, 'b'), false));
   EXPECT_EQ(dialog.requests, std::vector<int>{kRequestOutOfMemory});
   EXPECT_EQ(editor.textLength(), 5000);
+}
+
+// A large text keeps spare room, so that typing and deleting in it do not
+// move the whole text at every key, and gives the room back only once
+// much of it stands empty.
+TEST_F(FileEditorTest, ALargeTextGrowsWithRoomAndShrinksLate) {
+  ScratchDirectory dir("roomy");
+  std::string path = dir.file("big.bib");
+  std::string line = "  author = {Ann Example and Bo Sample},\n";  // 40 bytes
+  std::string content;
+  while (content.size() + line.size() <= 1 << 20) content += line;
+  const auto kSize = static_cast<TextPos>(content.size());
+  WriteFile(path, content);
+  RecordingDialog dialog;
+  FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+  ASSERT_TRUE(editor.valid(ui::cmValid));
+  const TextPos loaded = editor.capacity();
+  EXPECT_EQ(loaded, RoomyCapacity(kSize));
+  EXPECT_GE(loaded, kSize + kSize / 8);
+
+  struct Step {
+    const char* name;
+    void (*act)(FileEditor&);
+    bool sameCapacity;
+  } steps[] = {
+      {"typing a thousand characters",
+       [](FileEditor& e) {
+         e.setCursorPos(e.textLength() / 2, 0);
+         for (int i = 0; i < 1000; ++i) e.typeCharacter("y");
+       },
+       true},
+      {"deleting them again",
+       [](FileEditor& e) {
+         for (int i = 0; i < 1000; ++i) e.deleteRange(e.cursorPos() - 1, e.cursorPos(), false);
+       },
+       true},
+      {"deleting a tenth of the text",
+       [](FileEditor& e) {
+         e.setCursorPos(0, 0);
+         e.deleteRange(0, e.textLength() / 10, false);
+         e.setCursorPos(10, 0);  // the undo step lets the bytes go
+         e.typeCharacter("z");
+       },
+       true},
+      {"deleting half of what is left",
+       [](FileEditor& e) {
+         e.deleteRange(0, e.textLength() / 2, false);
+         e.setCursorPos(10, 0);
+         e.typeCharacter("z");
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    TextPos before = editor.capacity();
+    step.act(editor);
+    if (step.sameCapacity) {
+      EXPECT_EQ(editor.capacity(), before);
+    } else {
+      EXPECT_EQ(editor.capacity(), RoomyCapacity(editor.textLength() + editor.buffer().undoDeleted()));
+    }
+  }
+  EXPECT_TRUE(dialog.requests.empty());
 }
 
 TEST_F(FileEditorTest, SavingKeepsThePreviousVersionAsBak) {

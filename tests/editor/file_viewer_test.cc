@@ -367,6 +367,20 @@ TEST_F(FileViewerTest, ViewingAFileNumbersTheWindowAndFindsItAgain) {
   EXPECT_NE(backend.lastFlushed().text().find("Cannot show the file"), std::string::npos);
 }
 
+TEST_F(FileViewerTest, AFileAboveTheSizeLimitIsNotShown) {
+  const std::string name = makeFile("huge.log", std::string(kMaxTextSize + 1, 'x'));
+  backend.pushKey(ui::kbEnter);
+  EXPECT_EQ(ViewFile(name), nullptr);
+  EXPECT_NE(backend.lastFlushed().text().find("Not enough memory for the text"), std::string::npos);
+
+  // One that grows past it while it is shown keeps the lines shown.
+  FileViewerWindow* window = view("grow.log", "one\n");
+  ASSERT_NE(window, nullptr);
+  makeFile("grow.log", std::string(kMaxTextSize + 1, '\n'));
+  EXPECT_FALSE(window->viewer->reloadIfChanged());
+  EXPECT_EQ(window->viewer->lines, (std::vector<std::string>{"one", ""}));
+}
+
 TEST_F(FileViewerTest, AFileThatChangedIsReadAgainWhenTheViewerComesToTheFront) {
   FileViewerWindow* window = view("grow.log", "one\n");
   ASSERT_NE(window, nullptr);

@@ -76,6 +76,47 @@ TEST(GapBufferTest, LinesOfBothKinds) {
   EXPECT_EQ(b.lineNumberToPos(9), b.length());
 }
 
+// Line starts, line ends and line numbers come out the same wherever the
+// gap stands, the gap next to a line end or inside a CR LF included.
+TEST(GapBufferTest, LinesAreFoundAcrossTheGap) {
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"no line end", "abc"},
+      {"only line ends", "\n\n\r\n"},
+      {"mixed ends", "one\r\ntwo\nthree\rx\n"},
+      {"ends in a line end", "a\nb\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto length = static_cast<TextPos>(c.text.size());
+    auto expectedStart = [&](TextPos p) {
+      while (p > 0 && c.text[static_cast<std::size_t>(p - 1)] != '\n') --p;
+      return p;
+    };
+    auto expectedEnd = [&](TextPos p) {
+      while (p < length && c.text[static_cast<std::size_t>(p)] != '\n') ++p;
+      if (p < length && p > 0 && c.text[static_cast<std::size_t>(p - 1)] == '\r') --p;
+      return p;
+    };
+    for (TextPos gap = 0; gap <= length; ++gap) {
+      GapBuffer b = Make(c.text, gap);
+      for (TextPos p = 0; p <= length; ++p) {
+        EXPECT_EQ(b.lineStart(p), expectedStart(p)) << "gap at " << gap << ", from " << p;
+        EXPECT_EQ(b.lineEnd(p), expectedEnd(p)) << "gap at " << gap << ", from " << p;
+      }
+      TextPos next = 0;
+      for (int line = 1; line <= 6; ++line) {
+        EXPECT_EQ(b.lineNumberToPos(line), next) << "gap at " << gap << ", line " << line;
+        std::size_t lineFeed = c.text.find('\n', static_cast<std::size_t>(next));
+        next = lineFeed == std::string::npos ? length : static_cast<TextPos>(lineFeed) + 1;
+      }
+    }
+  }
+}
+
 TEST(GapBufferTest, ColumnsCountCharactersAndCells) {
   // "ä" is one character and one cell, "日" one character and two cells,
   // the tab goes to the next multiple of eight.

@@ -48,8 +48,9 @@ struct SearchDialogTest : setup::testing::DialogTest {
   // An editor on text in a window of the desktop, which owns both.
   EditorView* openEditor(std::string_view text, const ui::Rect& bounds = ui::Rect(0, 0, 80, 20)) {
     auto* window = new ui::Window(bounds, "text", 1);
+    const auto capacity = std::max(editor_test::kTestCapacity, static_cast<TextPos>(text.size()));
     auto* view = new EditorView(ui::Rect(1, 1, bounds.width() - 1, bounds.height() - 1), nullptr, nullptr,
-                                nullptr, kMaxTextSize);
+                                nullptr, capacity);
     window->insert(view);
     app.desktop->insert(window);
     view->setText(text);
@@ -192,8 +193,10 @@ TEST_F(SearchDialogTest, ReplaceWithTheQuestionAnsweredYesNoAll) {
 }
 
 TEST_F(SearchDialogTest, GoToLine) {
+  // More lines than five digits number, as a large text has.
   std::string text;
   for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\n";
+  for (int i = 101; i <= 123456; ++i) text += "\n";
   struct Case {
     const char* name;
     std::vector<std::string> typed;  // each followed by Enter, then Esc when the dialog stays open
@@ -203,7 +206,8 @@ TEST_F(SearchDialogTest, GoToLine) {
       {"blanks around it", {" 7 "}, 7},
       {"a letter keeps the dialog open", {"4x", "5"}, 5},
       {"so does nothing", {"", "8"}, 8},
-      {"beyond the last line", {"999"}, 101},
+      {"a line number of six digits", {"123455"}, 123455},
+      {"beyond the last line", {"99999999"}, 123457},
       {"cancelled", {}, 3},
   };
   for (const Case& c : cases) {

@@ -349,6 +349,7 @@ TEST_F(EditorShellTest, TheClipboardKeepsItsTextOverARestart) {
       {"a selection beyond the text", "QBCLIP 0 99\nabc", original},
       {"no header", "\\section", original},
       {"numbers that are not", "QBCLIP 0 x\nabc", original},
+      {"a text of more than 64 KB", "QBCLIP 0 70000\n" + std::string(70000, 'a'), std::string(70000, 'a') + original},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
