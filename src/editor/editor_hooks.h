@@ -27,6 +27,7 @@ enum EditorRequest : int {
   kRequestLineNumber = 12,     // LineNumberRecord: ask for a line to go to
   kRequestBlockFileName = 13,  // BlockFileRecord: ask for a block file's name
   kRequestBadPattern = 14,     // nullptr: the search text is not a valid regular expression
+  kRequestNameTooLong = 15,    // FileRequest: the name is longer than a file name may be
 };
 
 // The answer "all" of the replace prompt; besides it the editor tells only

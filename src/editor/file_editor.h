@@ -9,11 +9,12 @@
 #include <string_view>
 
 #include "editor/editor_view.h"
+#include "platform/paths.h"
 
 namespace editor {
 
-// The longest file name the editor keeps (it is stored with a length byte).
-inline constexpr std::size_t kMaxFileNameLength = 255;
+// The longest file name the editor keeps: any the system takes.
+inline constexpr std::size_t kMaxFileNameLength = platform::kMaxPathLength;
 
 // Buffers grow in steps of this many bytes; a request above
 // kLastCapacityStep gets the whole kMaxTextSize.

@@ -7,6 +7,7 @@
 #include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
+#include "config/settings.h"
 #include "config/text_numbers.h"
 #include "launch/placeholders.h"
 #include "launch/run_entry.h"
@@ -28,7 +29,7 @@ using config::kTextLogFileOf;
 using config::kTextOtherFile;
 using config::kTextViewLog;
 
-constexpr int kNameLength = 79;
+constexpr int kNameLength = config::kPathLineLength;
 
 // The prepared log names, one per button but the last: TeX (or the big
 // TeX), BibTeX, the indexer, METAFONT, the previewer, the printer.
