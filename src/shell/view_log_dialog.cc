@@ -83,7 +83,8 @@ void ViewLogDialog(const config::Settings& s) {
 
   const config::ProgramEntry* ran = launch::EntryOfFinishedCommand(g_lastRun, s);
   std::string ownText = ran ? launch::ExpandPlaceholders(ran->Logfile.view(), context) : std::string();
-  ownText.resize(std::min<std::size_t>(ownText.size(), kNameLength));
+  // Cut, the name would be another file's: the line starts empty then.
+  if (ownText.size() > static_cast<std::size_t>(kNameLength)) ownText.clear();
 
   ui::Dialog d(Rect(20, 2, 58, 18), config::GetText(kTextViewLog));
   d.helpCtx = kHelpViewLog;
