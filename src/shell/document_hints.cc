@@ -19,8 +19,6 @@ namespace shell {
 
 namespace {
 
-// The longest name a configuration hint gives one file.
-constexpr std::size_t kMaxHintPart = 31;
 constexpr std::string_view kConfigExtension = ".CFG";
 // Messages of the hint scan have the first title (information).
 constexpr int kHintTitle = 0;
@@ -58,6 +56,9 @@ void ReadHintedConfig(const std::string& name, const std::string& documentDirect
     editor::ShowMessage(kHintTitle, config::kTextCannotReadConfig, {name});
 }
 
+// The longest hint line read: a marker and a name as long as names may be.
+constexpr std::size_t kMaxHintLineLength = platform::kMaxPathLength + 64;
+
 }  // namespace
 
 unsigned ScanLineCount(std::string_view scanLines) {
@@ -80,7 +81,8 @@ std::optional<std::vector<std::string>> ConfigHintNames(std::string_view line, s
   std::vector<std::string> names;
   std::string_view text = *rest;
   while (!text.empty()) {
-    std::size_t take = std::min(std::min(text.find(','), text.size()), kMaxHintPart);
+    // A name is taken whole, however long: cut, it would be another file's.
+    std::size_t take = std::min(text.find(','), text.size());
     std::string part(platform::TrimBlanks(text.substr(0, take)));
     // The "," after the part goes with it.
     text.remove_prefix(std::min(text.size(), take + 1));
@@ -134,7 +136,9 @@ void ApplyHintLines(const std::string& document, unsigned lineCount) {
   const std::string directory = platform::SplitPath(document).directory;
   std::string line;
   // Lines after the end of the file are empty and change nothing.
-  for (unsigned i = 0; i < lineCount && platform::ReadStreamLine(in, line); ++i) {
+  for (unsigned i = 0; i < lineCount && platform::ReadStreamLine(in, line, kMaxHintLineLength + 1); ++i) {
+    // A name on a longer line would be too long, and cut another file's.
+    if (line.size() > kMaxHintLineLength) continue;
     if (std::optional<std::string> format = FormatHintName(line, formatMarker)) {
       ChooseHintedFormat(*format);
       continue;
