@@ -276,6 +276,19 @@ TEST_F(LauncherLoopTest, TerminationWaitsForTheRunAndEndsTheLoop) {
   EXPECT_EQ(logLines().size(), 1u);
 }
 
+TEST_F(LauncherLoopTest, LongNamesReachTheShellWhole) {
+  // A configuration directory and a document far longer than the short
+  // fields of the block.
+  const fs::path home = root_ / std::string(200, 'h') / std::string(200, 'i');
+  variables_["QUILLBOX_HOME"] = home.string();
+  variables_["QB_TEST_EXIT"] = "2";
+  const std::string document = "/" + std::string(250, 'd') + "/" + std::string(250, 'e') + " f.tex";
+  EXPECT_EQ(runQuillbox({document}), 2);
+  std::vector<std::string> lines = logLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "first \"" + document + "\"|" + (root_ / "data").string() + "|" + home.string() + "/");
+}
+
 TEST_F(LauncherLoopTest, RefusesArgumentsLongerThanTheTail) {
   EXPECT_EQ(runQuillbox({std::string(kMaxUserTailLength + 1, 'x')}), kUsageExitCode);
   EXPECT_TRUE(logLines().empty());
