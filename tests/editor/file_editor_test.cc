@@ -20,6 +20,7 @@
 #include "support/scratch_directory.h"
 #include "support/test_files.h"
 #include "ui/group.h"
+#include "ui/object_stream.h"
 #include "ui/scroll_bar.h"
 #include "ui/view_streams.h"
 
@@ -269,6 +270,12 @@ TEST_F(FileEditorTest, NamesAreTakenUpToTheSystemsLimit) {
     EXPECT_EQ(dialog.requests, c.requests);
     if (c.opens) {
       EXPECT_EQ(editor.fileName, c.path);
+      // Its record holds the name with a length byte: the writer refuses
+      // the window rather than storing another file's name.
+      ui::MemoryOutputStream bytes;
+      ui::ObjectWriter writer(bytes);
+      writer.writeObject(&editor);
+      EXPECT_FALSE(writer.ok());
     }
   }
   // Save As to a name over the limit is refused as too long; nothing is written.
