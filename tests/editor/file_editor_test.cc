@@ -278,6 +278,11 @@ TEST_F(FileEditorTest, NamesAreTakenUpToTheSystemsLimit) {
       EXPECT_FALSE(writer.ok());
     }
   }
+  FileEditor shortName(kBounds, nullptr, nullptr, nullptr, dir.file("short.tex"));
+  ui::MemoryOutputStream bytes;
+  ui::ObjectWriter writer(bytes);
+  writer.writeObject(&shortName);
+  EXPECT_TRUE(writer.ok()) << "a name that fits is written";
   // Save As to a name over the limit is refused as too long; nothing is written.
   FileEditor editor(kBounds, nullptr, nullptr, nullptr, "");
   editor.insertText("x", false);
