@@ -9,9 +9,11 @@
 #include "config/message_texts.h"
 #include "config/settings.h"
 #include "config/text_numbers.h"
+#include "files/file_names.h"
 #include "launch/placeholders.h"
 #include "launch/run_entry.h"
 #include "platform/file_info.h"
+#include "platform/current_directory.h"
 #include "platform/paths.h"
 #include "setup/dialog_controls.h"
 #include "setup/linked_controls.h"
@@ -103,7 +105,8 @@ void ViewLogDialog(const config::Settings& s) {
 
   // The prepared names are expanded already; a name the user typed is not.
   std::string chosen = line->showsOwnText() ? launch::ExpandPlaceholders(line->text(), context) : line->text();
-  std::string name = platform::FullPath(chosen);
+  std::string name = files::ResolveTypedName(chosen, platform::CurrentDirectory());
+  if (!config::NameFitsOrSay(name)) return;
   if (!platform::FileExists(name)) {
     config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
     return;
