@@ -63,6 +63,15 @@ class ConfigParser {
   void readEnvironmentBlock(std::string_view value);
   bool readMacro(std::string_view value);
   bool fail(int errorText);
+  // Whether value fits a name; a longer one marks the line as too long.
+  bool fitsName(std::string_view value) {
+    if (value.size() > platform::kMaxPathLength) tooLong_ = true;
+    return !tooLong_;
+  }
+  // Puts value into a name field unless it is too long for it.
+  void takeName(Path& field, std::string_view value) {
+    if (fitsName(value)) field = value;
+  }
   void refresh() {
     if (hooks_.refreshDisplay) hooks_.refreshDisplay();
   }
@@ -81,6 +90,7 @@ class ConfigParser {
   const SectionKeys* section_ = nullptr;  // none before the first header
   ProgramEntry* openProgram_ = nullptr;
   FormatEntry* openFormat_ = nullptr;
+  bool tooLong_ = false;  // a value of the current line is too long
 };
 
 ConfigReadResult ConfigParser::run() {
@@ -104,6 +114,7 @@ ConfigReadResult ConfigParser::run() {
 }
 
 bool ConfigParser::handleLine() {
+  if (line_.size() > kMaxConfigLineLength) return fail(kErrorValueTooLong);
   if (line_.empty() || line_.front() == ';' || line_.front() == '\x1A') return true;
   if (line_.front() == ' ') {
     if (openProgram_ == nullptr && openFormat_ == nullptr) return fail(kErrorKeyNotAllowed);
@@ -125,15 +136,19 @@ bool ConfigParser::handleLine() {
     return fail(kErrorKeyNotAllowed);
 
   std::string_view value = std::string_view(line_).substr(KeywordText(keyword).size());
-  return handleValue(ConfigKeyRow(keyword), value);
+  tooLong_ = false;
+  if (!handleValue(ConfigKeyRow(keyword), value)) return false;
+  return tooLong_ ? fail(kErrorValueTooLong) : true;
 }
 
 bool ConfigParser::handleValue(const ConfigKey& key, std::string_view value) {
   switch (key.kind) {
     case ValueKind::kString:
+      if (!fitsName(SkipSpaces(value))) return true;
       key.text.set(s_, SkipSpaces(value));
       break;
     case ValueKind::kTextfile: {
+      if (!fitsName(SkipSpaces(value))) return true;
       key.text.set(s_, SkipSpaces(value));
       // An empty name keeps the texts in use: the writer stores the
       // language group even when no message file was ever named.
@@ -198,6 +213,7 @@ bool ConfigParser::handleNumber(const ConfigKey& key, std::string_view value) {
 bool ConfigParser::handleSubKey(const ConfigKey& key, std::string_view value) {
   if (openProgram_ != nullptr) {
     if (key.programText.set) {
+      if (!fitsName(SkipSpaces(value))) return true;
       key.programText.set(*openProgram_, SkipSpaces(value));
       return true;
     }
@@ -225,6 +241,7 @@ bool ConfigParser::handleSubKey(const ConfigKey& key, std::string_view value) {
         // writer adds it), so that they do not read as the current marker.
         value.remove_suffix(1);
       }
+      if (!fitsName(value)) return true;
       key.formatText.set(*openFormat_, value);
       return true;
     }
@@ -245,16 +262,17 @@ void ConfigParser::readProgramEntry(int keyword, std::string_view value) {
       // Leading blanks are skipped in each field, as in the block form.
       entry->Environment = SkipSpaces(TakeUntil(rest, ','));
       if (version_ == FileVersion::k25) {
-        entry->Logfile = SkipSpaces(TakeUntil(rest, '>'));
+        takeName(entry->Logfile, SkipSpaces(TakeUntil(rest, '>')));
       } else {
-        entry->Logfile = SkipSpaces(TakeUntil(rest, ','));
-        entry->WorkDir = SkipSpaces(TakeUntil(rest, '>'));
+        takeName(entry->Logfile, SkipSpaces(TakeUntil(rest, ',')));
+        takeName(entry->WorkDir, SkipSpaces(TakeUntil(rest, '>')));
       }
     }
     rest = SkipSpaces(rest);
-    entry->Program = TakeUntil(rest, ' ');
-    entry->CmdLine = SkipSpaces(rest);
+    takeName(entry->Program, TakeUntil(rest, ' '));
+    takeName(entry->CmdLine, SkipSpaces(rest));
   }
+  if (tooLong_) return;
   entry->Kind = KindOfKey(keyword);
   s_.ChangedPrograms |= entry->Kind;
 
@@ -278,7 +296,8 @@ void ConfigParser::readFormatEntry(std::string_view value) {
   bool blockForm = rest.empty();
   bool current = false;
   if (!blockForm) {
-    entry->Filename = TakeUntil(rest, ' ');
+    takeName(entry->Filename, TakeUntil(rest, ' '));
+    if (tooLong_) return;
     current = rest.find('<') != std::string_view::npos;
     entry->Options = TakeUntil(rest, '<');
   }
@@ -308,7 +327,7 @@ void ConfigParser::readEnvironmentBlock(std::string_view value) {
 
 bool ConfigParser::readMacro(std::string_view value) {
   if (value.size() < 2 || value[0] < '0' || value[0] > '9' || value[1] != '=') return false;
-  s_.EditorMacros[value[0] - '0'] = SkipSpaces(value.substr(2));
+  takeName(s_.EditorMacros[value[0] - '0'], SkipSpaces(value.substr(2)));
   return true;
 }
 
@@ -328,12 +347,13 @@ const ConfigHooks& InstalledConfigHooks() { return HooksStore(); }
 
 ConfigReadResult ReadConfigStream(platform::ReadStream& in, const ConfigHooks& hooks,
                                   Settings& target) {
-  auto lines = [&in](std::string& line) { return platform::ReadStreamLine(in, line); };
+  // One character more than a line may have shows a line that is too long.
+  auto lines = [&in](std::string& line) { return platform::ReadStreamLine(in, line, kMaxConfigLineLength + 1); };
   return ConfigParser(lines, hooks, target).run();
 }
 
 ConfigReadResult ReadConfigStream(std::istream& in, const ConfigHooks& hooks, Settings& target) {
-  StreamLineReader reader(in);
+  StreamLineReader reader(in, kMaxConfigLineLength + 1);
   auto lines = [&reader](std::string& line) { return reader.readLine(line); };
   return ConfigParser(lines, hooks, target).run();
 }

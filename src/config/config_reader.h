@@ -34,8 +34,14 @@ enum ConfigError : int {
   kErrorKeyNotAllowed = kTextKeyNotAllowed,
   kErrorBadMacro = kTextBadMacro,
   kErrorBadNumber = kTextBadNumber,
+  kErrorValueTooLong = kTextValueTooLong,  // a name longer than any the system takes
   kErrorLineMessage = kTextLineError,  // the frame every reading error is shown in
 };
+
+// The longest configuration line read: a program entry on one line with
+// each of its names as long as a name may be, its keyword and short fields.
+// A longer line cannot be a valid one and is an error, not cut.
+inline constexpr std::size_t kMaxConfigLineLength = 5 * (platform::kMaxPathLength + 1) + 64;
 
 // How a reading ended.
 struct ConfigReadResult {

@@ -15,7 +15,7 @@ bool StreamLineReader::readLine(std::string& line) {
     }
     anyByte = true;
     if (c == '\n') break;
-    if (c != '\r' && line.size() < platform::kMaxLineLength) line.push_back(static_cast<char>(c));
+    if (c != '\r' && line.size() < maxLength_) line.push_back(static_cast<char>(c));
   }
   return anyByte;
 }

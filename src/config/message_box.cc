@@ -1,5 +1,7 @@
 #include "config/message_box.h"
 
+#include "config/text_numbers.h"
+#include "platform/paths.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
@@ -64,6 +66,16 @@ std::uint16_t ShowMessageBox(int textNumber, const std::vector<MessageArg>& args
     r.move((s.x - 40) / 2, (s.y - 9) / 2);
   }
   return ShowMessageBoxIn(r, textNumber, args, flags);
+}
+
+std::uint16_t ShowNameTooLong(std::string_view name) {
+  return ShowMessageBox(kTextNameTooLong, {static_cast<long>(platform::kMaxPathLength), std::string(name)}, kErrorBox);
+}
+
+bool NameFitsOrSay(std::string_view name) {
+  if (name.size() <= platform::kMaxPathLength) return true;
+  ShowNameTooLong(name);
+  return false;
 }
 
 }  // namespace config

@@ -3,6 +3,8 @@
 // up to four buttons chosen by flag bits.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/message_texts.h"
@@ -33,5 +35,11 @@ std::uint16_t ShowMessageBoxIn(const ui::Rect& bounds, int textNumber, const std
                                std::uint16_t flags);
 // The same for a text that is already formatted.
 std::uint16_t ShowMessageTextIn(const ui::Rect& bounds, const std::string& text, std::uint16_t flags);
+
+// Tells the user that name is longer than any file or directory name may
+// be (an error box with the limit and the name).
+std::uint16_t ShowNameTooLong(std::string_view name);
+// True when name fits the limit; otherwise says so and gives false.
+bool NameFitsOrSay(std::string_view name);
 
 }  // namespace config

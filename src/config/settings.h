@@ -15,11 +15,16 @@
 
 #include "config/command_numbers.h"
 #include "platform/bounded_string.h"
+#include "platform/paths.h"
 
 namespace config {
 
 using platform::BoundedString;
-using Path = BoundedString<79>;
+// A file or directory name, a directory list or a command line: anything
+// the system takes as a path fits, placeholders unexpanded.
+using Path = BoundedString<platform::kMaxPathLength>;
+// The length of a dialog's input line for a Path (it scrolls).
+inline constexpr int kPathLineLength = static_cast<int>(Path::kCapacity);
 
 // One configured program: a fixed program slot, a printer or a tool.
 struct ProgramEntry {
@@ -284,7 +289,7 @@ struct Settings {
   Path IndexStyleDirs;
   Path TempDir;
   Path OS2Pipe;  // the key "OS/2-Pipe="
-  BoundedString<31> MFjobFile = "%PBp.mfj";
+  Path MFjobFile = "%PBp.mfj";
 
   // Format-directory group.
   std::uint16_t UseBigTeX = 0;

@@ -30,6 +30,9 @@ constexpr int kTextNoTools = 27;
 // "Cannot open the file %s": a file, a desktop file, a program or a help
 // file that is not there or cannot be read.
 constexpr int kTextCannotOpen = 30;
+// A file or directory name longer than the system takes (the limit, the
+// name): refused rather than cut.
+constexpr int kTextNameTooLong = 102;
 // "Cannot show the file %s": a file the viewer cannot load.
 constexpr int kTextCannotShow = 31;
 // Message stepping found no message in the direction asked for.
@@ -60,6 +63,7 @@ constexpr int kTextUnknownKeyword = 42;
 constexpr int kTextKeyNotAllowed = 43;
 constexpr int kTextBadMacro = 45;
 constexpr int kTextBadNumber = 46;
+constexpr int kTextValueTooLong = 103;
 constexpr int kTextLineError = 47;
 
 // What the shell answers the editor: a text too large, a file that cannot

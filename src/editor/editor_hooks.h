@@ -28,6 +28,7 @@ enum EditorRequest : int {
   kRequestBlockFileName = 13,  // BlockFileRecord: ask for a block file's name
   kRequestBadPattern = 14,     // nullptr: the search text is not a valid regular expression
   kRequestChangedOnDisk = 15,  // FileRequest: another program changed the file; overwrite it? (yes, cancel)
+  kRequestNameTooLong = 16,    // FileRequest: the name is longer than a file name may be
 };
 
 // The answer "all" of the replace prompt; besides it the editor tells only

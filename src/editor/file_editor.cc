@@ -50,6 +50,9 @@ void MakeBackup(const std::string& fileName) {
   (void)platform::SafeWriteFile(backup, old, info->permissions);
 }
 
+// The longest name the editor's stream record holds.
+constexpr std::size_t kStoredFileNameLength = 255;
+
 std::uint16_t ReportFile(int request, const std::string& fileName, std::string reason) {
   FileRequest info{fileName, std::move(reason)};
   return EditorDialog(request, &info);
@@ -110,8 +113,8 @@ bool FileEditor::loadFile() {
     setTextLength(0);
     return false;
   };
-  if (fileName.size() > kMaxFileNameLength || !platform::IsUsablePath(fileName))
-    return fail(kRequestReadError, "the file name is too long");
+  if (fileName.size() > kMaxFileNameLength) return fail(kRequestNameTooLong, {});
+  if (!platform::IsUsablePath(fileName)) return fail(kRequestReadError, {});
   if (platform::DirectoryExists(fileName)) return fail(kRequestReadError, "it is a directory");
 
   // Taken before reading: a change made meanwhile is then seen at saving.
@@ -199,9 +202,12 @@ bool FileEditor::saveAs() {
   FileRequest request{fileName, {}};
   if (EditorDialog(kRequestSaveAsName, &request) == ui::cmCancel || request.fileName.empty()) return false;
   std::string chosen = platform::FullPath(request.fileName);
-  if (chosen.size() > kMaxFileNameLength || !platform::IsUsablePath(chosen)) {
-    // A name the desktop file could not keep would come back as another file.
-    ReportFile(kRequestCreateError, chosen, "the file name is too long");
+  if (chosen.size() > kMaxFileNameLength) {
+    ReportFile(kRequestNameTooLong, chosen, {});
+    return false;
+  }
+  if (!platform::IsUsablePath(chosen)) {
+    ReportFile(kRequestCreateError, chosen, {});
     return false;
   }
   fileName = chosen;
@@ -291,6 +297,12 @@ std::uint16_t FileEditor::streamTypeId() const { return kStreamFileEditor; }
 
 void FileEditor::write(ui::ObjectWriter& out) const {
   EditorView::write(out);
+  // The record keeps the name with a length byte: a longer name would come
+  // back cut, naming another file, so such a window is not written at all.
+  if (fileName.size() > kStoredFileNameLength) {
+    out.fail(ui::StreamStatus::kBadData);
+    return;
+  }
   out.writeString(fileName);
   for (TextPos p : {selectionStart, selectionEnd, cursorPos()})
     out.writeU16(static_cast<std::uint16_t>(std::clamp<TextPos>(p, 0, 0xFFFF)));

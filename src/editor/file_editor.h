@@ -11,11 +11,12 @@
 
 #include "editor/editor_view.h"
 #include "platform/file_identity.h"
+#include "platform/paths.h"
 
 namespace editor {
 
-// The longest file name the editor keeps (it is stored with a length byte).
-inline constexpr std::size_t kMaxFileNameLength = 255;
+// The longest file name the editor keeps: any the system takes.
+inline constexpr std::size_t kMaxFileNameLength = platform::kMaxPathLength;
 
 // Buffers grow in steps of this many bytes, up to kMaxTextSize.
 inline constexpr TextPos kCapacityStep = 4096;

@@ -329,6 +329,15 @@ void FileViewerWindow::readSubviewRefs(ui::ObjectReader& in) {
   in.readPeerRef(&viewer);
 }
 
+void FileViewerWindow::write(ui::ObjectWriter& out) const {
+  constexpr std::size_t kStoredTitleLength = 255;
+  if (title.size() > kStoredTitleLength) {
+    out.fail(ui::StreamStatus::kBadData);
+    return;
+  }
+  DesktopWindow::write(out);
+}
+
 bool FileViewerWindow::read(ui::ObjectReader& in) {
   viewer = nullptr;
   if (!DesktopWindow::read(in) || viewer == nullptr) return false;

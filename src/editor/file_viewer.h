@@ -110,8 +110,11 @@ class FileViewerWindow : public DesktopWindow {
 
   // The window's record, whose subview references end with the viewer's.
   // Loading reads the file named by the title again; a window whose file
-  // cannot be read is not valid and is dropped.
+  // cannot be read is not valid and is dropped. The title is stored with a
+  // length byte: a window whose file name is longer fails the writer
+  // rather than coming back as another file.
   std::uint16_t streamTypeId() const override { return kStreamFileViewerWindow; }
+  void write(ui::ObjectWriter& out) const override;
   bool read(ui::ObjectReader& in) override;
 
  protected:

@@ -75,7 +75,8 @@ bool ChangeDirDialog::valid(std::uint16_t command) {
   const std::string treePath = TreePath(*tree);
   const std::string typed = dirLine->name();
   if (typed != treePath) {
-    buildTree(ResolveTypedName(typed, treePath));
+    const std::string resolved = ResolveTypedName(typed, treePath);
+    if (config::NameFitsOrSay(resolved)) buildTree(resolved);
     return false;
   }
   return ui::Dialog::valid(command);

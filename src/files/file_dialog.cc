@@ -235,6 +235,8 @@ void FileDialog::handleEvent(ui::Event& event) {
 bool FileDialog::valid(std::uint16_t command) {
   if (command == config::cmOpenFile || command == config::cmReplaceFile) {
     const std::string name = ResolveTypedName(nameLine->name(), TreePath(*tree));
+    // Cut to the line's length, the name would be another one.
+    if (!config::NameFitsOrSay(name)) return false;
     nameLine->setName(name);
     if (!IsValidFileName(name)) {
       navigateTo(name);

@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paths.h"
 #include "ui/input_line.h"
 
 namespace files {
 
-// The longest name the dialogs' lines hold.
-constexpr int kNameLineLength = ui::InputLine::kMaxStoredLength;
+// The longest name the dialogs' lines hold: any name the system takes.
+constexpr int kNameLineLength = static_cast<int>(platform::kMaxPathLength);
 
 class FileNameLine : public ui::InputLine {
  public:

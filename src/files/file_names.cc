@@ -5,6 +5,7 @@
 #include "platform/current_directory.h"
 #include "platform/file_info.h"
 #include "platform/paths.h"
+#include "platform/user_directories.h"
 
 namespace files {
 
@@ -28,7 +29,8 @@ bool IsValidFileName(std::string_view name) {
   if (!IsDirectory(parts.directory.empty() ? std::string_view(".") : std::string_view(parts.directory)))
     return false;
   if (parts.name.empty() && parts.extension.empty()) return false;
-  if (HasWildcard(parts.name) || HasWildcard(parts.extension)) return false;
+  // A file that exists under a name with "*" or "?" is that file, not a mask.
+  if (HasWildcard(parts.name) || HasWildcard(parts.extension)) return !FileMissing(name);
   return !platform::DirectoryExists(name);
 }
 
@@ -39,6 +41,13 @@ bool FileMissing(std::string_view name) {
 }
 
 std::string ResolveTypedName(std::string_view typed, std::string_view directory) {
+  if (typed == "~" || typed.starts_with("~/")) {
+    typed.remove_prefix(1);
+    while (!typed.empty() && typed.front() == '/') typed.remove_prefix(1);
+    std::string home = platform::FullPath(platform::UserHomeDirectory());
+    if (home.empty() || home.back() != '/') home += '/';
+    return typed.empty() ? home : platform::FullPath(typed, home);
+  }
   if (!typed.empty() && typed.front() == '/') return platform::FullPath(typed);
   return platform::FullPath(platform::JoinPath(directory, typed));
 }

@@ -12,8 +12,9 @@ namespace files {
 bool IsDirectory(std::string_view path);
 
 // True when name can be taken as the name of a file: its directory exists,
-// its own part holds no wildcard ("*", "?": then it is a mask), it is not
-// empty, and it is not itself an existing directory. Any other character
+// its own part holds no wildcard ("*", "?": then it is a mask) unless a file
+// of that very name exists, it is not empty, and it is not itself an
+// existing directory. Any other character
 // is allowed, since names on disk may hold blanks, commas or semicolons.
 bool IsValidFileName(std::string_view name);
 
@@ -22,7 +23,8 @@ bool IsValidFileName(std::string_view name);
 // created.
 bool FileMissing(std::string_view name);
 
-// What a name typed in a dialog means: a name that does not begin with "/"
+// What a name typed in a dialog means: "~" and a name beginning with "~/"
+// lie in the user's home directory, another that does not begin with "/"
 // lies in directory (the dialog's tree path); "." and ".." are resolved.
 std::string ResolveTypedName(std::string_view typed, std::string_view directory);
 

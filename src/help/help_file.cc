@@ -66,7 +66,14 @@ std::unique_ptr<HelpTopic> HelpFile::invalidTopic() const {
                                      std::vector<CrossRef>{});
 }
 
-void HelpFile::write(ui::ObjectWriter& out) const { out.writeString(fileName_); }
+void HelpFile::write(ui::ObjectWriter& out) const {
+  // Cut, the name would be another file's: such a window is not written.
+  if (fileName_.size() > kMaxStoredHelpFileName) {
+    out.fail(ui::StreamStatus::kBadData);
+    return;
+  }
+  out.writeString(fileName_);
+}
 
 bool HelpFile::read(ui::ObjectReader& in) {
   std::string name = in.readString();

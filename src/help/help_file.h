@@ -38,8 +38,8 @@ class HelpFile : public ui::Streamable {
   // One unwrapped paragraph saying that there is no help for the topic.
   std::unique_ptr<HelpTopic> invalidTopic() const;
 
-  // The file name as a length byte and its characters (names are kept to
-  // kMaxHelpFileName characters by whoever opens the file).
+  // The file name as a length byte and its characters; a name longer than
+  // kMaxStoredHelpFileName fails the writer rather than being cut.
   std::uint16_t streamTypeId() const override { return kStreamHelpFile; }
   void write(ui::ObjectWriter& out) const override;
   bool read(ui::ObjectReader& in) override;

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/paths.h"
+
 namespace help {
 
 inline constexpr std::array<std::uint8_t, 4> kHelpSignature{0x46, 0x42, 0x48, 0x46};  // "FBHF"
@@ -29,8 +31,11 @@ enum HelpStreamType : std::uint16_t {
   kStreamHelpWindow = 10004,
 };
 
-// The longest help file name kept.
-inline constexpr std::size_t kMaxHelpFileName = 79;
+// The longest help file name kept: any the system takes.
+inline constexpr std::size_t kMaxHelpFileName = platform::kMaxPathLength;
+// The longest help file name the help window's stream record holds (a
+// length byte).
+inline constexpr std::size_t kMaxStoredHelpFileName = 255;
 // The most characters of a paragraph one display line takes.
 inline constexpr std::size_t kMaxLineLength = 255;
 // Line ends inside a paragraph.

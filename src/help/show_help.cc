@@ -53,8 +53,11 @@ std::string HelpFileName() {
 
 HelpWindow* CreateHelpWindow(std::uint16_t topic, int number) {
   const std::string name = HelpFileName();
-  // A name cut to fit would be another file's.
-  if (name.size() > kMaxHelpFileName || !platform::FileExists(name)) {
+  if (name.size() > kMaxHelpFileName) {
+    config::ShowNameTooLong(name);
+    return nullptr;
+  }
+  if (!platform::FileExists(name)) {
     config::ShowMessageBox(kTextCannotOpen, {name}, config::kErrorBox);
     return nullptr;
   }

@@ -18,7 +18,7 @@ using ui::Rect;
 using config::kTextDirectoriesTitle;
 using config::kTextDirectory;
 using config::hcDirectories;
-constexpr int kPathLength = 79;
+constexpr int kPathLength = config::kPathLineLength;
 
 // The settings in the order the dialog lists them, with their names and
 // the check of their values: TeX's search lists, and the one temporary

@@ -26,7 +26,7 @@ using config::kHelpExtensions;
 using config::kHelpFormatDirs;
 using config::kHelpBigFormatDirs;
 constexpr int kExtensionsLength = 159;
-constexpr int kPathLength = 79;
+constexpr int kPathLength = config::kPathLineLength;
 
 // The slot buttons: slot, title, help context; one every two rows.
 struct SlotRow {

@@ -36,7 +36,7 @@ using config::kHelpOptions;
 using config::kHelpInput;
 using config::kHelpFormatMasks;
 constexpr int kShortLength = 31;
-constexpr int kPathLength = 79;
+constexpr int kPathLength = config::kPathLineLength;
 constexpr int kScanLinesLength = 5;
 
 constexpr ListEditLayout kFormatsLayout{kTextFormats, kAllListButtons, 33, kTextFormatList, hcFormats, 1};

@@ -20,7 +20,7 @@ using config::kTextLanguage;
 using config::kTextMessageFile;
 using config::kTextHelpFile;
 using config::hcLanguage;
-constexpr int kPathLength = 79;
+constexpr int kPathLength = config::kPathLineLength;
 
 void RunLanguageDialog(config::Settings& s) {
   DataDialog d(ui::Point{49, 11}, config::GetText(kTextLanguage));

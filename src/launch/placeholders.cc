@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/environment.h"
 
@@ -198,24 +200,23 @@ constexpr std::string_view kTeXDriveTemplate = "%Ddt";
 // Environment names are compared by their first 31 characters in capitals.
 constexpr std::size_t kEnvironmentNameLength = 31;
 
-// An expansion text of at most 255 characters that knows, per character,
-// whether it is an inserted value.
+// An expansion text of at most kMaxExpansionLength characters that knows,
+// per character, whether it is an inserted value.
 class OriginText {
  public:
-  int size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  bool full() const { return size_ == static_cast<int>(kMaxExpansionLength); }
+  int size() const { return static_cast<int>(chars_.size()); }
+  bool empty() const { return chars_.empty(); }
+  bool full() const { return chars_.size() == kMaxExpansionLength; }
   char at(int i) const { return chars_[i]; }
   bool isValue(int i) const { return origin_[i] == Origin::kInserted; }
   Origin origin(int i) const { return origin_[i]; }
-  std::string_view view() const { return std::string_view(chars_.data(), size_); }
+  std::string_view view() const { return chars_; }
 
   // Returns false when the text is full and c was dropped.
   bool add(char c, Origin origin) {
     if (full()) return false;
-    chars_[size_] = c;
-    origin_[size_] = origin;
-    ++size_;
+    chars_.push_back(c);
+    origin_.push_back(origin);
     return true;
   }
   // Adds characters [from, to) of other with their origins.
@@ -225,13 +226,16 @@ class OriginText {
     return true;
   }
   void cutTo(int size) {
-    if (size < size_) size_ = size < 0 ? 0 : size;
+    if (size < this->size()) {
+      std::size_t kept = size < 0 ? 0 : static_cast<std::size_t>(size);
+      chars_.resize(kept);
+      origin_.resize(kept);
+    }
   }
 
  private:
-  std::array<char, kMaxExpansionLength> chars_{};
-  std::array<Origin, kMaxExpansionLength> origin_{};
-  int size_ = 0;
+  std::string chars_;
+  std::vector<Origin> origin_;
 };
 
 // A text being read, one of the sources of the expansion.

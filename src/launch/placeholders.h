@@ -15,11 +15,15 @@
 #include "config/settings.h"
 #include "platform/bounded_string.h"
 #include "platform/command_words.h"
+#include "platform/paths.h"
 
 namespace launch {
 
-// Longest text an expansion produces; further characters are dropped.
-constexpr std::size_t kMaxExpansionLength = 255;
+// Longest text an expansion produces: room for a command line naming a few
+// files of the longest name the system takes. Further characters are
+// dropped and the expansion says so (truncated), so a run is refused
+// rather than started with a cut name.
+constexpr std::size_t kMaxExpansionLength = 4 * (platform::kMaxPathLength + 1) - 1;
 // Most values that may be expanded inside one another; a value nested
 // deeper (a setting that refers to itself) counts as empty.
 constexpr int kMaxPlaceholderNesting = 16;

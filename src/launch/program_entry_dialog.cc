@@ -5,6 +5,7 @@
 
 #include "config/help_contexts.h"
 #include "config/message_texts.h"
+#include "config/settings.h"
 #include "launch/data_dialog.h"
 #include "launch/entry_checks.h"
 #include "launch/environments_dialog.h"
@@ -45,7 +46,7 @@ using config::kHelpEnvironment;
 using config::kHelpFlags;
 
 constexpr int kNameLength = 19;
-constexpr int kPathLength = 79;
+constexpr int kPathLength = config::kPathLineLength;
 constexpr int kEnvironmentNameLength = 15;
 
 // The program picker's file dialog.

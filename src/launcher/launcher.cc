@@ -130,9 +130,9 @@ Start StartLauncher(const std::vector<std::string>& arguments) {
     return Start::endWith(kUsageExitCode);
   }
   std::string homeDir = platform::HomeDir();
-  if (homeDir.size() > kHomeDir.kCapacity) {
-    Complain("the configuration directory " + homeDir + " is longer than " +
-             std::to_string(kHomeDir.kCapacity) + " characters; set QUILLBOX_HOME to a shorter one");
+  if (homeDir.size() > kWholeHomeDir.kCapacity) {
+    Complain("the configuration directory " + homeDir + " is too long: it may have at most " +
+             std::to_string(kWholeHomeDir.kCapacity) + " characters; set QUILLBOX_HOME to a shorter one");
     return Start::endWith(kUsageExitCode);
   }
   LauncherSetup setup;
@@ -157,7 +157,9 @@ Start StartLauncher(const std::vector<std::string>& arguments) {
   LauncherMemory memory(block.bytes());
   memory.initialize();
   memory.set(kUserTail, *tail);
+  memory.set(kWholeUserTail, *tail);
   memory.set(kHomeDir, homeDir);
+  memory.set(kWholeHomeDir, homeDir);
   platform::TerminalModes terminal;
   return Start::endWith(RunLauncher(setup, block, terminal));
 }

@@ -9,7 +9,8 @@
 // launcher's own command tail, the saved directory, LauncherProgram,
 // LauncherTail and the LauncherBlock). Those are short, length-prefixed
 // texts; what they cannot hold (long paths, the separate argument words, the
-// environment) has fields of its own from 0x0300 on.
+// environment) has fields of its own from 0x0300 on. Each short text that
+// may be cut has a whole copy in one of those, and the shell reads that.
 //
 // Header only: the launcher, the program runner and the shell all include it.
 
@@ -23,7 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "launcher/user_tail.h"
 #include "platform/bounded_string.h"
+#include "platform/paths.h"
 
 namespace launcher {
 
@@ -63,15 +66,16 @@ struct WordField {
 };
 
 // Size of the whole shared block.
-inline constexpr std::size_t kLauncherMemorySize = 0x10000;
+inline constexpr std::size_t kLauncherMemorySize = 0x20000;
 
 // Marks a block made by this launcher with this layout, so that a shell of
 // another build refuses a block it would misread.
-inline constexpr std::string_view kLayoutMark = "QUILLBOX-LAUNCHER-1";
+inline constexpr std::string_view kLayoutMark = "QUILLBOX-LAUNCHER-2";
 inline constexpr std::size_t kLayoutMarkOffset = 0x0000;
 
-// The user's start-up parameters, written by the launcher and copied by the
-// shell at a first start.
+// The user's start-up parameters, written by the launcher (cut to 127
+// characters; kWholeUserTail holds them whole, and the shell copies that at
+// a first start).
 inline constexpr ShortTextField<127> kUserTail{0x0080};
 // The directory to make current again after a restart (cut to 125
 // characters; kRestoreDirectory holds it whole). It overlaps kUserTail,
@@ -85,7 +89,8 @@ inline constexpr ShortTextField<127> kLauncherTail{0x0153};
 
 // The LauncherBlock.
 inline constexpr std::size_t kLauncherBlockOffset = 0x01D3;
-// Directory of the main configuration file, ending with '/'.
+// Directory of the main configuration file, ending with '/' (cut to 79
+// characters; kWholeHomeDir holds it whole).
 inline constexpr ShortTextField<79> kHomeDir{kLauncherBlockOffset + 0x00};
 // TempDir expanded, made a full path and ending with '/' (cut to 79
 // characters; kWholeTempDirPath holds it whole).
@@ -104,15 +109,20 @@ inline constexpr WordField kMouseLine{kLauncherBlockOffset + 0xA6};
 inline constexpr ShortTextField<255> kLaunchError{0x0300};
 // The shell's current directory when the run was prepared, whole.
 inline constexpr LongTextField<4096> kRestoreDirectory{0x0400};
-// The directory of the desktop file, whole.
-inline constexpr LongTextField<1000> kWholeTempDirPath{0x1410};
 // Where the program runs; empty: the launcher's current directory.
 inline constexpr LongTextField<4096> kRunDirectory{0x1800};
-// The program's argument words, the program itself first; empty: no run.
-inline constexpr TextListField<8192> kProgramWords{0x3000};
 // The run's environment as NAME=value strings, used when kEnvSegment is
 // not 0.
 inline constexpr TextListField<32768> kRunEnvironment{0x6000};
+// The user's start-up parameters, whole.
+inline constexpr LongTextField<kMaxUserTailLength> kWholeUserTail{0xE100};
+// The directory of the main configuration file, whole.
+inline constexpr LongTextField<platform::kMaxPathLength + 1> kWholeHomeDir{0x12200};
+// The directory of the desktop file, whole (with its final '/').
+inline constexpr LongTextField<platform::kMaxPathLength + 1> kWholeTempDirPath{0x13300};
+// The program's argument words, the program itself first; empty: no run.
+// Room for a program and a command line of the longest expansion.
+inline constexpr TextListField<32768> kProgramWords{0x14400};
 
 // The paragraph number kEnvSegment holds while kRunEnvironment is in use.
 inline constexpr std::uint16_t kRunEnvironmentSegment =
@@ -120,11 +130,13 @@ inline constexpr std::uint16_t kRunEnvironmentSegment =
 
 static_assert(kMouseLine.offset + kMouseLine.kBytes <= kLaunchError.offset);
 static_assert(kLaunchError.offset + kLaunchError.kBytes <= kRestoreDirectory.offset);
-static_assert(kRestoreDirectory.offset + kRestoreDirectory.kBytes <= kWholeTempDirPath.offset);
-static_assert(kWholeTempDirPath.offset + kWholeTempDirPath.kBytes <= kRunDirectory.offset);
-static_assert(kRunDirectory.offset + kRunDirectory.kBytes <= kProgramWords.offset);
-static_assert(kProgramWords.offset + kProgramWords.kBytes <= kRunEnvironment.offset);
-static_assert(kRunEnvironment.offset + kRunEnvironment.kBytes <= kLauncherMemorySize);
+static_assert(kRestoreDirectory.offset + kRestoreDirectory.kBytes <= kRunDirectory.offset);
+static_assert(kRunDirectory.offset + kRunDirectory.kBytes <= kRunEnvironment.offset);
+static_assert(kRunEnvironment.offset + kRunEnvironment.kBytes <= kWholeUserTail.offset);
+static_assert(kWholeUserTail.offset + kWholeUserTail.kBytes <= kWholeHomeDir.offset);
+static_assert(kWholeHomeDir.offset + kWholeHomeDir.kBytes <= kWholeTempDirPath.offset);
+static_assert(kWholeTempDirPath.offset + kWholeTempDirPath.kBytes <= kProgramWords.offset);
+static_assert(kProgramWords.offset + kProgramWords.kBytes <= kLauncherMemorySize);
 
 // A view of the shared block that reads and writes its fields. It does not
 // own the memory. Writers cut or refuse what does not fit; readers clamp

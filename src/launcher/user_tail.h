@@ -11,8 +11,9 @@
 
 namespace launcher {
 
-// The longest tail the shell reads.
-inline constexpr std::size_t kMaxUserTailLength = 127;
+// The longest tail the shell reads: room for a few names of the longest
+// length the system takes, quoted.
+inline constexpr std::size_t kMaxUserTailLength = 16384;
 
 // The word written so that the command-word splitter reads it back as this
 // one word: as it stands when it holds no blank and no quote, otherwise in

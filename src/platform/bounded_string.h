@@ -1,7 +1,9 @@
 #pragma once
-// A string of at most N characters, stored with a length byte like the
-// records of the desktop file and the launcher block: whatever is assigned
-// is cut at the boundary, so a stored field can never exceed its width.
+// A string of at most N characters. Up to 255 it has a stored form with a
+// length byte like the records of the desktop file and the launcher block;
+// wider ones (names up to the system's path limit) are held only in memory.
+// Whatever is assigned is cut at the boundary, and assign() says when that
+// happened, so a caller that must not lose characters can refuse instead.
 
 #include <algorithm>
 #include <array>
@@ -15,7 +17,7 @@ namespace platform {
 
 template <std::size_t N>
 class BoundedString {
-  static_assert(N >= 1 && N <= 255, "a length byte holds at most 255");
+  static_assert(N >= 1 && N <= 0xFFFF, "a bounded string holds at most 65535");
 
  public:
   static constexpr std::size_t kCapacity = N;
@@ -40,36 +42,39 @@ class BoundedString {
 
   // Keeps the first N characters of text; returns whether text fitted.
   bool assign(std::string_view text) {
-    length_ = static_cast<std::uint8_t>(std::min(text.size(), N));
-    std::copy_n(text.begin(), length_, chars_.begin());
-    std::fill(chars_.begin() + length_, chars_.end(), '\0');
+    chars_.assign(text.substr(0, N));
     return text.size() <= N;
   }
 
-  std::string_view view() const { return std::string_view(chars_.data(), length_); }
-  std::string str() const { return std::string(view()); }
+  std::string_view view() const { return chars_; }
+  const std::string& str() const { return chars_; }
   operator std::string_view() const { return view(); }
 
-  std::size_t size() const { return length_; }
-  bool empty() const { return length_ == 0; }
-  void clear() { assign({}); }
-  char operator[](std::size_t i) const { return chars_[i]; }
+  std::size_t size() const { return chars_.size(); }
+  bool empty() const { return chars_.empty(); }
+  void clear() { chars_.clear(); }
+  // The character at i, or a zero byte beyond the text.
+  char operator[](std::size_t i) const { return i < chars_.size() ? chars_[i] : '\0'; }
   // Writes one character position inside the current length (the obsolete
   // drive-letter key replaces a character without changing the length).
   void setChar(std::size_t i, char c) {
-    if (i < length_) chars_[i] = c;
+    if (i < chars_.size()) chars_[i] = c;
   }
 
   // The stored form: the length byte followed by the N character
   // positions (unused positions are zero).
-  std::array<std::uint8_t, N + 1> storedForm() const {
+  std::array<std::uint8_t, N + 1> storedForm() const
+    requires(N <= 255)
+  {
     std::array<std::uint8_t, N + 1> bytes{};
-    bytes[0] = length_;
-    std::copy_n(chars_.begin(), N, bytes.begin() + 1);
+    bytes[0] = static_cast<std::uint8_t>(chars_.size());
+    std::copy(chars_.begin(), chars_.end(), bytes.begin() + 1);
     return bytes;
   }
   // Restores from the stored form; a length byte beyond N is cut to N.
-  void loadStoredForm(const std::array<std::uint8_t, N + 1>& bytes) {
+  void loadStoredForm(const std::array<std::uint8_t, N + 1>& bytes)
+    requires(N <= 255)
+  {
     std::size_t length = std::min<std::size_t>(bytes[0], N);
     assign(std::string_view(reinterpret_cast<const char*>(bytes.data() + 1), length));
   }
@@ -86,8 +91,7 @@ class BoundedString {
   }
 
  private:
-  std::uint8_t length_ = 0;
-  std::array<char, N> chars_{};
+  std::string chars_;
 };
 
 }  // namespace platform

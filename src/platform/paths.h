@@ -3,10 +3,16 @@
 // absolute, and joining. The only separator is '/'; a backslash or a colon
 // is an ordinary character of a name.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// The longest file or directory name the system takes (PATH_MAX less the
+// terminating zero). Every name the program holds may be this long; a
+// longer one is refused with a message saying it is too long.
+inline constexpr std::size_t kMaxPathLength = 4095;
 
 // A path cut into its three parts; directory + name + extension gives the
 // path back unchanged.

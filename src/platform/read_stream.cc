@@ -144,14 +144,14 @@ bool ReadStream::seek(std::int64_t offset) {
   return true;
 }
 
-bool ReadStreamLine(ReadStream& stream, std::string& line) {
+bool ReadStreamLine(ReadStream& stream, std::string& line, std::size_t maxLength) {
   line.clear();
   bool anyByte = false;
   char byte = 0;
   while (stream.readByte(byte)) {
     anyByte = true;
     if (byte == '\n') break;
-    if (byte != '\r' && line.size() < kMaxLineLength) line += byte;
+    if (byte != '\r' && line.size() < maxLength) line += byte;
   }
   return anyByte;
 }

@@ -79,13 +79,13 @@ inline constexpr std::size_t kMaxLineLength = 255;
 
 // Reads one text line: bytes up to the next LF, which is consumed and not
 // stored; CR bytes are dropped wherever they stand. A line longer than
-// kMaxLineLength keeps its first kMaxLineLength characters and the rest,
-// up to the LF, is skipped, so the next call starts at the next line.
+// maxLength keeps its first maxLength characters and the rest, up to the
+// LF, is skipped, so the next call starts at the next line.
 // A last line without LF ends at the end of the stream, which leaves the
 // stream in its end-of-stream state; from then on lines are empty.
 // Returns false when not a single byte was left to read (line is empty),
 // so `while (ReadStreamLine(s, line))` visits every line of a file once.
-bool ReadStreamLine(ReadStream& stream, std::string& line);
+bool ReadStreamLine(ReadStream& stream, std::string& line, std::size_t maxLength = kMaxLineLength);
 
 // The whole content of a regular file.
 Outcome ReadWholeFile(std::string_view path, std::string& content);

@@ -9,8 +9,8 @@ namespace shell {
 class BlockLauncherLink : public LauncherLink {
  public:
   explicit BlockLauncherLink(launcher::LauncherMemory memory) : memory_(memory) {}
-  std::string userTail() const override { return memory_.get(launcher::kUserTail); }
-  std::string homeDir() const override { return memory_.get(launcher::kHomeDir); }
+  std::string userTail() const override { return memory_.get(launcher::kWholeUserTail); }
+  std::string homeDir() const override { return memory_.get(launcher::kWholeHomeDir); }
   void setTempDirPath(const std::string& path) override {
     memory_.set(launcher::kTempDirPath, path);
     memory_.set(launcher::kWholeTempDirPath, path);

@@ -22,8 +22,10 @@ constexpr std::size_t kNameField = 79;      // length byte + 79 positions
 constexpr std::size_t kPrintField = 8;
 constexpr std::size_t kPrintFreeText = 39;
 
+// A name longer than the field is left out (written empty) rather than cut:
+// cut, it would name another file after the restart.
 void WriteName(ui::ObjectWriter& out, const config::Path& name) {
-  out.writeFixedString(name.view(), kNameField);
+  out.writeFixedString(name.size() <= kNameField ? name.view() : std::string_view(), kNameField);
 }
 
 bool ReadName(ui::ObjectReader& in, config::Path& name) {

@@ -20,8 +20,6 @@ namespace shell {
 
 namespace {
 
-// The longest name a configuration hint gives one file.
-constexpr std::size_t kMaxHintPart = 31;
 constexpr std::string_view kConfigExtension = ".CFG";
 // Messages of the hint scan have the first title (information).
 constexpr int kHintTitle = 0;
@@ -72,6 +70,9 @@ void SkipBlanks(std::string_view& text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
 }
 
+// The longest hint line read: a marker and a name as long as names may be.
+constexpr std::size_t kMaxHintLineLength = platform::kMaxPathLength + 64;
+
 }  // namespace
 
 unsigned ScanLineCount(std::string_view scanLines) {
@@ -94,7 +95,8 @@ std::optional<std::vector<std::string>> ConfigHintNames(std::string_view line, s
   std::vector<std::string> names;
   std::string_view text = *rest;
   while (!text.empty()) {
-    std::size_t take = std::min(std::min(text.find(','), text.size()), kMaxHintPart);
+    // A name is taken whole, however long: cut, it would be another file's.
+    std::size_t take = std::min(text.find(','), text.size());
     std::string part(platform::TrimBlanks(text.substr(0, take)));
     // The "," after the part goes with it.
     text.remove_prefix(std::min(text.size(), take + 1));
@@ -148,7 +150,9 @@ void ApplyHintLines(const std::string& document, unsigned lineCount) {
   const std::string directory = platform::SplitPath(document).directory;
   std::string line;
   // Lines after the end of the file are empty and change nothing.
-  for (unsigned i = 0; i < lineCount && platform::ReadStreamLine(in, line); ++i) {
+  for (unsigned i = 0; i < lineCount && platform::ReadStreamLine(in, line, kMaxHintLineLength + 1); ++i) {
+    // A name on a longer line would be too long, and cut another file's.
+    if (line.size() > kMaxHintLineLength) continue;
     if (std::optional<std::string> format = FormatHintName(line, formatMarker)) {
       ChooseHintedFormat(*format);
       continue;
@@ -180,8 +184,9 @@ std::optional<std::string> FindRootDocument(const std::string& file, unsigned li
   const std::string self = platform::FullPath(file);
   const std::string directory = platform::SplitPath(self).directory;
   std::string line;
-  for (unsigned i = 0; i < lineCount && platform::ReadStreamLine(in, line); ++i) {
-    std::optional<std::string> name = RootHintName(line);
+  for (unsigned i = 0; i < lineCount && platform::ReadStreamLine(in, line, kMaxHintLineLength + 1); ++i) {
+    // A line cut at the limit would name another file.
+    std::optional<std::string> name = line.size() > kMaxHintLineLength ? std::nullopt : RootHintName(line);
     if (!name) continue;
     std::string root = platform::FullPath(*name, directory);
     if (!platform::FileExists(root) && platform::FileExists(root + ".tex")) root += ".tex";

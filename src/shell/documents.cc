@@ -71,7 +71,7 @@ std::string DocumentName(const std::string& chosen) {
 // name another file: it is refused, and the user is told.
 bool TakeName(config::Path& field, const std::string& name) {
   if (name.size() > config::Path::kCapacity) {
-    config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
+    config::ShowNameTooLong(name);
     return false;
   }
   field = name;

@@ -60,6 +60,11 @@ std::uint16_t SaveAsName(void* info) {
   return AskSaveAsName(*static_cast<FileRequest*>(info));
 }
 
+std::uint16_t NameTooLong(void* info) {
+  const auto* file = static_cast<const FileRequest*>(info);
+  return config::ShowNameTooLong(file ? file->fileName : std::string());
+}
+
 std::uint16_t BlockFileName(void* info) {
   if (info == nullptr) return 0;
   return AskBlockFileName(*static_cast<BlockFileRecord*>(info));
@@ -84,6 +89,7 @@ constexpr RequestAnswer kAnswers[] = {
     {editor::kRequestReadError, FileMessage<config::kTextCannotReadFile, config::kErrorBoxOK>},
     {editor::kRequestWriteError, FileMessage<config::kTextCannotWriteFile, config::kErrorBoxOK>},
     {editor::kRequestCreateError, FileMessage<config::kTextCannotCreateFile, config::kErrorBoxOK>},
+    {editor::kRequestNameTooLong, NameTooLong},
     {editor::kRequestSaveChanged, SaveChanged},
     {editor::kRequestSaveUntitled, FileMessage<config::kTextSaveUntitled, config::kQuestionBox>},
     {editor::kRequestSaveAsName, SaveAsName},

@@ -31,7 +31,7 @@ using config::kTextUseInternalEditor;
 // The check boxes of EditorFlags, bit 0 first.
 constexpr int kEditorFlagTexts[] = {119, 120, 121, 122, 123, 124, 125, 352, 353, 354, 389, 390, 397};
 
-constexpr int kMacroLength = 79;
+constexpr int kMacroLength = config::kPathLineLength;
 
 void RunEditorOptionsDialog(config::Settings& s) {
   launch::DataDialog d(ui::Point{66, 22}, config::GetText(kTextEditorOptions));

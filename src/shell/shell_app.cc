@@ -316,7 +316,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   // later would take that command as its own event.
   if (!st.launchError.empty())
     config::ShowMessageBox(config::kTextCannotOpen, {st.launchError}, config::kErrorBox);
-  for (const std::string& name : st.refusedNames) config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
+  for (const std::string& name : st.refusedNames) config::ShowNameTooLong(name);
   if (!st.tempDir.refused.empty()) ReportTempDir(st.tempDir);
   if (!st.refusedLocalConfig.empty()) ShowWideMessage(config::kTextConfigRefused, {st.refusedLocalConfig});
   ReportRescuedTexts(TakeRescuedTexts(link.tempDirPath()));

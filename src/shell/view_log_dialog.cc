@@ -7,10 +7,13 @@
 #include "config/help_contexts.h"
 #include "config/message_box.h"
 #include "config/message_texts.h"
+#include "config/settings.h"
 #include "config/text_numbers.h"
+#include "files/file_names.h"
 #include "launch/placeholders.h"
 #include "launch/run_entry.h"
 #include "platform/file_info.h"
+#include "platform/current_directory.h"
 #include "platform/paths.h"
 #include "setup/dialog_controls.h"
 #include "setup/linked_controls.h"
@@ -28,7 +31,7 @@ using config::kTextLogFileOf;
 using config::kTextOtherFile;
 using config::kTextViewLog;
 
-constexpr int kNameLength = 79;
+constexpr int kNameLength = config::kPathLineLength;
 
 // The prepared log names, one per button but the last: TeX (or the big
 // TeX), BibTeX, the indexer, METAFONT, the previewer, the printer.
@@ -82,7 +85,8 @@ void ViewLogDialog(const config::Settings& s) {
 
   const config::ProgramEntry* ran = launch::EntryOfFinishedCommand(g_lastRun, s);
   std::string ownText = ran ? launch::ExpandPlaceholders(ran->Logfile.view(), context) : std::string();
-  ownText.resize(std::min<std::size_t>(ownText.size(), kNameLength));
+  // Cut, the name would be another file's: the line starts empty then.
+  if (ownText.size() > static_cast<std::size_t>(kNameLength)) ownText.clear();
 
   ui::Dialog d(Rect(20, 2, 58, 18), config::GetText(kTextViewLog));
   d.helpCtx = kHelpViewLog;
@@ -106,7 +110,8 @@ void ViewLogDialog(const config::Settings& s) {
 
   // The prepared names are expanded already; a name the user typed is not.
   std::string chosen = line->showsOwnText() ? launch::ExpandPlaceholders(line->text(), context) : line->text();
-  std::string name = platform::FullPath(chosen);
+  std::string name = files::ResolveTypedName(chosen, platform::CurrentDirectory());
+  if (!config::NameFitsOrSay(name)) return;
   if (!platform::FileExists(name)) {
     config::ShowMessageBox(config::kTextCannotOpen, {name}, config::kErrorBox);
     return;

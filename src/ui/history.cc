@@ -25,6 +25,7 @@ HistoryBlock& historyBlock() {
 void HistoryBlock::clear() {
   data_.fill(0);
   used_ = 0;
+  long_.clear();
 }
 
 void HistoryBlock::removeAt(std::size_t offset) {
@@ -38,7 +39,15 @@ void HistoryBlock::add(std::uint8_t id, const std::string& text) {
   // Identifier 0 ends the records in the stored block; a record of it
   // would lose every record after it there.
   if (text.empty() || id == 0) return;
-  std::string t = text.substr(0, 255);
+  // Cut, a name would offer another file: a longer one is not recorded.
+  if (text.size() > kMaxEntry) return;
+  if (text.size() > kMaxRawEntry) {
+    std::erase_if(long_, [&](const LongEntry& e) { return e.id == id && e.text == text; });
+    if (long_.size() >= kLongEntries) long_.erase(long_.begin());
+    long_.push_back({id, text});
+    return;
+  }
+  const std::string& t = text;
   // One copy of an entry per identifier: the new one goes to the end.
   for (std::size_t off = 0; off < used_;) {
     std::size_t len = data_[off + 1];
@@ -56,10 +65,17 @@ void HistoryBlock::add(std::uint8_t id, const std::string& text) {
   used_ += need;
 }
 
-int HistoryBlock::count(std::uint8_t id) const {
+int HistoryBlock::rawCount(std::uint8_t id) const {
   int n = 0;
   for (std::size_t off = 0; off < used_; off += 2 + data_[off + 1])
     if (data_[off] == id) ++n;
+  return n;
+}
+
+int HistoryBlock::count(std::uint8_t id) const {
+  int n = rawCount(id);
+  for (const LongEntry& e : long_)
+    if (e.id == id) ++n;
   return n;
 }
 
@@ -69,6 +85,8 @@ std::string HistoryBlock::entry(std::uint8_t id, int index) const {
     if (data_[off] != id) continue;
     if (n++ == index) return std::string(reinterpret_cast<const char*>(&data_[off + 2]), data_[off + 1]);
   }
+  for (const LongEntry& e : long_)
+    if (e.id == id && n++ == index) return e.text;
   return "";
 }
 
@@ -160,7 +178,7 @@ HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* h, ScrollBar* v, std
   if (range > 1) focusItem(1);
   if (hScrollBar) {
     int w = 0;
-    for (int i = 0; i < range; ++i) w = std::max(w, textWidth(getText(i, 255)));
+    for (int i = 0; i < range; ++i) w = std::max(w, textWidth(getText(i, static_cast<int>(HistoryBlock::kMaxEntry))));
     hScrollBar->setRange(0, std::max(0, w - size.x + 3));
   }
 }
@@ -202,7 +220,7 @@ HistoryWindow::HistoryWindow(const Rect& bounds, std::uint8_t id) : Window(bound
 
 const Palette& HistoryWindow::getPalette() const { return kHistoryWindowPalette; }
 
-std::string HistoryWindow::selection() { return viewer->getText(viewer->focused, 255); }
+std::string HistoryWindow::selection() { return viewer->getText(viewer->focused, static_cast<int>(HistoryBlock::kMaxEntry)); }
 
 // ---------------------------------------------------------------- storing
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/list_viewer.h"
 #include "ui/window.h"
@@ -16,9 +17,17 @@ class InputLine;
 // The history block. Records are (identifier byte, length byte, text),
 // oldest first; adding drops the oldest records when the block is full.
 // Identifier 0 marks the end of the records, so nothing is added under it.
+// An entry too long for a length byte (a long file name) is kept whole in
+// a short list of its own, after the block's entries of its identifier; it
+// is not part of the raw block and so is not stored with it.
 class HistoryBlock {
  public:
   static constexpr std::size_t kSize = 2048;
+  // The longest entry of the raw block, and the longest entry kept at all.
+  static constexpr std::size_t kMaxRawEntry = 255;
+  static constexpr std::size_t kMaxEntry = 4095;
+  // How many long entries are kept, over all identifiers.
+  static constexpr std::size_t kLongEntries = 16;
 
   void add(std::uint8_t id, const std::string& text);
   int count(std::uint8_t id) const;
@@ -34,9 +43,15 @@ class HistoryBlock {
   bool setRaw(const std::uint8_t* data, std::size_t size);
 
  private:
+  struct LongEntry {
+    std::uint8_t id;
+    std::string text;
+  };
   std::array<std::uint8_t, kSize> data_{};
   std::size_t used_ = 0;
+  std::vector<LongEntry> long_;  // oldest first
   void removeAt(std::size_t offset);
+  int rawCount(std::uint8_t id) const;
 };
 
 // The process-wide history block.

@@ -55,6 +55,15 @@ TEST(ConfigReaderTest, ErrorsGiveTheirTextAndLine) {
       {"environment lines are counted",
        kHeader + "[Environments]\nEnvironment E\nA=1\nB=2\n\nBogus=1\n", 42, 7},
       {"CR LF lines", "[Quillbox V2.7]\r\n[Video]\r\nShadow=x\r\n", 46, 3},
+      // A name longer than any the system takes is refused, not cut.
+      {"directory too long", kHeader + "[Directories]\nTeXDir=/" + std::string(4095, 'd') + "\n", 103, 3},
+      {"program field too long",
+       kHeader + "[Programs]\nTool A=<,,/" + std::string(4095, 'w') + "> run x\n", 103, 3},
+      {"sub-key too long", kHeader + "[Programs]\nTool A=\n CmdLine=" + std::string(4096, 'c') + "\n", 103, 4},
+      {"format file too long", kHeader + "[Formats]\nFormat F=" + std::string(4096, 'f') + " -x\n", 103, 3},
+      {"macro too long", kHeader + "[Editor]\nKey1=" + std::string(4096, 'm') + "\n", 103, 3},
+      {"line longer than any entry",
+       kHeader + "[Directories]\n;" + std::string(config::kMaxConfigLineLength, 'x') + "\nBogus\n", 103, 3},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,6 +99,7 @@ struct ValueCase {
 
 TEST(ConfigReaderTest, ValuesAreStoredByKind) {
   const std::string longValue(100, 'x');
+  const std::string longName = "/" + std::string(config::Path::kCapacity - 1, 'n');
   const ValueCase cases[] = {
       {"header with trailing text", "[Quillbox V2.7] anything\n[Video]\nShadow=2\n",
        [](const Settings& s) { EXPECT_EQ(s.Shadow, 2); }},
@@ -99,10 +109,22 @@ TEST(ConfigReaderTest, ValuesAreStoredByKind) {
        [](const Settings& s) { EXPECT_EQ(s.SearchFlags, 3); }},
       {"leading spaces skipped, trailing kept", kHeader + "[Directories]\nTeXDir=  /tex/ \n",
        [](const Settings& s) { EXPECT_EQ(s.TeXDir, "/tex/ "); }},
-      {"string cut at its width", kHeader + "[Directories]\nTempDir=" + longValue + "\n",
-       [&](const Settings& s) { EXPECT_EQ(s.TempDir, longValue.substr(0, 79)); }},
-      {"short string cut", kHeader + "[Directories]\nMFjobFile=" + longValue + "\n",
-       [&](const Settings& s) { EXPECT_EQ(s.MFjobFile, longValue.substr(0, 31)); }},
+      {"names kept whole", kHeader + "[Directories]\nTempDir=" + longName + "\nMFjobFile=" + longValue + "\n",
+       [&](const Settings& s) {
+         EXPECT_EQ(s.TempDir, longName);
+         EXPECT_EQ(s.MFjobFile, longValue);
+       }},
+      {"a program entry of the longest names on one line",
+       kHeader + "[Programs]\nTool A=<," + longName + "," + longName + "> " + longName + " " + longName + "\n",
+       [&](const Settings& s) {
+         ASSERT_EQ(s.ToolList.size(), 1);
+         EXPECT_EQ(s.ToolList.at(0)->Logfile, longName);
+         EXPECT_EQ(s.ToolList.at(0)->WorkDir, longName);
+         EXPECT_EQ(s.ToolList.at(0)->Program, longName);
+         EXPECT_EQ(s.ToolList.at(0)->CmdLine, longName);
+       }},
+      {"short string cut", kHeader + "[Formats]\nScanLines=" + longValue + "\n",
+       [&](const Settings& s) { EXPECT_EQ(s.ScanLines, longValue.substr(0, 5)); }},
       {"pipe name", kHeader + "[Directories]\nOS/2-Pipe=/pipe/vantor\n",
        [](const Settings& s) { EXPECT_EQ(s.OS2Pipe, "/pipe/vantor"); }},
       {"drive letter accepted, one drive kept",

@@ -140,6 +140,25 @@ TEST(ConfigWriterTest, EverySettingReadsBackTheSame) {
   EXPECT_EQ(read.EnvironmentList, written.EnvironmentList);
 }
 
+TEST(ConfigWriterTest, NamesOfTheLongestLengthReadBackTheSame) {
+  Settings written = FullSettings();
+  const std::string longest = "/" + std::string(config::Path::kCapacity - 1, 'n');
+  written.TeXInputDirs = longest;
+  written.Helpfile = longest;
+  written.EditorMacros[3] = longest;
+  for (config::ProgramEntry* entry : {written.ProgramSlots.at(config::kSlotTeXprg), written.ToolList.at(0)}) {
+    ASSERT_NE(entry, nullptr);
+    entry->Program = longest;
+    entry->CmdLine = longest;
+    entry->Logfile = longest;
+    entry->WorkDir = longest;
+  }
+  written.FormatList.at(0)->Filename = longest;
+  written.FormatList.at(0)->Input = longest;
+  Settings read = ReadBack(config::ConfigText(config::kAllSections, config::kAllPrograms, written));
+  EXPECT_EQ(read, written);
+}
+
 TEST(ConfigWriterTest, DefaultSettingsReadBackTheSame) {
   Settings written;
   written.Colors.assign(85, 0x17);

@@ -17,10 +17,12 @@
 #include "editor/file_editor.h"
 #include "editor/memo_field.h"
 #include "editor_test_support.h"
+#include "platform/paths.h"
 #include "support/other_user.h"
 #include "support/scratch_directory.h"
 #include "support/test_files.h"
 #include "ui/group.h"
+#include "ui/object_stream.h"
 #include "ui/scroll_bar.h"
 #include "ui/view_streams.h"
 
@@ -330,6 +332,52 @@ TEST_F(FileEditorTest, AFileThatCannotBeReadIsNotTakenForANewOne) {
   FileEditor fresh(kBounds, nullptr, nullptr, nullptr, dir.file("new.tex"));
   EXPECT_TRUE(fresh.valid(ui::cmValid));
   EXPECT_TRUE(dialog.requests.empty());
+}
+
+TEST_F(FileEditorTest, NamesAreTakenUpToTheSystemsLimit) {
+  ScratchDirectory dir("long");
+  // A file more than 255 bytes deep is read and saved like any other.
+  const std::string deep = dir.path() + "/" + std::string(200, 'a') + "/" + std::string(200, 'b');
+  std::filesystem::create_directories(deep);
+  WriteFile(deep + "/c.tex", "deep text");
+  struct Case {
+    const char* name;
+    std::string path;
+    bool opens;
+    std::vector<int> requests;
+  } cases[] = {
+      {"a name of more than 255 bytes", deep + "/c.tex", true, {}},
+      {"a name over the limit is too long", "/" + std::string(platform::kMaxPathLength, 'n'), false,
+       {kRequestNameTooLong}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingDialog dialog;
+    FileEditor editor(kBounds, nullptr, nullptr, nullptr, c.path);
+    EXPECT_EQ(editor.valid(ui::cmValid), c.opens);
+    EXPECT_EQ(dialog.requests, c.requests);
+    if (c.opens) {
+      EXPECT_EQ(editor.fileName, c.path);
+      // Its record holds the name with a length byte: the writer refuses
+      // the window rather than storing another file's name.
+      ui::MemoryOutputStream bytes;
+      ui::ObjectWriter writer(bytes);
+      writer.writeObject(&editor);
+      EXPECT_FALSE(writer.ok());
+    }
+  }
+  FileEditor shortName(kBounds, nullptr, nullptr, nullptr, dir.file("short.tex"));
+  ui::MemoryOutputStream bytes;
+  ui::ObjectWriter writer(bytes);
+  writer.writeObject(&shortName);
+  EXPECT_TRUE(writer.ok()) << "a name that fits is written";
+  // Save As to a name over the limit is refused as too long; nothing is written.
+  FileEditor editor(kBounds, nullptr, nullptr, nullptr, "");
+  editor.insertText("x", false);
+  RecordingDialog dialog;
+  dialog.names.push_back("/" + std::string(platform::kMaxPathLength, 'n'));
+  EXPECT_FALSE(editor.saveAs());
+  EXPECT_EQ(dialog.requests, (std::vector<int>{kRequestSaveAsName, kRequestNameTooLong}));
 }
 
 TEST_F(FileEditorTest, ClosingAChangedTextAsks) {

@@ -172,6 +172,12 @@ TEST_F(FileDialogTest, TheNameLineShowsTheMaskNavigatedTo) {
 }
 
 TEST_F(FileDialogTest, FileNamesAreAcceptedAsFullPaths) {
+  makeFile("proj/odd*.tex");
+  makeDirectory("home");
+  test_support::EnvironmentGuard home("HOME", dir() + "home");
+  const std::string deep = std::string(200, 'd') + "/" + std::string(200, 'e');
+  makeDirectory("proj/" + std::string(200, 'd'));
+  makeDirectory("proj/" + deep);
   struct Case {
     const char* name;
     std::string typed;
@@ -183,6 +189,9 @@ TEST_F(FileDialogTest, FileNamesAreAcceptedAsFullPaths) {
       {"a single character", "x", proj() + "x"},
       {"a relative path", "../sibling.tex", dir() + "sibling.tex"},
       {"blanks and semicolons", "my chap; part 1.tex", proj() + "my chap; part 1.tex"},
+      {"an existing file named with a star", "odd*.tex", proj() + "odd*.tex"},
+      {"a name in the home directory", "~/h.tex", dir() + "home/h.tex"},
+      {"a name longer than 255 bytes", deep + "/c.tex", proj() + deep + "/c.tex"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,6 +205,25 @@ TEST_F(FileDialogTest, FileNamesAreAcceptedAsFullPaths) {
     ASSERT_EQ(ui::historyBlock().count(100), 1);
     EXPECT_EQ(ui::historyBlock().entry(100, 0), c.chosen);
   }
+}
+
+TEST_F(FileDialogTest, ANameLongerThanTheSystemTakesIsRefusedAsTooLong) {
+  // Typed relative to a deep tree, the name comes to more than 4095 bytes.
+  std::string deep = "proj";
+  while (deep.size() < 3900) {
+    deep += "/" + std::string(200, 'd');
+    makeDirectory(deep);
+  }
+  (void)platform::ChangeDirectory(file(deep));
+  std::string maskText;
+  backend_.pushText(std::string(300, 'n') + ".tex");
+  backend_.pushKey(ui::kbEnter);
+  bool told = false;
+  backend_.pushAction([&] { told = screen().find("too long") != std::string::npos; });
+  backend_.pushKey(ui::kbEnter);  // the message
+  backend_.pushKey(ui::kbEsc);
+  EXPECT_EQ(RunFileDialog({"*.TEX", 202, 203, kOpenFlags, 100, 7}, maskText), std::nullopt);
+  EXPECT_TRUE(told);
 }
 
 TEST_F(FileDialogTest, TheClearButtonAcceptsAnEmptyName) {

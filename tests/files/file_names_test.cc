@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/environment_guard.h"
 #include "support/scratch_directory.h"
 #include "support/test_files.h"
 
@@ -18,6 +19,8 @@ class FileNamesTest : public ::testing::Test {
   void SetUp() override {
     test_support::WriteFile(at("main.tex"), "x");
     test_support::WriteFile(at("my chap, part 1; draft=2 [a+b].tex"), "x");
+    test_support::WriteFile(at("notes*.tex"), "x");
+    test_support::WriteFile(at("why?.tex"), "x");
     mkdir(at("sub").c_str(), 0755);
     symlink("loop", at("loop").c_str());
     symlink("none", at("dangling").c_str());
@@ -39,6 +42,8 @@ TEST_F(FileNamesTest, ValidFileNames) {
       {"blanks, commas, semicolons, brackets", at("my chap, part 1; draft=2 [a+b].tex"), true},
       {"a name without extension", at("Makefile"), true},
       {"a star makes it a mask", at("*.tex"), false},
+      {"an existing file named with a star is that file", at("notes*.tex"), true},
+      {"and one named with a question mark", at("why?.tex"), true},
       {"so does a question mark", at("chap?.tex"), false},
       {"a wildcard in the extension", at("main.t*"), false},
       {"an existing directory", at("sub"), false},
@@ -80,6 +85,7 @@ TEST_F(FileNamesTest, DirectoriesAndMissingFiles) {
 }
 
 TEST(ResolveTypedName, RelativeNamesLieInTheTreesDirectory) {
+  test_support::EnvironmentGuard home("HOME", "/home/ann");
   struct Case {
     const char* name;
     const char* typed;
@@ -95,6 +101,11 @@ TEST(ResolveTypedName, RelativeNamesLieInTheTreesDirectory) {
       {"above the root", "../../../a", "/home/", "/a"},
       {"nothing typed gives the directory", "", "/home/ann/", "/home/ann/"},
       {"a directory keeps its slash", "sub/", "/home/", "/home/sub/"},
+      {"a name in the home directory", "~/doc/a.tex", "/tmp/", "/home/ann/doc/a.tex"},
+      {"the home directory itself", "~", "/tmp/", "/home/ann/"},
+      {"up from the home directory", "~/../bob/b.tex", "/tmp/", "/home/bob/b.tex"},
+      {"a tilde inside a name stays", "a~/b", "/tmp/", "/tmp/a~/b"},
+      {"another user's tilde is a name", "~bob/b", "/tmp/", "/tmp/~bob/b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <span>
 #include <thread>
@@ -163,6 +165,37 @@ TEST_F(PipeClientTest, WithoutADaemonTheLauncherRunsIt) {
     EXPECT_FALSE(client_.isOpen());
   }
   EXPECT_TRUE(finished_.empty());
+}
+
+// A long name goes to the daemon whole; a command line that one frame
+// cannot carry is not sent cut but left to the launcher, whole.
+TEST_F(PipeClientTest, LongNamesGoWholeOrTheRunStaysWithTheLauncher) {
+  startServingDaemon();
+  const std::string directory = dir_.path() + "/" + std::string(200, 'a') + "/" + std::string(200, 'b');
+  std::filesystem::create_directories(directory);
+  settings_.MainFile = directory + "/book.tex";
+  const std::string name = settings_.MainFile.str();
+  struct Case {
+    const char* name;
+    std::string cmdLine;
+    RunOutcome outcome;
+    std::vector<HandOverOutcome> handOver;
+  } cases[] = {
+      {"a name of 400 bytes", "%p > \"out.txt\"", RunOutcome::kDeliveredToDaemon, {HandOverOutcome::kFinished}},
+      {"more than a frame holds", std::string(4000, ' ') + "%p > \"out.txt\"", RunOutcome::kHandedToLauncher,
+       {HandOverOutcome::kNotSent}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    outcomes_.clear();
+    launcherRuns_ = 0;
+    EXPECT_EQ(run("/bin/echo", c.cmdLine, kDaemonFlag | kInterpreterFlag), c.outcome);
+    EXPECT_EQ(outcomes_, c.handOver);
+  }
+  EXPECT_EQ(vantord_test::ReadFile(directory + "/out.txt"), name + "\n");
+  EXPECT_EQ(launcherRuns_, 1);
+  std::vector<std::string> words = context_.memory->get(launcher::kProgramWords);
+  EXPECT_NE(std::find(words.begin(), words.end(), name), words.end()) << "the launcher's words hold the name whole";
 }
 
 // The daemon goes while the program runs: the run's result is not known,

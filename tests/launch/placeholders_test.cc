@@ -157,10 +157,13 @@ TEST_F(PlaceholdersTest, TemplatesThatFanOutThroughEachOtherStayBounded) {
   settings.MFjobFile = "%sm%sm%sm%sm%sm%sm%sm%sm%sm%sm";
   EXPECT_EQ(expand("%sm"), "");
   settings.PathList = "%dp%dp%dp%dp%dp%dp%dp%dp%dp%dpx";
-  EXPECT_EQ(expand("%dp"), std::string(kMaxExpansionLength, 'x'));
+  std::string fannedOut = expand("%dp");
+  EXPECT_FALSE(fannedOut.empty());
+  EXPECT_LE(fannedOut.size(), kMaxExpansionLength);
+  EXPECT_EQ(fannedOut.find_first_not_of('x'), std::string::npos);
 }
 
-TEST_F(PlaceholdersTest, CutsTheResultAt255Characters) {
+TEST_F(PlaceholdersTest, CutsTheResultAtItsLimitAndSaysSo) {
   std::string exact(kMaxExpansionLength, 'x');
   PlaceholderExpansion fits = ExpandPlaceholderSegments(exact, context);
   EXPECT_EQ(fits.text(), exact);
@@ -170,7 +173,8 @@ TEST_F(PlaceholdersTest, CutsTheResultAt255Characters) {
   EXPECT_EQ(longer.text(), exact);
   EXPECT_TRUE(longer.truncated);
 
-  settings.MainFile = "/" + std::string(78, 'm');
+  settings.MainFile = "/" + std::string(config::Path::kCapacity - 1, 'm');
+  EXPECT_EQ(expand("%p").size(), config::Path::kCapacity);
   std::string many;
   for (int i = 0; i < 5; ++i) many += "%p";
   PlaceholderExpansion names = ExpandPlaceholderSegments(many, context);

@@ -146,7 +146,9 @@ TEST_F(ProgramRunnerTest, ShortCopiesAreCutButTheRunKeepsEveryWord) {
   EXPECT_EQ(bytes_[launcher::kLauncherTail.offset + 127], '\r');
 
   // A command line cut at the expansion limit is not run at all.
-  ASSERT_EQ(run(entry((dir_ / "args").string(), "%p %p %p %p")), RunOutcome::kRefused);
+  std::string many;
+  while (many.size() * main.size() / 3 <= launch::kMaxExpansionLength) many += "%p ";
+  ASSERT_EQ(run(entry((dir_ / "args").string(), many)), RunOutcome::kRefused);
   EXPECT_TRUE(words().empty());
   EXPECT_EQ(errors_, (std::vector<std::string>{"24:Test"}));
   EXPECT_EQ(endsForLauncher_, 1);
@@ -176,7 +178,7 @@ TEST_F(ProgramRunnerTest, TheWorkingDirectoryIsTheExpandedWorkDirOrTheCurrentOne
 
 TEST_F(ProgramRunnerTest, TheEnvironmentEntryBecomesTheWholeEnvironment) {
   environment_["HOME"] = "/home/ann";
-  environment_["LONG"] = std::string(300, 'x');
+  environment_["LONG"] = std::string(launch::kMaxExpansionLength + 1, 'x');
   struct Case {
     std::string name;  // the entry's Environment
     std::string text;  // the EnvironmentEntry's Text

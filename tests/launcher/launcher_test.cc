@@ -50,10 +50,17 @@ TEST(UserTailTest, SplittingTheTailGivesBackTheWords) {
 
 TEST(UserTailTest, PlainWordsStayAsTheyAreAndLongTailsAreRefused) {
   EXPECT_EQ(BuildUserTail({"-N", "book.tex"}), "-N book.tex");
-  EXPECT_EQ(BuildUserTail({std::string(127, 'x')}), std::string(127, 'x'));
-  EXPECT_FALSE(BuildUserTail({std::string(128, 'x')}).has_value());
-  // Quotes count: a word of 126 characters with a blank needs 128.
-  EXPECT_FALSE(BuildUserTail({std::string(62, 'x') + " " + std::string(63, 'x')}).has_value());
+  const std::string longest(kMaxUserTailLength, 'x');
+  EXPECT_EQ(BuildUserTail({longest}), longest);
+  EXPECT_FALSE(BuildUserTail({longest + "x"}).has_value());
+  // A document of the longest name the system takes, with a blank, fits.
+  const std::string name = "/" + std::string(platform::kMaxPathLength - 2, 'n') + " ";
+  EXPECT_EQ(platform::SplitCommandWords(BuildUserTail({"-Cx.cfg", name}).value_or("")),
+            (std::vector<std::string>{"-Cx.cfg", name}));
+  // Quotes count: a word one shorter than the tail with a blank needs one more.
+  EXPECT_FALSE(BuildUserTail({std::string(kMaxUserTailLength / 2 - 1, 'x') + " " +
+                              std::string(kMaxUserTailLength / 2 - 1, 'x')})
+                   .has_value());
 }
 
 // --- the block's fields
@@ -84,6 +91,29 @@ TEST(LauncherMemoryTest, FieldsKeepTheirWidthsAndListsKeepEmptyWords) {
   EXPECT_TRUE(memory.get(kProgramWords).empty());
   EXPECT_FALSE(memory.set(kRunDirectory, std::string(5000, 'd')));
   EXPECT_EQ(memory.get(kRunDirectory), "");
+}
+
+TEST(LauncherMemoryTest, WholeCopiesHoldNamesOfTheLongestLength) {
+  std::vector<std::uint8_t> bytes(kLauncherMemorySize);
+  LauncherMemory memory{std::span<std::uint8_t>(bytes)};
+  memory.initialize();
+  const std::string directory = "/" + std::string(platform::kMaxPathLength - 2, 'd') + "/";
+  struct Case {
+    const char* name;
+    LongTextField<platform::kMaxPathLength + 1> field;
+  };
+  for (const Case& c : {Case{"home directory", kWholeHomeDir}, Case{"desktop directory", kWholeTempDirPath}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(memory.set(c.field, directory));
+    EXPECT_EQ(memory.get(c.field), directory);
+  }
+  const std::string tail(kMaxUserTailLength, 't');
+  EXPECT_TRUE(memory.set(kWholeUserTail, tail));
+  EXPECT_EQ(memory.get(kWholeUserTail), tail);
+  // A program and a command line of the longest expansion both fit.
+  const std::vector<std::string> words = {directory + "prog", std::string(16383, 'w')};
+  EXPECT_TRUE(memory.set(kProgramWords, words));
+  EXPECT_EQ(memory.get(kProgramWords), words);
 }
 
 TEST(LauncherMemoryTest, ADamagedListReadsOnlyWhatIsThere) {
@@ -246,8 +276,21 @@ TEST_F(LauncherLoopTest, TerminationWaitsForTheRunAndEndsTheLoop) {
   EXPECT_EQ(logLines().size(), 1u);
 }
 
+TEST_F(LauncherLoopTest, LongNamesReachTheShellWhole) {
+  // A configuration directory and a document far longer than the short
+  // fields of the block.
+  const fs::path home = root_ / std::string(200, 'h') / std::string(200, 'i');
+  variables_["QUILLBOX_HOME"] = home.string();
+  variables_["QB_TEST_EXIT"] = "2";
+  const std::string document = "/" + std::string(250, 'd') + "/" + std::string(250, 'e') + " f.tex";
+  EXPECT_EQ(runQuillbox({document}), 2);
+  std::vector<std::string> lines = logLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "first \"" + document + "\"|" + (root_ / "data").string() + "|" + home.string() + "/");
+}
+
 TEST_F(LauncherLoopTest, RefusesArgumentsLongerThanTheTail) {
-  EXPECT_EQ(runQuillbox({std::string(128, 'x')}), kUsageExitCode);
+  EXPECT_EQ(runQuillbox({std::string(kMaxUserTailLength + 1, 'x')}), kUsageExitCode);
   EXPECT_TRUE(logLines().empty());
 }
 

@@ -53,8 +53,8 @@ int PlayShell(launcher::Start& start) {
     if (start.restartCode())
       out << "restart " << *start.restartCode() << "|" << memory.get(launcher::kLaunchError) << "\n";
     else
-      out << "first " << memory.get(launcher::kUserTail) << "|" << Variable("QUILLBOX_DATA").value_or("")
-          << "|" << memory.get(launcher::kHomeDir) << "\n";
+      out << "first " << memory.get(launcher::kWholeUserTail) << "|" << Variable("QUILLBOX_DATA").value_or("")
+          << "|" << memory.get(launcher::kWholeHomeDir) << "\n";
   }
   std::string n = std::to_string(CountLines(log));
   std::optional<std::string> run = Variable("QB_TEST_RUN" + n);

@@ -61,5 +61,27 @@ TEST(DesktopFileRead, DesktopThatKeepsItsWindowsKeepsItsNamesAndMasks) {
   }
 }
 
+TEST(DesktopFileRead, LongNamesComeBackWholeOrNotAtAll) {
+  testing::ScratchDir dir;
+  ui::RegisterFrameworkStreamTypes();
+  config::ResetSettings();
+  config::Settings& s = config::settings();
+  // Settings of the configuration part keep any length; a work-file name
+  // too long for its record is left out, never cut to another file's.
+  const std::string longName = "/" + std::string(300, 'l') + "/main.tex";
+  s.TeXInputDirs = longName;
+  s.MainFile = longName;
+  s.CurrentFile = "/short/chap.tex";
+  const std::string path = dir.file(kDesktopFileName);
+  ASSERT_TRUE(SaveDesktop(path, nullptr));
+  config::ResetSettings();
+  DesktopFileReader reader;
+  ASSERT_EQ(reader.readConfigPart(path), DesktopFileReader::Status::kOk);
+  EXPECT_EQ(reader.readRest(nullptr), DesktopFileReader::Status::kOk);
+  EXPECT_EQ(s.TeXInputDirs.view(), longName);
+  EXPECT_EQ(s.CurrentFile.view(), "/short/chap.tex");
+  EXPECT_TRUE(s.MainFile.view() == longName || s.MainFile.empty()) << s.MainFile.view();
+}
+
 }  // namespace
 }  // namespace shell

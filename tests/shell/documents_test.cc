@@ -180,10 +180,8 @@ TEST_F(DocumentsTest, HintLinesAreReadAsTheyAreWritten) {
        std::vector<std::string>{"a.CFG", "b.CFG"}},
       {"a dot in a directory is no extension", "% !TEX config = cfg.d/x", std::nullopt,
        std::vector<std::string>{"cfg.d/x.CFG"}},
-      // The blank after the marker is the first of the 31 characters; the
-      // one after them goes like a ",".
-      {"a part of more than 31 characters", "% !TEX config = abcdefghijklmnopqrstuvwxyz0123456789", std::nullopt,
-       std::vector<std::string>{"abcdefghijklmnopqrstuvwxyz0123.CFG", "56789.CFG"}},
+      {"a long name stays whole", "% !TEX config = ../" + std::string(300, 'n') + ", b", std::nullopt,
+       std::vector<std::string>{"../" + std::string(300, 'n') + ".CFG", "b.CFG"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,6 +209,7 @@ TEST_F(DocumentsTest, ConfigurationHintsReadTheirFilesInOrder) {
       {"beside the document first", "near", {"near"}, {}},
       {"a file that is nowhere", "a, nothere", {"a"}, {"nothere.CFG"}},
       {"the added extension is upper case", "lower", {}, {"lower.CFG"}},
+      {"a name on a line longer than 255 characters", std::string(240, 'l'), {"long"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,6 +217,7 @@ TEST_F(DocumentsTest, ConfigurationHintsReadTheirFilesInOrder) {
     config::settings().ScanLines = "3";
     config::settings().TeXInputDirs = file("first") + ";" + file("second") + "!!";
     writeDoc("near.CFG", toolConfig("near"));
+    writeDoc(std::string(240, 'l') + ".CFG", toolConfig("long"));
     writeDoc("main.tex", "\\documentclass{article}\n% !TEX config = " + c.hint + "\n");
     config::settings().MainFile = doc("main.tex");
     answerMessages(static_cast<int>(c.messages.size()));

@@ -89,9 +89,13 @@ TEST_F(KeptTextsTest, TextsNotSavedBeforeARunComeBackAfterIt) {
          ASSERT_EQ(chown(kept.c_str(), test_support::kOtherUserId, test_support::kOtherUserId), 0);
        },
        true, kOriginal, false, false, 0, ""},
-      // Too large for an editor now: the window is not opened again.
+      // No longer a file an editor opens: the window is not opened again.
       {"the window does not come back",
-       [](const testing::ScratchDir& d, const std::string&) { d.write("doc.tex", std::string(70000, 'x')); }, false,
+       [](const testing::ScratchDir& d, const std::string&) {
+         std::filesystem::remove(d.file("doc.tex"));
+         std::filesystem::create_directory(d.file("doc.tex"));
+       },
+       false,
        "", false, false, 2, "typed " + kOriginal},
       // The launcher was ended during the run; the user starts afresh.
       {"a fresh start", [](const testing::ScratchDir&, const std::string&) {}, false, "", false, false, 1,
@@ -102,6 +106,7 @@ TEST_F(KeptTextsTest, TextsNotSavedBeforeARunComeBackAfterIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.needsOtherUser && geteuid() != 0) continue;
+    std::filesystem::remove_all(dir.file("doc.tex"));  // a case may leave a directory there
     dir.write("doc.tex", kOriginal);
     link.tail = "-N doc.tex";
     backend.pushKey(ui::kbF4);

@@ -15,6 +15,7 @@
 #include "shell/shell_commands.h"
 #include "shell/shell_menus.h"
 #include "shell/view_log_dialog.h"
+#include "support/environment_guard.h"
 #include "support/test_files.h"
 #include "ui/application.h"
 #include "ui/dialog.h"
@@ -256,8 +257,14 @@ TEST_F(SetupCommandsTest, ViewLogOffersTheLastRunsLog) {
   command(cmViewLog);
   backend.pushKey(ui::kbUp);
   backend.pushText(dir.file("doc/book.tex") + "\r");
+  // A name typed from the home directory.
+  test_support::EnvironmentGuard home("HOME", dir.path().string());
+  command(cmViewLog);
+  backend.pushKey(ui::kbUp);
+  backend.pushText("~/doc/book.log\r");
   run();
-  EXPECT_EQ(viewed, (std::vector<std::string>{dir.file("doc/book.log"), dir.file("doc/book.tex")}));
+  EXPECT_EQ(viewed, (std::vector<std::string>{dir.file("doc/book.log"), dir.file("doc/book.tex"),
+                                              dir.file("doc/book.log")}));
   SetLogViewer({});
   RememberLastRun(0);
 }

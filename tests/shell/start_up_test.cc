@@ -191,14 +191,16 @@ TEST_F(StartUpTest, DesktopOlderThanAConfigurationFileIsRestoredWithANotice) {
 }
 
 TEST_F(StartUpTest, NameTooLongForItsFieldIsRefusedNotCut) {
-  dir.write("texts.txt", testing::MessageFileWith({{30, "Cannot open %s"}}));
+  dir.write("texts.txt", testing::MessageFileWith({{30, "Cannot open %s"}, {102, "Too long (%d): %s"}}));
   writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
   const std::string base = dir.path().string() + "/";
   auto named = [&](std::size_t length, const char* ending) {
     std::string end = ending;
     return base + std::string(length - base.size() - end.size(), 'a') + end;
   };
-  const std::string fits = named(79, ".tex"), tooLong = named(80, ".tex"), tooLongWithTex = named(76, "");
+  const std::size_t limit = config::Path::kCapacity;
+  const std::string fits = named(limit, ".tex"), tooLong = named(limit + 1, ".tex"),
+                    tooLongWithTex = named(limit - 3, "");
   struct Case {
     std::string tail;
     std::string main, current;
@@ -221,7 +223,8 @@ TEST_F(StartUpTest, NameTooLongForItsFieldIsRefusedNotCut) {
     EXPECT_FALSE(st.options.startMode & kRestoreDesktop);
     for (std::size_t k = 0; k < c.refused.size(); ++k) backend.pushKey(ui::kbEnter);
     runShell(false);
-    EXPECT_EQ(backend.showed("Cannot open"), !c.refused.empty()) << c.tail;
+    EXPECT_EQ(backend.showed("Too long (4095): "), !c.refused.empty()) << c.tail;
+    EXPECT_FALSE(backend.showed("Cannot open")) << c.tail;
   }
 }
 
@@ -368,14 +371,17 @@ TEST_F(StartUpTest, ALongTempDirIsKeptWholeOrRefused) {
   std::vector<std::uint8_t> bytes(launcher::kLauncherMemorySize);
   launcher::LauncherMemory memory{std::span<std::uint8_t>(bytes)};
   memory.initialize();
-  memory.set(launcher::kHomeDir, link.home);
+  memory.set(launcher::kWholeHomeDir, link.home);
   BlockLauncherLink block(memory);
 
   const std::string longDir = dir.file(std::string(60, 'd') + "/" + std::string(60, 'e')) + "/";
   test_support::EnvironmentGuard where("QB_LONG_TEMP", longDir);
-  // A relative TempDir below a current directory of more than 1000 characters.
+  // A current directory of more than 1000 characters, and one below which a
+  // relative TempDir has more than 4096.
   std::string deep = dir.path().string();
-  for (int level = 0; level < 5; ++level) deep += "/" + std::string(200, 'f');
+  for (int level = 0; level < 15; ++level) deep += "/" + std::string(250, 'f');
+  const std::string deeper = deep.substr(0, dir.path().string().size() + 4 * 251);
+  const std::string longRelative = std::string(250, 'g') + "/" + std::string(250, 'g');
   std::filesystem::create_directories(deep);
   struct Case {
     const char* label;
@@ -383,7 +389,8 @@ TEST_F(StartUpTest, ALongTempDirIsKeptWholeOrRefused) {
     bool notice;
   } cases[] = {
       {"whole", "#QB_LONG_TEMP!", dir.path().string(), longDir, false},
-      {"too long", "tmp", deep, fallback, true},
+      {"longer than a short field", "tmp", deeper, deeper + "/tmp/", false},
+      {"too long", longRelative, deep, fallback, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -412,16 +419,21 @@ TEST_F(StartUpTest, ALongTempDirIsKeptWholeOrRefused) {
 }
 
 TEST_F(StartUpTest, LongOptionValuesAreRefusedNotCut) {
-  dir.write("texts.txt", testing::MessageFileWith({{30, "Cannot open %s"}, {35, "Too long: %s"}}));
+  dir.write("texts.txt", testing::MessageFileWith({{30, "Cannot open %s"}, {35, "Too long: %s"}, {102, "Too long (%d): %s"}}));
   writeHomeConfig("[Language]\r\nTextfile=" + dir.file("texts.txt") + "\r\n");
-  const std::string longName = dir.file(std::string(80, 'c') + ".cfg");
-  dir.write(std::string(80, 'c') + ".cfg", "[Quillbox V2.7]\r\n[Video]\r\nShadow=2\r\n");
-  const std::string longTemp = dir.file(std::string(80, 't'));
+  // Names just over the limit, whose cut form would name a file that is there.
+  std::string deepDir = dir.path().string();
+  while (deepDir.size() < config::Path::kCapacity - 150) deepDir += "/" + std::string(200, 'd');
+  std::filesystem::create_directories(deepDir);
+  const std::size_t room = config::Path::kCapacity - deepDir.size() - 1;
+  const std::string longName = deepDir + "/" + std::string(room, 'c') + ".cfg";
+  test_support::WriteFile(longName.substr(0, config::Path::kCapacity), "[Quillbox V2.7]\r\n[Video]\r\nShadow=2\r\n");
+  const std::string longTemp = deepDir + "/" + std::string(room + 1, 't');
   struct Case {
     const char* label;
     std::string tail, shown;
   } cases[] = {
-      {"-C", "-C" + longName, "Cannot open "},
+      {"-C", "-C" + longName, "Too long (4095): "},
       {"-T", "-T" + longTemp, "Too long: "},
   };
   for (const Case& c : cases) {
@@ -435,7 +447,7 @@ TEST_F(StartUpTest, LongOptionValuesAreRefusedNotCut) {
     EXPECT_NE(config::settings().Shadow, 2) << "the cut name's file is not read";
     EXPECT_TRUE(config::settings().ExtraConfigFile.empty());
     EXPECT_EQ(link.tempDirPath(), dir.file("tmp") + "/");
-    EXPECT_FALSE(std::filesystem::exists(longTemp.substr(0, 79)));
+    EXPECT_FALSE(std::filesystem::exists(longTemp.substr(0, config::Path::kCapacity)));
   }
 }
 

@@ -313,6 +313,29 @@ TEST(HistoryBlock, KeepsNewestEntriesPerIdentifier) {
   EXPECT_EQ(h.count(1), 0);
 }
 
+TEST(HistoryBlock, LongNamesAreKeptWholeButNotInTheRawBlock) {
+  HistoryBlock h;
+  const std::string longName = "/" + std::string(HistoryBlock::kMaxEntry - 1, 'n');
+  const std::string tooLong = longName + "x";
+  h.add(1, "a.tex");
+  h.add(1, longName);
+  h.add(1, tooLong);  // cut, it would name another file: left out
+  h.add(1, longName);  // no duplicate
+  EXPECT_EQ(h.count(1), 2);
+  EXPECT_EQ(h.entry(1, 0), "a.tex");
+  EXPECT_EQ(h.entry(1, 1), longName);
+  // The stored block holds what fits its records.
+  HistoryBlock copy;
+  EXPECT_TRUE(copy.setRaw(h.raw().data(), h.used()));
+  EXPECT_EQ(copy.count(1), 1);
+  EXPECT_EQ(copy.entry(1, 0), "a.tex");
+  // The list of long entries stays short.
+  for (std::size_t i = 0; i < HistoryBlock::kLongEntries + 4; ++i) h.add(2, longName.substr(0, 4000) + std::to_string(i));
+  EXPECT_EQ(static_cast<std::size_t>(h.count(2)), HistoryBlock::kLongEntries);
+  EXPECT_EQ(h.entry(2, h.count(2) - 1), longName.substr(0, 4000) + std::to_string(HistoryBlock::kLongEntries + 3));
+  EXPECT_EQ(h.count(1), 1) << "the oldest long entry made room";
+}
+
 TEST(HistoryBlock, IdentifierZeroNeverEntersSoTheStoredBlockReadsBackWhole) {
   HistoryBlock h;
   h.add(5, "one");
