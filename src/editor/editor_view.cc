@@ -477,10 +477,22 @@ void EditorView::awaken() {
 
 // --- object streams ---
 
+TextPos EditorView::restoredPosition(TextPos stored) const {
+  const TextPos p = std::clamp<TextPos>(stored, 0, textLength());
+  // A character is at most four bytes: one of the three bytes before p
+  // may start the character that p lies inside.
+  for (TextPos back = 1; back <= 3 && p - back >= 0; ++back) {
+    const TextPos start = p - back;
+    if ((charAt(start) & 0xC0) == 0x80) continue;
+    return start + buffer_.charLength(start) > p ? start : p;
+  }
+  return p;
+}
+
 void EditorView::restoreBookmarks() {
   // Bookmarks beyond the text (the file shrank meanwhile) go to its end.
   for (int i = 0; i < kBookmarkCount; ++i)
-    setBookmark(i, std::min(storedBookmarks_[static_cast<std::size_t>(i)], textLength()));
+    setBookmark(i, restoredPosition(storedBookmarks_[static_cast<std::size_t>(i)]));
 }
 
 std::uint16_t EditorView::streamTypeId() const { return kStreamEditorView; }

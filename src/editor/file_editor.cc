@@ -242,8 +242,10 @@ bool FileEditor::read(ui::ObjectReader& in) {
   if (!fileName.empty() && !platform::IsUsablePath(fileName)) return false;
   if (bufferValid && !fileName.empty()) bufferValid = loadFile();
   restoreBookmarks();
+  // A selection beyond the text (the file shrank meanwhile) is dropped.
   if (bufferValid && start <= end && end <= textLength()) {
-    setSelection(start, end, cursor == start);
+    const bool cursorAtStart = cursor == start;
+    setSelection(restoredPosition(start), restoredPosition(end), cursorAtStart);
     trackCursor(true);
   }
   return true;

@@ -373,6 +373,51 @@ TEST_F(FileEditorTest, TheDesktopRecordBringsFileSelectionAndBookmarksBack) {
   EXPECT_EQ(back->bookmark(3), 6);
 }
 
+TEST_F(FileEditorTest, RestoredPositionsLandOnCharacterStartsOfTheFileAsItIsNow) {
+  ui::RegisterFrameworkStreamTypes();
+  RegisterEditorStreamTypes();
+  ScratchDirectory dir("snap");
+  const std::string path = dir.file("doc.tex");
+  struct Case {
+    const char* name;
+    std::string nowOnDisk;
+    TextPos stored;
+    TextPos restored;
+  } cases[] = {
+      {"inside a two-byte character", "\xc3\xa4\xc3\xa4\xc3\xa4\n", 3, 2},
+      {"between CR and LF", "ab\r\ncd\n", 3, 2},
+      {"second byte of a four-byte character", "\xf0\x9f\x98\x80x\n", 1, 0},
+      {"last byte of a four-byte character", "\xf0\x9f\x98\x80x\n", 3, 0},
+      {"after a four-byte character", "\xf0\x9f\x98\x80x\n", 4, 4},
+      {"after a broken sequence", "\xc3y\xa4z\n", 1, 1},
+      {"at a stray continuation byte", "\xc3y\xa4z\n", 2, 2},
+      {"after CR LF", "ab\r\ncd\n", 4, 4},
+      {"beyond the end", "ab\n", 9, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(path, "0123456789\n");
+    FileEditor original(kBounds, nullptr, nullptr, nullptr, path);
+    original.setBookmark(0, c.stored);
+    original.setSelection(c.stored, c.stored, true);
+    ui::MemoryOutputStream bytes;
+    ui::ObjectWriter writer(bytes);
+    writer.writeObject(&original);
+    ASSERT_TRUE(writer.ok());
+
+    WriteFile(path, c.nowOnDisk);
+    ui::MemoryInputStream input(bytes.bytes());
+    ui::ObjectReader reader(input);
+    auto back = reader.readObjectAs<FileEditor>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text(), c.nowOnDisk);
+    EXPECT_EQ(back->bookmark(0), c.restored);
+    if (c.stored <= back->textLength()) {
+      EXPECT_EQ(back->cursorPos(), c.restored);
+    }
+  }
+}
+
 TEST_F(FileEditorTest, AMemoFieldRecordKeepsItsText) {
   ui::RegisterFrameworkStreamTypes();
   RegisterEditorStreamTypes();
