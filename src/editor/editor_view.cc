@@ -502,10 +502,10 @@ void EditorView::write(ui::ObjectWriter& out) const {
   out.writePeerRef(hScrollBar);
   out.writePeerRef(vScrollBar);
   out.writePeerRef(indicator);
-  out.writeU16(static_cast<std::uint16_t>(std::clamp<TextPos>(capacity(), 0, 0xFFFF)));
+  out.writePosition(std::max<TextPos>(capacity(), 0));
   for (bool flag : {undoEnabled, overwriteMode, autoIndent, syntaxColouring, wordWrap}) out.writeU8(flag ? 1 : 0);
   out.writeU8(static_cast<std::uint8_t>(std::clamp(rightMargin, 0, 255)));
-  for (TextPos mark : buffer_.bookmarks) out.writeU16(static_cast<std::uint16_t>(std::clamp<TextPos>(mark, 0, 0xFFFF)));
+  for (TextPos mark : buffer_.bookmarks) out.writePosition(std::max<TextPos>(mark, 0));
 }
 
 bool EditorView::read(ui::ObjectReader& in) {
@@ -513,11 +513,11 @@ bool EditorView::read(ui::ObjectReader& in) {
   in.readPeerRef(&hScrollBar);
   in.readPeerRef(&vScrollBar);
   in.readPeerRef(&indicator);
-  TextPos storedCapacity = in.readU16();
+  TextPos storedCapacity = in.readPosition();
   bool* flags[] = {&undoEnabled, &overwriteMode, &autoIndent, &syntaxColouring, &wordWrap};
   for (bool* flag : flags) *flag = in.readU8() != 0;
   rightMargin = in.readU8();
-  for (TextPos& mark : storedBookmarks_) mark = in.readU16();
+  for (TextPos& mark : storedBookmarks_) mark = in.readPosition();
   if (!in.ok()) return false;
   if (storedCapacity > kMaxTextSize) return false;
   setUp(storedCapacity);

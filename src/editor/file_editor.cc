@@ -228,16 +228,15 @@ std::uint16_t FileEditor::streamTypeId() const { return kStreamFileEditor; }
 void FileEditor::write(ui::ObjectWriter& out) const {
   EditorView::write(out);
   out.writeString(fileName);
-  for (TextPos p : {selectionStart, selectionEnd, cursorPos()})
-    out.writeU16(static_cast<std::uint16_t>(std::clamp<TextPos>(p, 0, 0xFFFF)));
+  for (TextPos p : {selectionStart, selectionEnd, cursorPos()}) out.writePosition(std::max<TextPos>(p, 0));
 }
 
 bool FileEditor::read(ui::ObjectReader& in) {
   if (!EditorView::read(in)) return false;
   fileName = in.readString(kMaxFileNameLength);
-  TextPos start = in.readU16();
-  TextPos end = in.readU16();
-  TextPos cursor = in.readU16();
+  TextPos start = in.readPosition();
+  TextPos end = in.readPosition();
+  TextPos cursor = in.readPosition();
   if (!in.ok()) return false;
   if (!fileName.empty() && !platform::IsUsablePath(fileName)) return false;
   if (bufferValid && !fileName.empty()) bufferValid = loadFile();
