@@ -2,10 +2,24 @@
 // windows.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/config_writer.h"
 #include "config/settings.h"
+#include "editor/edit_window.h"
+#include "editor/file_viewer.h"
+#include "editor/window_services.h"
 #include "shell/desktop_file.h"
 #include "shell_test_support.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 #include "ui/desktop.h"
+#include "ui/history.h"
+#include "ui/scroll_bar.h"
 #include "ui/view_streams.h"
 #include "ui/window.h"
 
@@ -58,6 +72,169 @@ TEST(DesktopFileRead, DesktopThatKeepsItsWindowsKeepsItsNamesAndMasks) {
     EXPECT_EQ(s.ChangedSections, c.sections) << c.refuses;
     ASSERT_NE(desktop.topWindow(), nullptr);
     EXPECT_EQ(desktop.topWindow()->title, c.front) << c.refuses;
+  }
+}
+
+const ui::Rect kArea(0, 1, 80, 24);
+
+// The desktop the classic fixture was written from: two work-file names, a
+// change mask, an editor window on a file that does not exist (a new one)
+// and a plain window with a scroll bar in front of it.
+void FillSampleDesktop(ui::Desktop& desktop) {
+  config::ResetSettings();
+  ui::historyBlock().clear();
+  config::Settings& s = config::settings();
+  s.CurrentFile = "/home/ann/thesis/chap1.tex";
+  s.MainFile = "/home/ann/thesis/book.tex";
+  s.ChangedSections = config::kChangedVideo;
+  desktop.insert(new editor::EditWindow(ui::Rect(0, 0, 60, 20), "/nonexistent-quillbox-dir/new.tex", 1));
+  auto* notes = new ui::Window(ui::Rect(5, 5, 40, 15), "Notes", 2);
+  notes->standardScrollBar(ui::sbVertical);
+  desktop.insert(notes);
+}
+
+// What follows the configuration text.
+std::string RecordsOf(const std::string& content) {
+  const std::string marker = "[Desktop]\r\n";
+  const std::size_t at = content.find(marker);
+  return at == std::string::npos ? std::string() : content.substr(at + marker.size());
+}
+
+// Reads the desktop file at path into desktop; the second part's status.
+DesktopFileReader::Status ReadDesktop(const std::string& path, ui::Desktop& desktop) {
+  config::ResetSettings();
+  ui::historyBlock().clear();
+  DesktopFileReader reader;
+  if (reader.readConfigPart(path) != DesktopFileReader::Status::kOk) return DesktopFileReader::Status::kDamaged;
+  return reader.readRest(&desktop);
+}
+
+std::vector<std::string> TitlesOf(const ui::Desktop& desktop) {
+  std::vector<std::string> titles;
+  for (const ui::View* v : desktop.subviews())
+    if (const auto* w = dynamic_cast<const ui::Window*>(v)) titles.push_back(w->title);
+  return titles;
+}
+
+TEST(DesktopFileForm, ClassicFilesReadAndShortDesktopsAreStillWrittenSo) {
+  ui::RegisterFrameworkStreamTypes();
+  editor::RegisterWindowStreamTypes();
+  test_support::ScratchDirectory dir("classic");
+  const std::string fixture =
+      test_support::ReadFile(std::string(QB_SOURCE_DIR) + "/tests/shell/fixtures/classic.dsk");
+  ASSERT_FALSE(fixture.empty());
+  const std::string path = dir.file(kDesktopFileName);
+  test_support::WriteFile(path, fixture);
+  ::chmod(path.c_str(), 0600);
+
+  ui::Desktop restored(kArea);
+  ASSERT_EQ(ReadDesktop(path, restored), DesktopFileReader::Status::kOk);
+  EXPECT_EQ(config::settings().CurrentFile.view(), "/home/ann/thesis/chap1.tex");
+  EXPECT_EQ(config::settings().MainFile.view(), "/home/ann/thesis/book.tex");
+  EXPECT_EQ(config::settings().ChangedSections, config::kChangedVideo);
+  ui::Desktop sample(kArea);
+  FillSampleDesktop(sample);
+  EXPECT_EQ(TitlesOf(restored), TitlesOf(sample));
+  // Written again, the records are the fixture's, byte for byte; so are
+  // those of the desktop it was made from.
+  EXPECT_EQ(RecordsOf(DesktopFileContent(&restored)), RecordsOf(fixture));
+  EXPECT_EQ(RecordsOf(DesktopFileContent(&sample)), RecordsOf(fixture));
+}
+
+TEST(DesktopFileForm, LongNamesAndBigPositionsTakeTheLongFormAndComeBackWhole) {
+  ui::RegisterFrameworkStreamTypes();
+  editor::RegisterWindowStreamTypes();
+  test_support::ScratchDirectory dir("long");
+  const std::string manyLines = dir.file("many.log");
+  std::string lines;
+  for (int i = 0; i < 70000; ++i) lines += "line " + std::to_string(i) + "\n";
+  test_support::WriteFile(manyLines, lines);
+  const std::string longTitle = "/" + std::string(300, 't');
+
+  struct Case {
+    const char* name;
+    std::function<void(ui::Desktop&)> fill;
+    bool longForm;
+    std::function<void(const ui::Desktop&)> check;
+  } cases[] = {
+      {"short names and small positions", [](ui::Desktop& d) { FillSampleDesktop(d); }, false,
+       [](const ui::Desktop& d) { EXPECT_EQ(TitlesOf(d).size(), 2u); }},
+      {"window title of 301 bytes",
+       [&](ui::Desktop& d) {
+         config::ResetSettings();
+         d.insert(new ui::Window(ui::Rect(5, 5, 40, 15), longTitle, 2));
+       },
+       true, [&](const ui::Desktop& d) { EXPECT_EQ(TitlesOf(d), std::vector<std::string>{longTitle}); }},
+      {"viewer line above 16 bits",
+       [&](ui::Desktop& d) {
+         config::ResetSettings();
+         auto* w = new editor::FileViewerWindow(ui::Rect(0, 0, 60, 20), manyLines, 1);
+         w->viewer->goToLine(69998);
+         d.insert(w);
+       },
+       true,
+       [](const ui::Desktop& d) {
+         const editor::FileViewerWindow* w = nullptr;
+         for (const ui::View* v : d.subviews())
+           if (const auto* f = dynamic_cast<const editor::FileViewerWindow*>(v)) w = f;
+         ASSERT_NE(w, nullptr);
+         EXPECT_EQ(w->viewer->currentLine, 69998);
+       }},
+  };
+  const std::string path = dir.file(kDesktopFileName);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::Desktop saved(kArea);
+    c.fill(saved);
+    ASSERT_TRUE(SaveDesktop(path, &saved));
+    const std::string written = test_support::ReadFile(path);
+    EXPECT_EQ(RecordsOf(written).rfind("\xFFQL\x01", 0) == 0, c.longForm);
+    ui::Desktop restored(kArea);
+    ASSERT_EQ(ReadDesktop(path, restored), DesktopFileReader::Status::kOk);
+    c.check(restored);
+    // And it is written again as it was read.
+    EXPECT_TRUE(DesktopFileContent(&restored) == written);
+  }
+}
+
+// A work-file name beyond the classic field, in a record of the long form:
+// it comes back whole where the settings hold it, and where they cannot,
+// the file counts as damaged rather than the name being cut.
+TEST(DesktopFileForm, ALongWorkFileNameIsReadWholeOrNotAtAll) {
+  ui::RegisterFrameworkStreamTypes();
+  test_support::ScratchDirectory dir("longname");
+  const std::string longName = "/" + std::string(150, 'd') + "/chap.tex";
+  ui::MemoryOutputStream records;
+  ui::ObjectWriter w(records, ui::RecordForm::kLong);
+  w.writeBytes(std::string_view("\xFFQL\x01"));
+  w.writeFixedString(longName, 79);
+  w.writeFixedString("", 79);
+  w.writeFixedString("", 79);
+  w.writeU16(0);
+  w.writeU16(0);
+  w.writeObject(nullptr);
+  w.writeU16(0);
+  const std::vector<std::uint8_t> history(ui::HistoryBlock::kSize, 0);
+  w.writeBytes(history);
+  for (std::size_t i = 0; i < config::PrintOptionsBlock().Fields.size(); ++i) w.writeFixedString("", 8);
+  w.writeFixedString("", 39);
+  ASSERT_TRUE(w.ok());
+  config::ResetSettings();
+  std::string content = config::ConfigText(config::kAllSections, config::kAllPrograms);
+  content.append(reinterpret_cast<const char*>(records.bytes().data()), records.bytes().size());
+  const std::string path = dir.file(kDesktopFileName);
+  test_support::WriteFile(path, content);
+  ::chmod(path.c_str(), 0600);
+
+  ui::Desktop restored(kArea);
+  const DesktopFileReader::Status status = ReadDesktop(path, restored);
+  if (config::Path::kCapacity >= longName.size()) {
+    EXPECT_EQ(status, DesktopFileReader::Status::kOk);
+    EXPECT_EQ(config::settings().CurrentFile.view(), longName);
+    EXPECT_TRUE(DesktopFileContent(&restored) == content);
+  } else {
+    EXPECT_EQ(status, DesktopFileReader::Status::kDamaged);
+    EXPECT_TRUE(config::settings().CurrentFile.empty());
   }
 }
 
