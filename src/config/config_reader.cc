@@ -280,7 +280,9 @@ void ConfigParser::readFormatEntry(std::string_view value) {
   if (!blockForm) {
     entry->Filename = TakeUntil(rest, ' ');
     current = rest.find('<') != std::string_view::npos;
-    entry->Options = TakeUntil(rest, '<');
+    // Leading blanks are skipped, as in the block form, which is how the
+    // entry is written back.
+    entry->Options = SkipSpaces(TakeUntil(rest, '<'));
   }
   FormatEntry* stored = entry.get();
   int index = InsertOrReplace(s_.FormatList, std::move(entry));

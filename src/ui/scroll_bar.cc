@@ -201,11 +201,12 @@ void Scroller::setState(std::uint16_t aState, bool enable) {
 
 namespace {
 
-// What a scroll bar's record may hold: a value inside its range, steps
-// that are not negative, everything within the stored bounds.
+// What a scroll bar's record may hold: a value inside its range,
+// everything within the stored bounds. (A view of no height has a page
+// step of -1.)
 bool SoundScrollBar(int value, int minVal, int maxVal, int pageStep, int arrowStep) {
-  return IsStoredScroll(minVal) && IsStoredScroll(maxVal) && IsStoredScroll(pageStep, false) &&
-         IsStoredScroll(arrowStep, false) && minVal <= value && value <= maxVal;
+  return IsStoredScroll(minVal) && IsStoredScroll(maxVal) && IsStoredScroll(pageStep) && IsStoredScroll(arrowStep) &&
+         minVal <= value && value <= maxVal;
 }
 
 // What a scroller's record may hold: offsets and limits that are not

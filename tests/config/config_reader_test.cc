@@ -186,6 +186,13 @@ TEST(ConfigReaderTest, ValuesAreStoredByKind) {
          EXPECT_EQ(s.FormatList.at(0)->Options, "-x");
          EXPECT_EQ(s.CurrentFormat, 0);
        }},
+      {"one-line format options skip leading blanks as the block form does",
+       kHeader + "[Formats]\nFormat L=  lplain   -x\n",
+       [](const Settings& s) {
+         ASSERT_EQ(s.FormatList.size(), 1);
+         EXPECT_EQ(s.FormatList.at(0)->Filename, "");
+         EXPECT_EQ(s.FormatList.at(0)->Options, "lplain   -x");
+       }},
       {"current marker in a format block",
        kHeader + "[Formats]\nFormat A=a\nFormat B=\n Options=-x<\n Hints=3\n",
        [](const Settings& s) {

@@ -446,10 +446,10 @@ TEST_F(ViewStreamTest, ImpossibleRecordsAreRefused) {
          b->maxVal = 0x7FFFFFFF;
          return std::unique_ptr<View>(std::move(b));
        }},
-      {"negative page step",
+      {"page step beyond any text",
        [] {
          auto b = std::make_unique<ScrollBar>(Rect(0, 0, 1, 10));
-         b->pageStep = -1;
+         b->pageStep = -kMaxStoredScroll - 1;
          return std::unique_ptr<View>(std::move(b));
        }},
       {"list focus beyond any list",
