@@ -138,7 +138,8 @@ bool ConfigParser::handleValue(const ConfigKey& key, std::string_view value) {
       // An empty name keeps the texts in use: the writer stores the
       // language group even when no message file was ever named.
       if (!s_.Textfile.empty()) {
-        int error = LoadTextFile(s_.Textfile.str());
+        int error = hooks_.loadTextFile ? hooks_.loadTextFile(s_.Textfile.str())
+                                        : LoadTextFile(s_.Textfile.str(), TextFileDemand::kComplete);
         if (error != 0) return fail(error);
       }
       break;
