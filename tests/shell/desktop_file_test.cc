@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,68 @@ TEST(DesktopFileForm, ALongWorkFileNameIsReadWholeOrNotAtAll) {
   } else {
     EXPECT_EQ(status, DesktopFileReader::Status::kDamaged);
     EXPECT_TRUE(config::settings().CurrentFile.empty());
+  }
+}
+
+// A record that throws while it is read, as damage that no check foresaw
+// would.
+class ThrowingView : public ui::View {
+ public:
+  static constexpr std::uint16_t kType = 0x7F00;
+  ThrowingView() : View(ui::Rect(0, 0, 4, 2)) {}
+  std::uint16_t streamTypeId() const override { return kType; }
+  bool read(ui::ObjectReader&) override { throw std::out_of_range("damaged"); }
+};
+
+TEST(DesktopFileRead, DamageOfAnyKindIsReportedAsWhatItIs) {
+  ui::RegisterFrameworkStreamTypes();
+  if (!ui::streamRegistry().isRegistered(ThrowingView::kType)) ui::streamRegistry().registerType<ThrowingView>(ThrowingView::kType);
+  test_support::ScratchDirectory dir("damage");
+  const std::string path = dir.file(kDesktopFileName);
+  config::ResetSettings();
+  ui::Desktop saved(kArea);
+  saved.insert(new ui::Window(ui::Rect(5, 5, 40, 15), "Before", 2));
+  saved.insert(new ThrowingView);
+  saved.insert(new ui::Window(ui::Rect(5, 5, 40, 15), "After", 3));
+  ASSERT_TRUE(SaveDesktop(path, &saved));
+  const std::string throwing = test_support::ReadFile(path);
+  std::string configError = throwing;
+  const std::size_t video = configError.find("[Video]\r\n");
+  ASSERT_NE(video, std::string::npos);
+  configError.insert(video + 9, "Shadow=x\r\n");
+  const std::string errorLine =
+      "Line " + std::to_string(2 + std::count(configError.begin(), configError.begin() + static_cast<std::ptrdiff_t>(video), '\n')) +
+      ":Shadow=x";
+
+  struct Case {
+    const char* name;
+    std::string content;
+    DesktopFileReader::Status configPart;
+    DesktopFileReader::Status rest;
+    std::string error;  // the configuration error reported
+  } cases[] = {
+      {"a record that throws", throwing, DesktopFileReader::Status::kOk, DesktopFileReader::Status::kDamaged, ""},
+      {"a bad number in the configuration part", configError, DesktopFileReader::Status::kDamaged,
+       DesktopFileReader::Status::kMissing, errorLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::WriteFile(path, c.content);
+    ::chmod(path.c_str(), 0600);
+    config::ResetSettings();
+    ui::Desktop restored(kArea);
+    restored.insert(new ui::Window(ui::Rect(2, 2, 30, 10), "Open", 1));
+    DesktopFileReader reader;
+    ASSERT_EQ(reader.readConfigPart(path), c.configPart);
+    EXPECT_NE(reader.configError().find(c.error), std::string::npos) << reader.configError();
+    EXPECT_EQ(reader.configError().empty(), c.error.empty());
+    EXPECT_EQ(reader.readRest(&restored), c.rest);
+    ui::flushDeferredDeletes();
+    // Whatever the damage, the program goes on: with an empty desktop
+    // after a throw.
+    if (c.rest == DesktopFileReader::Status::kDamaged) {
+      EXPECT_EQ(restored.topWindow(), nullptr);
+    }
   }
 }
 
