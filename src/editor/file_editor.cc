@@ -233,7 +233,8 @@ void FileEditor::write(ui::ObjectWriter& out) const {
 
 bool FileEditor::read(ui::ObjectReader& in) {
   if (!EditorView::read(in)) return false;
-  fileName = in.readString(kMaxFileNameLength);
+  // As long as the record's form holds: the writer stores the name whole.
+  fileName = in.readString();
   TextPos start = in.readPosition();
   TextPos end = in.readPosition();
   TextPos cursor = in.readPosition();
