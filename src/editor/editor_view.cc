@@ -498,6 +498,9 @@ void EditorView::restoreBookmarks() {
 std::uint16_t EditorView::streamTypeId() const { return kStreamEditorView; }
 
 void EditorView::write(ui::ObjectWriter& out) const {
+  // An editor that shows no cell has no cursor to keep in sight: its
+  // scroll position would shift at every restore. None is stored.
+  if (size.x < 1 || size.y < 1) out.fail(ui::StreamStatus::kBadData);
   View::write(out);
   out.writePeerRef(hScrollBar);
   out.writePeerRef(vScrollBar);
@@ -509,7 +512,7 @@ void EditorView::write(ui::ObjectWriter& out) const {
 }
 
 bool EditorView::read(ui::ObjectReader& in) {
-  if (!View::read(in)) return false;
+  if (!View::read(in) || size.x < 1 || size.y < 1) return false;
   in.readPeerRef(&hScrollBar);
   in.readPeerRef(&vScrollBar);
   in.readPeerRef(&indicator);

@@ -418,6 +418,33 @@ TEST_F(FileEditorTest, RestoredPositionsLandOnCharacterStartsOfTheFileAsItIsNow)
   }
 }
 
+TEST_F(FileEditorTest, AnEditorThatShowsNoCellIsNeitherStoredNorRead) {
+  RegisterEditorStreamTypes();
+  MemoField shown(ui::Rect(0, 0, 30, 4), nullptr, nullptr, nullptr, 200);
+  ui::MemoryOutputStream bytes;
+  ui::ObjectWriter writer(bytes);
+  writer.writeObject(&shown);
+  ASSERT_TRUE(writer.ok());
+  struct Case {
+    const char* name;
+    std::size_t at;  // a byte of the view's size: type (2), origin (4), size
+  } cases[] = {{"no columns", 6}, {"no rows", 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> damaged = bytes.bytes();
+    damaged[c.at] = 0;
+    ui::MemoryInputStream input(damaged);
+    ui::ObjectReader reader(input);
+    EXPECT_EQ(reader.readObjectAs<MemoField>(), nullptr);
+    EXPECT_EQ(reader.status(), ui::StreamStatus::kBadData);
+  }
+  MemoField hidden(ui::Rect(0, 0, 0, 4), nullptr, nullptr, nullptr, 200);
+  ui::MemoryOutputStream refused;
+  ui::ObjectWriter refusing(refused);
+  refusing.writeObject(&hidden);
+  EXPECT_EQ(refusing.status(), ui::StreamStatus::kBadData);
+}
+
 TEST_F(FileEditorTest, AMemoFieldRecordKeepsItsText) {
   ui::RegisterFrameworkStreamTypes();
   RegisterEditorStreamTypes();
