@@ -294,7 +294,7 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
   } else {
     // A configuration error is shown as what it is, with its line.
     if (st.desktopStatus == DesktopFileReader::Status::kDamaged && !st.desktop.configError().empty())
-      ShowErrorText(st.desktop.configError());
+      ShowErrorText(desktopPath + ":\r\n" + st.desktop.configError());
     else if (st.desktopStatus == DesktopFileReader::Status::kDamaged)
       config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
     if (st.desktopStatus == DesktopFileReader::Status::kRefused)
