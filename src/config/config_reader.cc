@@ -153,7 +153,8 @@ bool ConfigParser::handleValue(const ConfigKey& key, std::string_view value) {
       // An empty name keeps the texts in use: the writer stores the
       // language group even when no message file was ever named.
       if (!s_.Textfile.empty()) {
-        int error = LoadTextFile(s_.Textfile.str());
+        int error = hooks_.loadTextFile ? hooks_.loadTextFile(s_.Textfile.str())
+                                        : LoadTextFile(s_.Textfile.str(), TextFileDemand::kComplete);
         if (error != 0) return fail(error);
       }
       break;
@@ -299,7 +300,9 @@ void ConfigParser::readFormatEntry(std::string_view value) {
     takeName(entry->Filename, TakeUntil(rest, ' '));
     if (tooLong_) return;
     current = rest.find('<') != std::string_view::npos;
-    entry->Options = TakeUntil(rest, '<');
+    // Leading blanks are skipped, as in the block form, which is how the
+    // entry is written back.
+    entry->Options = SkipSpaces(TakeUntil(rest, '<'));
   }
   FormatEntry* stored = entry.get();
   int index = InsertOrReplace(s_.FormatList, std::move(entry));

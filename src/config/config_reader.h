@@ -21,6 +21,10 @@ struct ConfigHooks {
   std::function<void(const std::string& message)> reportError;
   // Runs after keys that change what is on screen (colours, shadow, tools).
   std::function<void()> refreshDisplay;
+  // Loads the message file a Textfile= key names; empty: LoadTextFile,
+  // which takes only a complete file. A reading that only checks a text
+  // puts a function here that loads nothing.
+  std::function<int(const std::string& name)> loadTextFile;
 };
 
 // Installs the hooks used when a caller passes none.

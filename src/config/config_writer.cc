@@ -1,8 +1,12 @@
 #include "config/config_writer.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string_view>
 
 #include "config/config_keys.h"
+#include "config/config_reader.h"
+#include "config/message_texts.h"
 #include "config/palette_text.h"
 #include "config/syntax_chars.h"
 #include "platform/read_stream.h"
@@ -179,9 +183,32 @@ void WriteConfig(std::ostream& out, std::uint16_t sectionMask, std::uint16_t pro
   out << ConfigText(sectionMask, programMask, source);
 }
 
+int ConfigReadBackFault(const std::string& text, std::uint16_t sectionMask, std::uint16_t programMask,
+                        const Settings& source) {
+  // Read over the settings written: what reads back as it was leaves them
+  // as they are, anything else changes what they write.
+  Settings back = source;
+  ConfigHooks checking;
+  checking.loadTextFile = [](const std::string&) { return 0; };
+  std::istringstream in(text);
+  const ConfigReadResult read = ReadConfigStream(in, checking, back);
+  if (read.errorText != 0) return std::max(read.errorLine, 1);
+  const std::string again = ConfigText(sectionMask, programMask, back);
+  if (again == text) return 0;
+  // The first line that differs.
+  const std::size_t differs =
+      static_cast<std::size_t>(std::mismatch(text.begin(), text.end(), again.begin(), again.end()).first - text.begin());
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(differs), '\n'));
+}
+
 platform::Outcome WriteConfigFile(const std::string& name, std::uint16_t sectionMask,
                                   std::uint16_t programMask, const Settings& source) {
-  return platform::SafeWriteFile(name, ConfigText(sectionMask, programMask, source));
+  const std::string text = ConfigText(sectionMask, programMask, source);
+  // A file the next start could not read, or would read otherwise, never
+  // replaces one that works.
+  if (const int line = ConfigReadBackFault(text, sectionMask, programMask, source))
+    return platform::Outcome::failure(name, FormatText(kTextConfigNotReadBack, {line}));
+  return platform::SafeWriteFile(name, text);
 }
 
 }  // namespace config

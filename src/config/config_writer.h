@@ -21,9 +21,17 @@ void WriteConfig(std::ostream& out, std::uint16_t sectionMask, std::uint16_t pro
 std::string ConfigText(std::uint16_t sectionMask, std::uint16_t programMask,
                        const Settings& source = settings());
 
+// Whether text, written from source for these masks, reads back over
+// source without an error and leaves settings that write the same text
+// again: 0 when it does, else the line (from 1) where reading fails or the
+// texts part.
+int ConfigReadBackFault(const std::string& text, std::uint16_t sectionMask, std::uint16_t programMask,
+                        const Settings& source);
+
 // Writes a configuration file: the text goes to a new file next to name,
-// which then replaces name, keeping its permission bits. On failure name
-// is left as it was and the result says why.
+// which then replaces name, keeping its permission bits. A text that would
+// not read back to the same settings (ConfigReadBackFault) is refused. On
+// failure name is left as it was and the result says why.
 platform::Outcome WriteConfigFile(const std::string& name, std::uint16_t sectionMask,
                      std::uint16_t programMask, const Settings& source = settings());
 

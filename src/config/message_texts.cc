@@ -27,6 +27,11 @@ constexpr int kTextCount = kLastText + 1;
 constexpr std::string_view kBanner = "\x03Quillbox " QUILLBOX_VERSION " - a shell for TeX";
 
 // One text with its number.
+// Texts 0 to kLastText of one message file.
+struct TextTable {
+  std::array<std::string, kTextCount> texts;
+};
+
 struct NumberedText {
   int number;
   std::string text;
@@ -58,10 +63,32 @@ constexpr MarkConversion kMarkConversions[] = {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// Texts 0 to 399 of one message file.
-struct TextTable {
-  std::array<std::string, kTextCount> texts;
+// The texts a complete message file may not leave empty, as ranges of
+// numbers: the buttons, and the menu bar, its menus and the status line.
+struct TextRange {
+  int first;
+  int last;
 };
+constexpr TextRange kRequiredTexts[] = {
+    {kTextYes, kTextCancel},
+    {kTextMenuFile, kTextStatusPrint},
+};
+
+// A line of a text file holds no control character but a tab.
+bool IsTextLine(std::string_view line) {
+  return std::none_of(line.begin(), line.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t') || byte == 0x7F;
+  });
+}
+
+bool HasRequiredTexts(const TextTable& table) {
+  for (const TextRange& range : kRequiredTexts)
+    for (int n = range.first; n <= range.last; ++n)
+      if (table.texts[static_cast<std::size_t>(n)].empty()) return false;
+  return true;
+}
+
 
 // Everything the module keeps for the whole run.
 struct MessageTextState {
@@ -224,7 +251,7 @@ std::string GetText(int number) {
   return text ? *text : std::string();
 }
 
-int LoadTextFile(const std::string& name) {
+int LoadTextFile(const std::string& name, TextFileDemand demand) {
   MessageTextState& state = State();
   const std::string path = state.expandName ? state.expandName(name) : name;
   // Only a plain file: a directory or a device would read as no texts or
@@ -237,14 +264,24 @@ int LoadTextFile(const std::string& name) {
   std::unique_ptr<TextTable> table(new (std::nothrow) TextTable);
   if (!table) return kTextFileNoMemory;
 
-  // Only the first 400 lines are texts, so a file of any size is read in
+  // Only the first kTextCount lines are texts, so a file of any size is read in
   // bounded memory; texts after the last line stay empty.
   SkipByteOrderMark(in);
+  std::size_t lines = 0;  // lines read, up to one for each text
+  bool textOnly = true;
   for (std::string& text : table->texts) {
     if (in.peek() == std::ifstream::traits_type::eof()) break;
-    text = ConvertMarks(CutToTextLength(ReadFileLine(in)));
+    const std::string line = CutToTextLength(ReadFileLine(in));
+    textOnly = textOnly && IsTextLine(line);
+    text = ConvertMarks(line);
+    ++lines;
   }
   if (in.bad()) return kTextFileNotFound;
+  // A file of an earlier version may lack the newest texts, which then
+  // stay empty; one that is not text or lacks the words to choose from
+  // is no message file.
+  if (demand == TextFileDemand::kComplete && (lines == 0 || !textOnly || !HasRequiredTexts(*table)))
+    return kTextIncompleteTextFile;
 
   KeepBuiltInsForEmptyTexts(*table);
   state.loaded = std::move(table);

@@ -22,7 +22,7 @@ struct MessageArg {
   MessageArg(const char* s) : text(s ? s : "") {}
 };
 
-constexpr int kLastText = 430;
+constexpr int kLastText = 433;
 // The longest text a message file line yields.
 constexpr std::size_t kMaxTextLength = 255;
 
@@ -30,14 +30,25 @@ constexpr std::size_t kMaxTextLength = 255;
 std::string GetText(int number);
 // The stored text n in place, or nullptr when there is none.
 const std::string* TextAddress(int number);
+// How complete a message file must be for LoadTextFile to take it.
+enum class TextFileDemand {
+  kAsItIs,    // any file of text lines
+  kComplete,  // one the program can run with (see LoadTextFile)
+};
+
 // Loads a message file. Returns 0, or the number of the text describing the
-// failure (57: cannot open, 280: not enough memory); on failure the previous
-// texts stay. Line n + 1 of the file is text n; a line ends with CR LF or
-// LF alone and is cut at 255 characters; only the first 400 lines are
-// read, so a file of any size loads, and texts after a short file's last
-// line are empty. A file that leaves text 41, 47 or 57 empty keeps the
-// built-in wording of that text, so configuration errors stay readable.
-int LoadTextFile(const std::string& name);
+// failure (57: cannot open, 280: not enough memory, 400: incomplete); on
+// failure the previous texts stay. Line n + 1 of the file is text n; a line
+// ends with CR LF or LF alone and is cut at 255 characters; only the first
+// kLastText + 1 lines are read, so a file of any size loads, and texts
+// after a short file's last line are empty. A file that leaves text 41, 47
+// or 57 empty keeps the built-in wording of that text, so configuration
+// errors stay readable. A complete file is text (no control character but
+// a tab) and leaves none of the texts empty that the buttons, the menu
+// bar, its menus and the status line show: a file the user chooses must
+// be one, since without those words nothing on the screen could be chosen
+// any more.
+int LoadTextFile(const std::string& name, TextFileDemand demand = TextFileDemand::kAsItIs);
 // Forgets a loaded file: only the built-in texts remain.
 void UnloadTextFile();
 

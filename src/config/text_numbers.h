@@ -80,6 +80,15 @@ constexpr int kTextChangedOnDisk = 212;
 // What loading a message file answers when it fails.
 constexpr int kTextFileNotFound = 57;
 constexpr int kTextFileNoMemory = 280;
+// A message file without every text the program uses (too short, blank
+// where menus and buttons need words, or not text at all).
+constexpr int kTextIncompleteTextFile = 431;
+// The same when the user chose the file: the file's name, and the texts in
+// use stay.
+constexpr int kTextTextFileRefused = 432;
+// Why a configuration file was not replaced: what was written would not
+// read back to the same settings, at the line given.
+constexpr int kTextConfigNotReadBack = 433;
 
 constexpr int kTextLoadConfigTitle = 240;
 constexpr int kTextLoadConfigLabel = 241;

@@ -496,35 +496,50 @@ void EditorView::awaken() {
 
 // --- object streams ---
 
+TextPos EditorView::restoredPosition(TextPos stored) const {
+  const TextPos p = std::clamp<TextPos>(stored, 0, textLength());
+  // A character is at most four bytes: one of the three bytes before p
+  // may start the character that p lies inside.
+  for (TextPos back = 1; back <= 3 && p - back >= 0; ++back) {
+    const TextPos start = p - back;
+    if ((charAt(start) & 0xC0) == 0x80) continue;
+    return start + buffer_.charLength(start) > p ? start : p;
+  }
+  return p;
+}
+
 void EditorView::restoreBookmarks() {
   // Bookmarks beyond the text (the file shrank meanwhile) go to its end.
   for (int i = 0; i < kBookmarkCount; ++i)
-    setBookmark(i, std::min(storedBookmarks_[static_cast<std::size_t>(i)], textLength()));
+    setBookmark(i, restoredPosition(storedBookmarks_[static_cast<std::size_t>(i)]));
 }
 
 std::uint16_t EditorView::streamTypeId() const { return kStreamEditorView; }
 
 void EditorView::write(ui::ObjectWriter& out) const {
+  // An editor that shows no cell has no cursor to keep in sight: its
+  // scroll position would shift at every restore. None is stored.
+  if (size.x < 1 || size.y < 1) out.fail(ui::StreamStatus::kBadData);
   View::write(out);
   out.writePeerRef(hScrollBar);
   out.writePeerRef(vScrollBar);
   out.writePeerRef(indicator);
-  out.writeU16(static_cast<std::uint16_t>(std::clamp<TextPos>(capacity(), 0, 0xFFFF)));
+  out.writePosition(std::max<TextPos>(capacity(), 0));
   for (bool flag : {undoEnabled, overwriteMode, autoIndent, syntaxColouring, wordWrap}) out.writeU8(flag ? 1 : 0);
   out.writeU8(static_cast<std::uint8_t>(std::clamp(rightMargin, 0, 255)));
-  for (TextPos mark : buffer_.bookmarks) out.writeU16(static_cast<std::uint16_t>(std::clamp<TextPos>(mark, 0, 0xFFFF)));
+  for (TextPos mark : buffer_.bookmarks) out.writePosition(std::max<TextPos>(mark, 0));
 }
 
 bool EditorView::read(ui::ObjectReader& in) {
-  if (!View::read(in)) return false;
+  if (!View::read(in) || size.x < 1 || size.y < 1) return false;
   in.readPeerRef(&hScrollBar);
   in.readPeerRef(&vScrollBar);
   in.readPeerRef(&indicator);
-  TextPos storedCapacity = in.readU16();
+  TextPos storedCapacity = in.readPosition();
   bool* flags[] = {&undoEnabled, &overwriteMode, &autoIndent, &syntaxColouring, &wordWrap};
   for (bool* flag : flags) *flag = in.readU8() != 0;
   rightMargin = in.readU8();
-  for (TextPos& mark : storedBookmarks_) mark = in.readU16();
+  for (TextPos& mark : storedBookmarks_) mark = in.readPosition();
   if (!in.ok()) return false;
   if (storedCapacity > kMaxTextSize) return false;
   setUp(storedCapacity);

@@ -191,6 +191,11 @@ class EditorView : public ui::View {
  protected:
   // The bookmarks a stream record brought, put back once the text is there.
   void restoreBookmarks();
+  // A position read back from a record, made one of the text as it is now:
+  // clamped to the text and moved back to the start of the character it
+  // falls into (never between CR and LF, never inside a UTF-8 sequence),
+  // since the file may have changed since it was stored.
+  TextPos restoredPosition(TextPos stored) const;
   std::array<TextPos, kBookmarkCount> storedBookmarks_{};
 
  private:

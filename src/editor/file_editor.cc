@@ -304,22 +304,24 @@ void FileEditor::write(ui::ObjectWriter& out) const {
     return;
   }
   out.writeString(fileName);
-  for (TextPos p : {selectionStart, selectionEnd, cursorPos()})
-    out.writeU16(static_cast<std::uint16_t>(std::clamp<TextPos>(p, 0, 0xFFFF)));
+  for (TextPos p : {selectionStart, selectionEnd, cursorPos()}) out.writePosition(std::max<TextPos>(p, 0));
 }
 
 bool FileEditor::read(ui::ObjectReader& in) {
   if (!EditorView::read(in)) return false;
-  fileName = in.readString(kMaxFileNameLength);
-  TextPos start = in.readU16();
-  TextPos end = in.readU16();
-  TextPos cursor = in.readU16();
+  // As long as the record's form holds: the writer stores the name whole.
+  fileName = in.readString();
+  TextPos start = in.readPosition();
+  TextPos end = in.readPosition();
+  TextPos cursor = in.readPosition();
   if (!in.ok()) return false;
   if (!fileName.empty() && !platform::IsUsablePath(fileName)) return false;
   if (bufferValid && !fileName.empty()) bufferValid = loadFile();
   restoreBookmarks();
+  // A selection beyond the text (the file shrank meanwhile) is dropped.
   if (bufferValid && start <= end && end <= textLength()) {
-    setSelection(start, end, cursor == start);
+    const bool cursorAtStart = cursor == start;
+    setSelection(restoredPosition(start), restoredPosition(end), cursorAtStart);
     trackCursor(true);
   }
   return true;

@@ -287,12 +287,12 @@ bool FileViewer::valid(std::uint16_t command) { return command != ui::cmValid ||
 
 void FileViewer::write(ui::ObjectWriter& out) const {
   Scroller::write(out);
-  out.writeU16(static_cast<std::uint16_t>(std::clamp(currentLine, 0, 0xFFFF)));
+  out.writePosition(std::max(currentLine, 0));
 }
 
 bool FileViewer::read(ui::ObjectReader& in) {
   if (!Scroller::read(in)) return false;
-  currentLine = in.readU16();
+  currentLine = in.readPosition();
   return true;
 }
 

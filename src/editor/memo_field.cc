@@ -54,15 +54,15 @@ std::uint16_t MemoField::streamTypeId() const { return kStreamMemoField; }
 void MemoField::write(ui::ObjectWriter& out) const {
   EditorView::write(out);
   std::string bytes = text();
-  out.writeU16(static_cast<std::uint16_t>(bytes.size()));
+  out.writePosition(static_cast<std::int64_t>(bytes.size()));
   out.writeBytes(bytes);
 }
 
 bool MemoField::read(ui::ObjectReader& in) {
   if (!EditorView::read(in)) return false;
-  std::uint16_t length = in.readU16();
+  const TextPos length = in.readPosition();
   if (!in.ok() || length > capacity()) return false;
-  std::vector<std::uint8_t> bytes = in.readBytes(length);
+  std::vector<std::uint8_t> bytes = in.readBytes(static_cast<std::size_t>(length));
   if (!in.ok()) return false;
   std::copy(bytes.begin(), bytes.end(), storage().tail(length).begin());
   setTextLength(length);

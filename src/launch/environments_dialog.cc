@@ -39,7 +39,7 @@ ui::Command EnvironmentEntryDialog(config::Settings& s, int mode, config::Enviro
   DataDialog d(ui::Point{39, 18}, EntryDialogTitle(mode, kTextEnvironmentEntry));
   d.helpCtx = kHelpEnvironmentEntry;
   auto* name =
-      setup::InsertLabelled(d, new setup::CheckedInputLine(Rect(13, 2, 31, 3), kNameLength, setup::CheckNotEmpty),
+      setup::InsertLabelled(d, new setup::CheckedInputLine(Rect(13, 2, 31, 3), kNameLength, setup::CheckEntryName),
                             kHelpEnvironmentName, kTextEnvironmentName, Rect(2, 2, 13, 3));
   auto* vBar = new ui::ScrollBar(Rect(36, 5, 37, 13));
   auto* hBar = new ui::ScrollBar(Rect(2, 13, 36, 14));

@@ -46,7 +46,7 @@ void MarkFormatsChanged(config::Settings& s) { s.ChangedSections |= config::kCha
 ui::Command FormatEntryDialog(config::Settings& s, int mode, config::FormatEntry& entry) {
   DataDialog d(ui::Point{60, 9}, EntryDialogTitle(mode, kTextFormat));
   d.helpCtx = kHelpFormat;
-  auto* name = setup::InsertLabelled(d, new CheckedInputLine(Rect(12, 2, 45, 3), kShortLength, setup::CheckNotEmpty),
+  auto* name = setup::InsertLabelled(d, new CheckedInputLine(Rect(12, 2, 45, 3), kShortLength, setup::CheckEntryName),
                                      kHelpFormatName, kTextFormatName, Rect(1, 2, 11, 3));
   auto* filename =
       setup::InsertLabelled(d, new CheckedInputLine(Rect(12, 3, 45, 4), kPathLength, setup::CheckNotEmpty),

@@ -36,9 +36,19 @@ void RunLanguageDialog(config::Settings& s) {
   textfile->select();
   d.bindText(textfile, s.Textfile);
   d.bindText(helpfile, s.Helpfile);
+  const std::string inUse = s.Textfile.str();
   if (ExecDataDialog(d) != ui::cmOK) return;
   s.ChangedSections |= config::kChangedLanguage;
-  if (int failure = config::LoadTextFile(s.Textfile.str())) config::ShowMessageBox(failure, {}, config::kNoticeBox);
+  const int failure = config::LoadTextFile(s.Textfile.str(), config::TextFileDemand::kComplete);
+  if (failure == 0) return;
+  // The texts in use stay, and so does the name that stands for them: it
+  // goes into the desktop file and the configuration.
+  const std::string refused = s.Textfile.str();
+  s.Textfile = inUse;
+  if (failure == config::kTextIncompleteTextFile)
+    config::ShowMessageBox(config::kTextTextFileRefused, {refused}, config::kNoticeBox);
+  else
+    config::ShowMessageBox(failure, {}, config::kNoticeBox);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ ui::Command ProgramEntryDialog(config::Settings& settings, int mode, config::Pro
   DataDialog d(ui::Point{49, 18}, EntryDialogTitle(mode, kTextProgramEntry));
   d.helpCtx = kHelpProgramEntry;
 
-  auto* name = setup::InsertLabelled(d, new CheckedInputLine(Rect(14, 2, 47, 3), kNameLength, setup::CheckNotEmpty),
+  auto* name = setup::InsertLabelled(d, new CheckedInputLine(Rect(14, 2, 47, 3), kNameLength, setup::CheckEntryName),
                                      kHelpProgramEntryName, kTextProgramEntryName, Rect(1, 2, 14, 3));
   auto* program = new CheckedInputLine(Rect(14, 3, 47, 4), kPathLength, {}, BrowseProgramFile);
   setup::InsertLabelled(d, program, kHelpProgram, kTextProgram, Rect(1, 3, 14, 4));

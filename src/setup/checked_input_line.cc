@@ -58,4 +58,10 @@ CheckResult CheckNotEmpty(std::string& text) {
   return text.empty() ? CheckResult::badAt(0) : CheckResult::ok();
 }
 
+CheckResult CheckEntryName(std::string& text) {
+  if (text.empty() || text[0] == ' ' || text[0] == '\t') return CheckResult::badAt(0);
+  const std::size_t equals = text.find('=');
+  return equals == std::string::npos ? CheckResult::ok() : CheckResult::badAt(equals);
+}
+
 }  // namespace setup

@@ -52,5 +52,10 @@ class CheckedInputLine : public ui::InputLine {
 
 // The common check: the text must not be empty.
 CheckResult CheckNotEmpty(std::string& text);
+// The check of an entry's name (a program, printer, tool, format or
+// environment), which the configuration file stores before an "=" and
+// reads back up to the first one: not empty, no "=" in it and no blank at
+// its start, which reading would take for the line's indent.
+CheckResult CheckEntryName(std::string& text);
 
 }  // namespace setup

@@ -42,17 +42,26 @@ class DesktopFileReader {
   Status readRest(ui::Desktop* desktop);
   bool isOpen() const { return in_.is_open(); }
   void close() { in_.close(); }
+  // The configuration error (message text 47, with its line) that made
+  // readConfigPart call the file damaged; empty for damage of another kind.
+  const std::string& configError() const { return configError_; }
 
  private:
+  Status readRecords(ui::Desktop* desktop);
+
   config::Settings& settings_;
   std::ifstream in_;
+  std::string configError_;
 };
 
 // Writes the desktop file (mode 0600) by replacing it as a whole: a failure
-// leaves an earlier file as it was, and the result says why.
+// leaves an earlier file as it was, and the result says why. The records
+// take the classic form when it holds them all, else the long form, which
+// the file marks after its "[Desktop]" line; a name too long even for that
+// is refused, never cut.
 platform::Outcome SaveDesktop(const std::string& path, ui::Desktop* desktop);
 
-// The bytes SaveDesktop writes, for tests.
+// The bytes SaveDesktop writes, for tests; empty when it would refuse.
 std::string DesktopFileContent(ui::Desktop* desktop);
 
 }  // namespace shell

@@ -299,7 +299,10 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
     std::int64_t local = platform::FileExists(st.localConfig) ? FileTime(st.localConfig) : home;
     if (dsk < home || dsk < local) config::ShowMessageBox(config::kTextDesktopOlder, {}, config::kNoticeBox);
   } else {
-    if (st.desktopStatus == DesktopFileReader::Status::kDamaged)
+    // A configuration error is shown as what it is, with its line.
+    if (st.desktopStatus == DesktopFileReader::Status::kDamaged && !st.desktop.configError().empty())
+      ShowErrorText(desktopPath + ":\r\n" + st.desktop.configError());
+    else if (st.desktopStatus == DesktopFileReader::Status::kDamaged)
       config::ShowMessageBox(config::kTextCannotOpen, {desktopPath}, config::kErrorBox);
     if (st.desktopStatus == DesktopFileReader::Status::kRefused)
       ShowWideMessage(config::kTextDesktopFileRefused, {desktopPath});

@@ -5,6 +5,7 @@
 
 #include "ui/group.h"
 #include "ui/scroll_bar.h"
+#include "ui/view_streams.h"
 
 namespace ui {
 
@@ -210,7 +211,8 @@ bool ListViewer::read(ObjectReader& in) {
   in.readPeerRef(&hScrollBar);
   in.readPeerRef(&vScrollBar);
   // Columns divide the width.
-  return numCols >= 1 && numCols <= kMaxStoredExtent && topItem >= 0 && focused >= 0 && range >= 0;
+  return numCols >= 1 && numCols <= kMaxStoredExtent && IsStoredScroll(topItem, false) &&
+         IsStoredScroll(focused, false) && IsStoredScroll(range, false);
 }
 
 bool ListBox::read(ObjectReader& in) {

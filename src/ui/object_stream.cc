@@ -164,19 +164,46 @@ void ObjectWriter::writeBytes(std::string_view bytes) {
   put({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
+bool ObjectWriter::fits(std::int64_t length, std::int64_t classicLimit, std::int64_t longLimit) {
+  if (form_ == RecordForm::kClassic && length > classicLimit)
+    fail(length > longLimit ? StreamStatus::kTooLong : StreamStatus::kNeedsLongForm);
+  else if (length > longLimit)
+    fail(StreamStatus::kTooLong);
+  return ok();
+}
+
 void ObjectWriter::writeString(std::string_view text) {
-  text = text.substr(0, kMaxStringLength);
-  writeU8(static_cast<std::uint8_t>(text.size()));
+  if (!fits(static_cast<std::int64_t>(text.size()), kMaxStringLength, kMaxLongString)) return;
+  if (form_ == RecordForm::kLong)
+    writeU16(static_cast<std::uint16_t>(text.size()));
+  else
+    writeU8(static_cast<std::uint8_t>(text.size()));
   writeBytes(text);
 }
 
 void ObjectWriter::writeFixedString(std::string_view text, std::size_t capacity) {
   capacity = std::min(capacity, kMaxStringLength);
-  text = text.substr(0, capacity);
+  if (form_ == RecordForm::kLong) {
+    writeString(text);
+    return;
+  }
+  if (!fits(static_cast<std::int64_t>(text.size()), static_cast<std::int64_t>(capacity), kMaxLongString)) return;
   writeU8(static_cast<std::uint8_t>(text.size()));
   writeBytes(text);
   const std::vector<std::uint8_t> padding(capacity - text.size(), 0);
   writeBytes(padding);
+}
+
+void ObjectWriter::writePosition(std::int64_t position) {
+  if (position < 0) {
+    fail(StreamStatus::kBadData);
+    return;
+  }
+  if (!fits(position, 0xFFFF, kMaxLongPosition)) return;
+  if (form_ == RecordForm::kLong)
+    writeU32(static_cast<std::uint32_t>(position));
+  else
+    writeU16(static_cast<std::uint16_t>(position));
 }
 
 void ObjectWriter::writeObject(const Streamable* object) {
@@ -292,14 +319,16 @@ std::uint32_t ObjectReader::readU32() {
 std::int32_t ObjectReader::readI32() { return static_cast<std::int32_t>(readU32()); }
 
 std::string ObjectReader::readString(std::size_t maxLength) {
-  const std::size_t length = readU8();
-  if (length > maxLength) fail(StreamStatus::kBadData);
+  const bool longForm = form_ == RecordForm::kLong;
+  const std::size_t length = longForm ? readU16() : readU8();
+  if (length > maxLength || (longForm && length > kMaxLongString)) fail(StreamStatus::kBadData);
   std::string text(ok() ? length : 0, '\0');
   if (!readBytes({reinterpret_cast<std::uint8_t*>(text.data()), text.size()})) text.clear();
   return text;
 }
 
 std::string ObjectReader::readFixedString(std::size_t capacity) {
+  if (form_ == RecordForm::kLong) return readString();
   capacity = std::min(capacity, kMaxStringLength);
   const std::size_t length = readU8();
   if (length > capacity) fail(StreamStatus::kBadData);
@@ -307,6 +336,16 @@ std::string ObjectReader::readFixedString(std::size_t capacity) {
   readBytes(field);
   if (!ok()) return {};
   return std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+std::int32_t ObjectReader::readPosition() {
+  if (form_ == RecordForm::kClassic) return readU16();
+  const std::uint32_t position = readU32();
+  if (position > kMaxLongPosition) {
+    fail(StreamStatus::kBadData);
+    return 0;
+  }
+  return static_cast<std::int32_t>(position);
 }
 
 std::unique_ptr<Streamable> ObjectReader::readObject() {

@@ -29,7 +29,25 @@ enum class StreamStatus : std::uint8_t {
   kUnregisteredType,  // an object's type number has no registered factory
   kBadData,           // a value that no writer produces
   kWriteError,        // the output refused bytes
+  kNeedsLongForm,     // a string or position the classic form cannot hold
+  kTooLong,           // a string or position beyond even the long form
 };
+
+// The two forms a stream's records take. The classic form gives a string a
+// length byte (at most 255 bytes), a fixed field its width in full and a
+// position 16 bits. The long form, for what the classic one cannot hold,
+// gives a string and a fixed field a 16-bit length and just its bytes (at
+// most kMaxLongString), and a position 32 bits. Which form a stream has is
+// for its container to record; nothing in the records says it.
+enum class RecordForm : std::uint8_t { kClassic, kLong };
+
+// The longest string of the long form: the longest path name the system
+// takes, without its terminating zero.
+inline constexpr std::size_t kMaxLongString = 4095;
+// The largest position of the long form (a text position, a line number).
+inline constexpr std::int64_t kMaxLongPosition = 0x7FFFFFFF;
+// For readString: no limit but the form's own.
+inline constexpr std::size_t kFormLimit = static_cast<std::size_t>(-1);
 
 // A source of bytes with a position.
 class InputStream {
@@ -183,7 +201,8 @@ StreamRegistry& streamRegistry();
 // first failure nothing more is written.
 class ObjectWriter {
  public:
-  explicit ObjectWriter(OutputStream& out) : out_(out) {}
+  explicit ObjectWriter(OutputStream& out, RecordForm form = RecordForm::kClassic) : out_(out), form_(form) {}
+  RecordForm form() const { return form_; }
 
   void writeU8(std::uint8_t value);
   void writeU16(std::uint16_t value);
@@ -192,11 +211,18 @@ class ObjectWriter {
   void writeI32(std::int32_t value);
   void writeBytes(std::span<const std::uint8_t> bytes);
   void writeBytes(std::string_view bytes);
-  // A length byte and the characters; text beyond 255 characters is cut.
+  // A string in the form's way. Nothing is ever cut: text the classic form
+  // cannot hold (beyond 255 bytes) fails with kNeedsLongForm, text beyond
+  // kMaxLongString with kTooLong; the caller writes again in the long form
+  // or gives up.
   void writeString(std::string_view text);
-  // A length byte and exactly capacity character positions (capacity at
-  // most 255), unused positions zero; text beyond capacity is cut.
+  // A field of capacity characters (capacity at most 255): in the classic
+  // form a length byte and exactly capacity positions, unused ones zero;
+  // in the long form a string. Text beyond capacity needs the long form.
   void writeFixedString(std::string_view text, std::size_t capacity);
+  // A position (not negative): 16 bits in the classic form, 32 in the long
+  // one; beyond what the form holds it fails as writeString does.
+  void writePosition(std::int64_t position);
 
   // The object's type number and its record; a null object is the type
   // number 0 alone. An object claiming type 0, or nested deeper than
@@ -227,7 +253,12 @@ class ObjectWriter {
     std::vector<const Streamable*> members;
   };
 
+  // Fails as the form requires when length does not fit limit; true when
+  // it fits.
+  bool fits(std::int64_t length, std::int64_t classicLimit, std::int64_t longLimit);
+
   OutputStream& out_;
+  RecordForm form_;
   StreamStatus status_ = StreamStatus::kOk;
   int level_ = 0;
   std::vector<Group> groups_;
@@ -240,6 +271,9 @@ class ObjectReader {
  public:
   explicit ObjectReader(InputStream& in, const StreamRegistry& registry = streamRegistry())
       : in_(in), registry_(registry) {}
+  // The form of the records that follow (the classic one until set).
+  void setForm(RecordForm form) { form_ = form; }
+  RecordForm form() const { return form_; }
 
   std::uint8_t readU8();
   std::uint16_t readU16();
@@ -251,10 +285,15 @@ class ObjectReader {
   // count bytes; a count larger than the data left fails with an
   // unexpected end without allocating for it.
   std::vector<std::uint8_t> readBytes(std::size_t count);
-  // A length byte and the characters; a length above maxLength is bad data.
-  std::string readString(std::size_t maxLength = 255);
-  // The form of writeFixedString; a length above capacity is bad data.
+  // A string in the form's way; a length above maxLength (or above what
+  // the form holds) is bad data.
+  std::string readString(std::size_t maxLength = kFormLimit);
+  // The form of writeFixedString: in the classic form a length above
+  // capacity is bad data, in the long form one above kMaxLongString. The
+  // caller checks that the text fits where it goes.
   std::string readFixedString(std::size_t capacity);
+  // The form of writePosition; never negative.
+  std::int32_t readPosition();
 
   // Reads a type number and, unless it is 0 (null), builds the object and
   // lets it read its record. Gives nullptr for a null object and whenever
@@ -321,6 +360,7 @@ class ObjectReader {
 
   InputStream& in_;
   const StreamRegistry& registry_;
+  RecordForm form_ = RecordForm::kClassic;
   StreamStatus status_ = StreamStatus::kOk;
   int level_ = 0;
   std::vector<Group> groups_;

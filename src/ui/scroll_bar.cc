@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/group.h"
+#include "ui/view_streams.h"
 
 namespace ui {
 
@@ -198,6 +199,25 @@ void Scroller::setState(std::uint16_t aState, bool enable) {
 
 // ---------------------------------------------------------------- storing
 
+namespace {
+
+// What a scroll bar's record may hold: a value inside its range,
+// everything within the stored bounds. (A view of no height has a page
+// step of -1.)
+bool SoundScrollBar(int value, int minVal, int maxVal, int pageStep, int arrowStep) {
+  return IsStoredScroll(minVal) && IsStoredScroll(maxVal) && IsStoredScroll(pageStep) && IsStoredScroll(arrowStep) &&
+         minVal <= value && value <= maxVal;
+}
+
+// What a scroller's record may hold: offsets and limits that are not
+// negative, within the stored bounds.
+bool SoundScroller(Point delta, Point limit) {
+  return IsStoredScroll(delta.x, false) && IsStoredScroll(delta.y, false) && IsStoredScroll(limit.x, false) &&
+         IsStoredScroll(limit.y, false);
+}
+
+}  // namespace
+
 void ScrollBar::write(ObjectWriter& out) const {
   View::write(out);
   for (int v : {value, minVal, maxVal, pageStep, arrowStep}) out.writeI32(v);
@@ -206,7 +226,7 @@ void ScrollBar::write(ObjectWriter& out) const {
 bool ScrollBar::read(ObjectReader& in) {
   if (!View::read(in)) return false;
   for (int* v : {&value, &minVal, &maxVal, &pageStep, &arrowStep}) *v = in.readI32();
-  return minVal <= value && value <= maxVal;
+  return SoundScrollBar(value, minVal, maxVal, pageStep, arrowStep);
 }
 
 void Scroller::write(ObjectWriter& out) const {
@@ -221,7 +241,7 @@ bool Scroller::read(ObjectReader& in) {
   for (int* v : {&delta.x, &delta.y, &limit.x, &limit.y}) *v = in.readI32();
   in.readPeerRef(&hScrollBar);
   in.readPeerRef(&vScrollBar);
-  return limit.x >= 0 && limit.y >= 0;
+  return SoundScroller(delta, limit);
 }
 
 }  // namespace ui

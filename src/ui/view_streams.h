@@ -42,6 +42,15 @@ void RegisterFrameworkStreamTypes(StreamRegistry& registry = streamRegistry());
 
 // Coordinates and extents beyond this are no screen's and refused on reading.
 inline constexpr int kMaxStoredExtent = 4096;
+// Scroll values, limits and offsets beyond this are refused on reading:
+// with them the scroll arithmetic (a value plus a page, the
+// distance between the ends of a range) stays inside an int.
+inline constexpr int kMaxStoredScroll = 1 << 29;
+// True for a value within -kMaxStoredScroll..kMaxStoredScroll, or within
+// 0..kMaxStoredScroll when it may not be negative.
+inline bool IsStoredScroll(int value, bool mayBeNegative = true) {
+  return value >= (mayBeNegative ? -kMaxStoredScroll : 0) && value <= kMaxStoredScroll;
+}
 // The longest stored text of a static text or label, in bytes.
 inline constexpr std::size_t kMaxStoredText = 4096;
 

@@ -208,6 +208,13 @@ TEST(ConfigReaderTest, ValuesAreStoredByKind) {
          EXPECT_EQ(s.FormatList.at(0)->Options, "-x");
          EXPECT_EQ(s.CurrentFormat, 0);
        }},
+      {"one-line format options skip leading blanks as the block form does",
+       kHeader + "[Formats]\nFormat L=  lplain   -x\n",
+       [](const Settings& s) {
+         ASSERT_EQ(s.FormatList.size(), 1);
+         EXPECT_EQ(s.FormatList.at(0)->Filename, "");
+         EXPECT_EQ(s.FormatList.at(0)->Options, "lplain   -x");
+       }},
       {"current marker in a format block",
        kHeader + "[Formats]\nFormat A=a\nFormat B=\n Options=-x<\n Hints=3\n",
        [](const Settings& s) {
@@ -397,12 +404,25 @@ TEST(ConfigReaderTest, ReadConfigClearsMasksUnlessKeepingChanges) {
   EXPECT_TRUE(config::ReadConfig("/dev/zero", false, {}, s));  // endless, without LF
 }
 
-TEST(ConfigReaderTest, TextfileLoadsTheMessageFile) {
-  auto reading = ReadText(kHeader + "[Language]\nTextfile=" +
-                          config_test::FixturePath("two_texts.txt") + "\n");
+TEST(ConfigReaderTest, TextfileLoadsACompleteMessageFileAndRefusesAnIncompleteOne) {
+  auto reading = ReadText(kHeader + "[Language]\nTextfile=" QB_SOURCE_DIR "/data/QUILLBOX.TXT\n");
   EXPECT_EQ(reading.result.errorText, 0);
-  EXPECT_EQ(config::GetText(1), "No");
+  EXPECT_EQ(config::GetText(1), "~N~o");
   EXPECT_EQ(reading.settings.ChangedSections, config::kChangedLanguage);
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"two lines", config_test::FixturePath("two_texts.txt")},
+      {"binary", config_test::FixturePath("binary.cfg")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto refused = ReadText(kHeader + "[Language]\nTextfile=" + c.file + "\n");
+    EXPECT_EQ(refused.result.errorText, config::kTextIncompleteTextFile);
+    EXPECT_EQ(refused.result.errorLine, 3);
+    EXPECT_EQ(config::GetText(1), "~N~o");  // the texts in use stay
+  }
   config::UnloadTextFile();
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/config_reader.h"
+#include "config/message_texts.h"
 #include "config/syntax_chars.h"
 #include "config_test_support.h"
 #include "support/scratch_directory.h"
@@ -409,6 +411,45 @@ TEST(SyntaxCharsTest, EscapesAndLimits) {
   EXPECT_EQ(t['9'], config::kClassOther);
   EXPECT_EQ(config::ParseSyntaxChars("||||||||||x")['x'], config::kClassOther);
   EXPECT_EQ(config::ParseSyntaxChars("|||||||||x")['x'], config::kClassComment);
+}
+
+TEST(WriteConfigFileTest, AConfigurationThatWouldNotReadBackLeavesTheFileAsItWas) {
+  test_support::ScratchDirectory scratch("ReadBack");
+  const std::string name = scratch.file("QUILLBOX.CFG");
+  ASSERT_EQ(config::LoadTextFile(QB_SOURCE_DIR "/data/QUILLBOX.TXT"), 0);
+  struct Case {
+    const char* name;
+    std::function<void(Settings&)> change;
+    std::uint16_t sections;
+    std::uint16_t programs;
+  } cases[] = {
+      {"tool named with =",
+       [](Settings& s) { s.ToolList.append(Program("Lines=wc", config::kKindTool, 0)); },
+       config::kChangedTools, config::kKindTool},
+      {"printer named with a leading blank",
+       [](Settings& s) { s.PrinterList.append(Program(" lpr", config::kKindPrinter, 0)); }, 0,
+       config::kKindPrinter},
+      {"format named with =",
+       [](Settings& s) {
+         auto format = std::make_unique<config::FormatEntry>();
+         format->Name = "A=b";
+         s.FormatList.append(std::move(format));
+       },
+       config::kChangedFormats, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::WriteFile(name, "[Quillbox V2.7]\r\n");
+    Settings s = FullSettings();
+    ASSERT_TRUE(config::WriteConfigFile(name, c.sections, c.programs, s));
+    const std::string before = test_support::ReadFile(name);
+    c.change(s);
+    const platform::Outcome written = config::WriteConfigFile(name, c.sections, c.programs, s);
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.reason().find("line"), std::string::npos) << written.reason();
+    EXPECT_EQ(test_support::ReadFile(name), before);
+  }
+  config::UnloadTextFile();
 }
 
 TEST(WriteConfigFileTest, ReplacesTheFileOrLeavesItAsItWas) {

@@ -177,7 +177,7 @@ TEST(FormatStringTest, FormatsArgumentsAndSurvivesTextsThatDoNotFitThem) {
   }
 }
 
-TEST(ShippedMessageFileTest, HasOneCrLfLineOfAtMost255CharactersPerText) {
+TEST(ShippedMessageFileTest, HasOneCrLfLineOfAtMost255CharactersForEveryText) {
   const std::string bytes = test_support::ReadFile(kShippedFile);
   ASSERT_FALSE(bytes.empty()) << kShippedFile;
   ASSERT_TRUE(bytes.ends_with("\r\n"));
@@ -192,6 +192,48 @@ TEST(ShippedMessageFileTest, HasOneCrLfLineOfAtMost255CharactersPerText) {
     start = lf + 1;
   }
   EXPECT_EQ(lines, config::kLastText + 1);
+  // And it is complete, as a file the user chooses must be.
+  EXPECT_EQ(LoadTextFile(kShippedFile, config::TextFileDemand::kComplete), 0);
+  config::UnloadTextFile();
+}
+
+TEST(CompleteMessageFile, AFileTheUserChoosesMustHoldTheTextsOnTheScreen) {
+  test_support::ScratchDirectory scratch("complete");
+  // Every text present and worded: "T<n>".
+  auto numbered = [](int count) {
+    std::string file;
+    for (int n = 0; n < count; ++n) file += "T" + std::to_string(n) + "\r\n";
+    return file;
+  };
+  std::string blankMenu = numbered(config::kLastText + 1);
+  blankMenu.replace(blankMenu.find("T290\r\n"), 6, "\r\n");
+  std::string withNul = numbered(config::kLastText + 1);
+  withNul[withNul.find("T7")] = '\0';
+  struct Case {
+    const char* name;
+    std::string file;
+    int expected;
+  } cases[] = {
+      {"every text", numbered(config::kLastText + 1), 0},
+      {"an earlier version's file without the newest texts", numbered(config::kTextStatusPrint + 1), 0},
+      {"empty", "", config::kTextIncompleteTextFile},
+      {"two lines", "~Y~es\r\n~N~o\r\n", config::kTextIncompleteTextFile},
+      {"a menu item left blank", blankMenu, config::kTextIncompleteTextFile},
+      {"binary", withNul, config::kTextIncompleteTextFile},
+      {"control characters", "\x7f" "ELF\x01\x02\r\n" + numbered(config::kLastText), config::kTextIncompleteTextFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::WriteFile(scratch.file("in-use.txt"), "kept\r\n");
+    ASSERT_EQ(LoadTextFile(scratch.file("in-use.txt")), 0);
+    const std::string path = scratch.file("chosen.txt");
+    test_support::WriteFile(path, c.file);
+    EXPECT_EQ(LoadTextFile(path, config::TextFileDemand::kComplete), c.expected);
+    EXPECT_EQ(config::GetText(0), c.expected == 0 ? "T0" : "kept");
+    // Loaded as it is, any of them is taken.
+    EXPECT_EQ(LoadTextFile(path), 0);
+  }
+  config::UnloadTextFile();
 }
 
 class ShippedTextsTest : public ::testing::Test {

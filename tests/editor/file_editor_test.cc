@@ -684,6 +684,78 @@ TEST_F(FileEditorTest, TheDesktopRecordBringsFileSelectionAndBookmarksBack) {
   EXPECT_EQ(back->bookmark(3), 6);
 }
 
+TEST_F(FileEditorTest, RestoredPositionsLandOnCharacterStartsOfTheFileAsItIsNow) {
+  ui::RegisterFrameworkStreamTypes();
+  RegisterEditorStreamTypes();
+  ScratchDirectory dir("snap");
+  const std::string path = dir.file("doc.tex");
+  struct Case {
+    const char* name;
+    std::string nowOnDisk;
+    TextPos stored;
+    TextPos restored;
+  } cases[] = {
+      {"inside a two-byte character", "\xc3\xa4\xc3\xa4\xc3\xa4\n", 3, 2},
+      {"between CR and LF", "ab\r\ncd\n", 3, 2},
+      {"second byte of a four-byte character", "\xf0\x9f\x98\x80x\n", 1, 0},
+      {"last byte of a four-byte character", "\xf0\x9f\x98\x80x\n", 3, 0},
+      {"after a four-byte character", "\xf0\x9f\x98\x80x\n", 4, 4},
+      {"after a broken sequence", "\xc3y\xa4z\n", 1, 1},
+      {"at a stray continuation byte", "\xc3y\xa4z\n", 2, 2},
+      {"after CR LF", "ab\r\ncd\n", 4, 4},
+      {"beyond the end", "ab\n", 9, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(path, "0123456789\n");
+    FileEditor original(kBounds, nullptr, nullptr, nullptr, path);
+    original.setBookmark(0, c.stored);
+    original.setSelection(c.stored, c.stored, true);
+    ui::MemoryOutputStream bytes;
+    ui::ObjectWriter writer(bytes);
+    writer.writeObject(&original);
+    ASSERT_TRUE(writer.ok());
+
+    WriteFile(path, c.nowOnDisk);
+    ui::MemoryInputStream input(bytes.bytes());
+    ui::ObjectReader reader(input);
+    auto back = reader.readObjectAs<FileEditor>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text(), c.nowOnDisk);
+    EXPECT_EQ(back->bookmark(0), c.restored);
+    if (c.stored <= back->textLength()) {
+      EXPECT_EQ(back->cursorPos(), c.restored);
+    }
+  }
+}
+
+TEST_F(FileEditorTest, AnEditorThatShowsNoCellIsNeitherStoredNorRead) {
+  RegisterEditorStreamTypes();
+  MemoField shown(ui::Rect(0, 0, 30, 4), nullptr, nullptr, nullptr, 200);
+  ui::MemoryOutputStream bytes;
+  ui::ObjectWriter writer(bytes);
+  writer.writeObject(&shown);
+  ASSERT_TRUE(writer.ok());
+  struct Case {
+    const char* name;
+    std::size_t at;  // a byte of the view's size: type (2), origin (4), size
+  } cases[] = {{"no columns", 6}, {"no rows", 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> damaged = bytes.bytes();
+    damaged[c.at] = 0;
+    ui::MemoryInputStream input(damaged);
+    ui::ObjectReader reader(input);
+    EXPECT_EQ(reader.readObjectAs<MemoField>(), nullptr);
+    EXPECT_EQ(reader.status(), ui::StreamStatus::kBadData);
+  }
+  MemoField hidden(ui::Rect(0, 0, 0, 4), nullptr, nullptr, nullptr, 200);
+  ui::MemoryOutputStream refused;
+  ui::ObjectWriter refusing(refused);
+  refusing.writeObject(&hidden);
+  EXPECT_EQ(refusing.status(), ui::StreamStatus::kBadData);
+}
+
 TEST_F(FileEditorTest, AMemoFieldRecordKeepsItsText) {
   ui::RegisterFrameworkStreamTypes();
   RegisterEditorStreamTypes();

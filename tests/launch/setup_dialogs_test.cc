@@ -255,7 +255,9 @@ TEST_F(SetupDialogsTest, DownOnTheEnvironmentFieldPicksAnEnvironment) {
 
 TEST_F(SetupDialogsTest, LanguageFilesMustExistAndTheMessageFileIsLoaded) {
   std::string messages = files.file("OTHER.TXT");
-  test_support::WriteFile(messages, "Ja\nNein\n");
+  std::string texts = "Ja\nNein\n";
+  for (int n = 2; n <= config::kLastText; ++n) texts += "T" + std::to_string(n) + "\n";
+  test_support::WriteFile(messages, texts);
   std::string help = files.write("OTHER.HLP");
   s.Textfile = messages;
   s.Helpfile = files.file("MISSING.HLP");
@@ -267,6 +269,33 @@ TEST_F(SetupDialogsTest, LanguageFilesMustExistAndTheMessageFileIsLoaded) {
   EXPECT_EQ(s.Helpfile, help);
   EXPECT_EQ(config::GetText(0), "Ja");
   EXPECT_EQ(s.ChangedSections, config::kChangedLanguage);
+}
+
+TEST_F(SetupDialogsTest, AnIncompleteMessageFileIsRefusedAndTheOneInUseKept) {
+  const std::string inUse = QB_SOURCE_DIR "/data/QUILLBOX.TXT";  // loaded by the fixture
+  struct Case {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"empty", ""},
+      {"two lines", "Ja\nNein\n"},
+      {"binary", std::string("\x7f" "ELF\0\0\x01binary", 12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string chosen = files.file("CHOSEN.TXT");
+    test_support::WriteFile(chosen, c.content);
+    s.Textfile = inUse;
+    s.Helpfile = files.write("OTHER.HLP");
+    backend.pushKey(ui::kbCtrlY);
+    backend.pushText(chosen + "\r");
+    // The notice names the file; Enter closes it.
+    backend.probe([&] { EXPECT_TRUE(shows("CHOSEN.TXT")); });
+    backend.pushKey(ui::kbEnter);
+    LanguageDialog(s);
+    EXPECT_EQ(s.Textfile, inUse);
+    EXPECT_EQ(config::GetText(0), "~Y~es");
+  }
 }
 
 }  // namespace

@@ -80,6 +80,34 @@ TEST_F(DialogTest, InvalidTextKeepsTheDialogOpenWithTheCursorOnTheFault) {
   }
 }
 
+TEST(CheckEntryName, ANameTheConfigurationCannotReadBackIsRefusedAtItsFault) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool valid;
+    std::size_t badPos;
+  } cases[] = {
+      {"plain name", "Word count", true, 0},
+      {"inner blank and trailing blank", "Word count ", true, 0},
+      {"empty", "", false, 0},
+      {"equals sign inside", "Lines=wc", false, 5},
+      {"equals sign at the end", "Lines=", false, 5},
+      {"equals sign after a wide character", "\xE6\xBC\xA2=x", false, 3},
+      {"leading blank", " Lines", false, 0},
+      {"leading tab", "\tLines", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.text;
+    const CheckResult r = CheckEntryName(text);
+    EXPECT_EQ(r.valid, c.valid);
+    if (!c.valid) {
+      EXPECT_EQ(r.badPos, c.badPos);
+    }
+    EXPECT_EQ(text, c.text);  // the check never changes the name
+  }
+}
+
 TEST_F(DialogTest, CancelClosesWithoutACheckAndTheCheckTidiesTheText) {
   {
     CheckedDialog d;

@@ -187,7 +187,8 @@ TEST_F(ObjectStreamTest, PrimitivesAreLittleEndian) {
       {[](ObjectWriter& w) { w.writeI32(-1); }, {0xFF, 0xFF, 0xFF, 0xFF}},
       {[](ObjectWriter& w) { w.writeString("ab"); }, {2, 'a', 'b'}},
       {[](ObjectWriter& w) { w.writeFixedString("ab", 4); }, {2, 'a', 'b', 0, 0}},
-      {[](ObjectWriter& w) { w.writeFixedString("abcdef", 3); }, {3, 'a', 'b', 'c'}},
+      {[](ObjectWriter& w) { w.writeFixedString("abc", 3); }, {3, 'a', 'b', 'c'}},
+      {[](ObjectWriter& w) { w.writePosition(0xFFFF); }, {0xFF, 0xFF}},
       {[](ObjectWriter& w) { w.writeObject(nullptr); }, {0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(build(c.write), c.expected);
@@ -215,11 +216,73 @@ TEST_F(ObjectStreamTest, PrimitivesAreLittleEndian) {
   EXPECT_EQ(in.position(), bytes.size());
 }
 
-TEST_F(ObjectStreamTest, LongStringsAreCutToTheirField) {
-  const std::string longText(300, 'q');
-  const Bytes bytes = build([&](ObjectWriter& w) { w.writeString(longText); });
-  ASSERT_EQ(bytes.size(), 256u);
-  EXPECT_EQ(bytes[0], 255);
+TEST_F(ObjectStreamTest, WhatTheClassicFormCannotHoldTakesTheLongFormAndIsNeverCut) {
+  struct Case {
+    const char* name;
+    std::function<void(ObjectWriter&)> write;
+    StreamStatus classic;  // how the classic form takes it
+    StreamStatus longForm;
+    Bytes longBytes;  // the long form's bytes, when they are checked
+    std::function<bool(ObjectReader&)> readsBack;
+  };
+  const std::string longName(300, 'q');
+  const std::string longestName(kMaxLongString, 'n');
+  const Case cases[] = {
+      {"short string", [](ObjectWriter& w) { w.writeString("ab"); }, StreamStatus::kOk, StreamStatus::kOk,
+       {2, 0, 'a', 'b'}, [](ObjectReader& r) { return r.readString() == "ab"; }},
+      {"short fixed field", [](ObjectWriter& w) { w.writeFixedString("ab", 79); }, StreamStatus::kOk,
+       StreamStatus::kOk, {2, 0, 'a', 'b'}, [](ObjectReader& r) { return r.readFixedString(79) == "ab"; }},
+      {"string of 300 bytes", [&](ObjectWriter& w) { w.writeString(longName); }, StreamStatus::kNeedsLongForm,
+       StreamStatus::kOk, {}, [&](ObjectReader& r) { return r.readString() == longName; }},
+      {"name beyond its field", [](ObjectWriter& w) { w.writeFixedString("abcdef", 3); },
+       StreamStatus::kNeedsLongForm, StreamStatus::kOk, {6, 0, 'a', 'b', 'c', 'd', 'e', 'f'},
+       [](ObjectReader& r) { return r.readFixedString(3) == "abcdef"; }},
+      {"longest name", [&](ObjectWriter& w) { w.writeFixedString(longestName, 79); },
+       StreamStatus::kNeedsLongForm, StreamStatus::kOk, {},
+       [&](ObjectReader& r) { return r.readFixedString(79) == longestName; }},
+      {"name beyond the longest", [&](ObjectWriter& w) { w.writeString(longestName + "x"); },
+       StreamStatus::kTooLong, StreamStatus::kTooLong, {}, nullptr},
+      {"position above 16 bits", [](ObjectWriter& w) { w.writePosition(0x12345678); },
+       StreamStatus::kNeedsLongForm, StreamStatus::kOk, {0x78, 0x56, 0x34, 0x12},
+       [](ObjectReader& r) { return r.readPosition() == 0x12345678; }},
+      {"position beyond 31 bits", [](ObjectWriter& w) { w.writePosition(std::int64_t{1} << 31); },
+       StreamStatus::kTooLong, StreamStatus::kTooLong, {}, nullptr},
+      {"negative position", [](ObjectWriter& w) { w.writePosition(-1); }, StreamStatus::kBadData,
+       StreamStatus::kBadData, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (RecordForm form : {RecordForm::kClassic, RecordForm::kLong}) {
+      MemoryOutputStream out;
+      ObjectWriter writer(out, form);
+      c.write(writer);
+      const bool longForm = form == RecordForm::kLong;
+      EXPECT_EQ(writer.status(), longForm ? c.longForm : c.classic);
+      if (!writer.ok()) continue;
+      if (longForm && !c.longBytes.empty()) {
+        EXPECT_EQ(out.bytes(), c.longBytes);
+      }
+      MemoryInputStream in(out.bytes());
+      ObjectReader reader(in, registry);
+      reader.setForm(form);
+      EXPECT_TRUE(c.readsBack(reader));
+      EXPECT_TRUE(reader.ok());
+      EXPECT_EQ(in.position(), out.bytes().size());
+    }
+  }
+  // The long form's limits hold on reading too.
+  const Bytes tooLong{0x00, 0x10};  // 4096
+  MemoryInputStream in(tooLong);
+  ObjectReader reader(in, registry);
+  reader.setForm(RecordForm::kLong);
+  EXPECT_EQ(reader.readString(), "");
+  EXPECT_EQ(reader.status(), StreamStatus::kBadData);
+  const Bytes beyond{0x00, 0x00, 0x00, 0x80};
+  MemoryInputStream positionIn(beyond);
+  ObjectReader positionReader(positionIn, registry);
+  positionReader.setForm(RecordForm::kLong);
+  EXPECT_EQ(positionReader.readPosition(), 0);
+  EXPECT_EQ(positionReader.status(), StreamStatus::kBadData);
 }
 
 TEST_F(ObjectStreamTest, FailureIsStickyAndGivesZeroValues) {

@@ -426,6 +426,38 @@ TEST_F(ViewStreamTest, ImpossibleRecordsAreRefused) {
          s->limit = {-1, 0};
          return std::unique_ptr<View>(std::move(s));
        }},
+      {"negative scroller offset",
+       [] {
+         auto s = std::make_unique<Scroller>(Rect(0, 0, 10, 5), nullptr, nullptr);
+         s->delta = {-1, 0};
+         return std::unique_ptr<View>(std::move(s));
+       }},
+      {"scroller offset beyond any text",
+       [] {
+         auto s = std::make_unique<Scroller>(Rect(0, 0, 10, 5), nullptr, nullptr);
+         s->delta = {0, kMaxStoredScroll + 1};
+         return std::unique_ptr<View>(std::move(s));
+       }},
+      {"scroll bar range whose width overflows",
+       [] {
+         auto b = std::make_unique<ScrollBar>(Rect(0, 0, 1, 10));
+         b->minVal = -0x7FFFFFFF;
+         b->value = 0;
+         b->maxVal = 0x7FFFFFFF;
+         return std::unique_ptr<View>(std::move(b));
+       }},
+      {"page step beyond any text",
+       [] {
+         auto b = std::make_unique<ScrollBar>(Rect(0, 0, 1, 10));
+         b->pageStep = -kMaxStoredScroll - 1;
+         return std::unique_ptr<View>(std::move(b));
+       }},
+      {"list focus beyond any list",
+       [] {
+         auto l = std::make_unique<ListBox>(Rect(0, 0, 10, 5), 1, nullptr);
+         l->focused = kMaxStoredScroll + 1;
+         return std::unique_ptr<View>(std::move(l));
+       }},
       {"control character as background",
        [] { return std::unique_ptr<View>(std::make_unique<Background>(Rect(0, 0, 10, 5), U'\x1b')); }},
       {"history icon of identifier 0",
