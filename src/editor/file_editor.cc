@@ -50,8 +50,8 @@ void MakeBackup(const std::string& fileName) {
   (void)platform::SafeWriteFile(backup, old, info->permissions);
 }
 
-// The longest name the editor's stream record holds.
-constexpr std::size_t kStoredFileNameLength = 255;
+// The longest name the editor's stream record holds (in its long form).
+constexpr std::size_t kStoredFileNameLength = platform::kMaxPathLength;
 
 std::uint16_t ReportFile(int request, const std::string& fileName, std::string reason) {
   FileRequest info{fileName, std::move(reason)};

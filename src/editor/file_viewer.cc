@@ -330,7 +330,7 @@ void FileViewerWindow::readSubviewRefs(ui::ObjectReader& in) {
 }
 
 void FileViewerWindow::write(ui::ObjectWriter& out) const {
-  constexpr std::size_t kStoredTitleLength = 255;
+  constexpr std::size_t kStoredTitleLength = platform::kMaxPathLength;
   if (title.size() > kStoredTitleLength) {
     out.fail(ui::StreamStatus::kBadData);
     return;

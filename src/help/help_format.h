@@ -35,7 +35,7 @@ enum HelpStreamType : std::uint16_t {
 inline constexpr std::size_t kMaxHelpFileName = platform::kMaxPathLength;
 // The longest help file name the help window's stream record holds (a
 // length byte).
-inline constexpr std::size_t kMaxStoredHelpFileName = 255;
+inline constexpr std::size_t kMaxStoredHelpFileName = 4095;  // the long record form
 // The most characters of a paragraph one display line takes.
 inline constexpr std::size_t kMaxLineLength = 255;
 // Line ends inside a paragraph.
