@@ -1,5 +1,7 @@
 #include "editor/line_format.h"
 
+#include "ui/char_width.h"
+
 namespace editor {
 
 namespace {
@@ -70,7 +72,19 @@ void FormatLine(const GapBuffer& text, TextPos linePos, TextPos selectionStart, 
       value = text.charValue(p);
     }
     char32_t glyph = DisplayGlyph(value, byte >= 0x80 && bytes == 1);
-    if (bytes > 1 && CharacterCells(value) == 2) {
+    const int characterCells = bytes > 1 ? ui::CharacterCells(value) : 1;
+    if (characterCells == 0 && column > 0) {
+      // A combining mark is drawn on the character before it.
+      std::size_t base = static_cast<std::size_t>(column - 1);
+      if (cells[base].ch == ui::kWideCharFiller && base > 0) --base;
+      ui::addMark(cells[base], glyph);
+      p += bytes;
+      continue;
+    }
+    if (characterCells == 0) {
+      cells[static_cast<std::size_t>(column)] = {U' ', attr};
+      ui::addMark(cells[static_cast<std::size_t>(column++)], glyph);
+    } else if (characterCells == 2) {
       if (column + 1 < width) {
         cells[static_cast<std::size_t>(column++)] = {glyph, attr};
         cells[static_cast<std::size_t>(column++)] = {ui::kWideCharFiller, attr};
