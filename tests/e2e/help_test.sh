@@ -120,7 +120,6 @@ quit
 step "a help window is back after a TeX run"
 if command -v pdflatex >/dev/null 2>&1; then
   start_quillbox "$WORK" run.tex
-  pass_banner
   e2e_send S-F1
   wait_for_help "$(heading 1000)"
   before=$(shell_pid)

@@ -169,9 +169,9 @@ done
 step "the sample document: F6 runs TeX through the launcher, the shell comes back"
 rm -f "$DESKTOP"
 start_quillbox "$WORK" sample.tex
-pass_banner
 wait_for_menu_bar
 e2e_wait_marked "$(text 339)"          # F6 is enabled now
+e2e_lacks "$(text 14)" || e2e_fail "the banner greets a later start too"
 first_shell=$(shell_pid)
 e2e_send F6
 e2e_wait_until shell_restarted_from "$first_shell" || e2e_fail "the shell was not started again after the run"
@@ -210,7 +210,6 @@ e2e_check_terminal_clean
 
 step "SIGTERM to the shell with a menu open: terminal clean, desktop saved"
 start_quillbox "$WORK"                 # no file named: the desktop comes back
-pass_banner
 wait_for_menu_bar
 e2e_wait_marked "$(text 339)"          # with its current file
 rm -f "$DESKTOP"
@@ -222,7 +221,7 @@ expect_exit 0
 e2e_check_terminal_clean
 
 step "SIGHUP to quillbox with the banner open: terminal clean, desktop saved without the banner"
-rm -f "$DESKTOP"
+rm -f "$DESKTOP" "$CONFIG_HOME/quillbox/QUILLBOX.CFG"   # a first start again: the banner
 start_quillbox "$WORK" sample.tex
 e2e_wait_for "$(text 14)"
 e2e_wait_until test -n "$(shell_pid)" || e2e_fail "no shell process"
