@@ -53,16 +53,17 @@ cmp -s "$DATA/QUILLBOX.CFG" "$CONFIG_HOME/quillbox/QUILLBOX.CFG" ||
 wait_for_menu_bar
 e2e_row_matches 1 '^(░){80}$' || e2e_fail "no desktop below the menu bar"
 e2e_row_matches 23 '^(░){80}$' || e2e_fail "no desktop above the status line"
-# Status line: every hint in order; with no current file F2, F4, F6, F8 and
-# F9 are disabled, F1, F3 and F7 are not.
+# Status line: every hint in order; with no current file F2, F4, F8 and F9
+# are disabled, F1, F3 and F7 are not, and F6 is not offered at all.
 status_pattern="*"
-for n in 335 336 337 338 339 340 341 342; do status_pattern+="$(plain "$n")*"; done
+for n in 335 336 337 338 340 341 342; do status_pattern+="$(plain "$n")*"; done
 # shellcheck disable=SC2053
 [[ $(e2e_screen | tail -1) == $status_pattern ]] || e2e_fail "the status line lacks a hint"
+e2e_screen | tail -1 | grep -qF "$(plain 339)" && e2e_fail "the status line offers F6 with no file to typeset"
 for n in 335 337 340; do
   e2e_marked_row_matches 24 "$(text "$n")" || e2e_fail "status hint \"$(text "$n")\" is not shown enabled"
 done
-for n in 336 338 339 341 342; do
+for n in 336 338 341 342; do
   e2e_marked_row_matches 24 "\`$(plain "$n")\`" || e2e_fail "status hint \"$(plain "$n")\" is not shown disabled"
 done
 first_clock=$(e2e_screen | head -1 | cut -c72-)
