@@ -90,6 +90,8 @@ enum ShellCommand : std::uint16_t {
   cmFileInfoInterior = 1501,  // finds that window's interior
   cmResetDialog = 1502,       // a setup dialog fills its controls from its record again
   cmFindViewer = 1503,        // finds the file viewer of a file (info: its full name)
+  cmListMoveUp = 1504,        // a list-editing dialog moves the focused entry
+  cmListMoveDown = 1505,
   cmGotoMessage = 1600,
   // Sent by a linked choice control straight to the view it is linked
   // with (never queued), so it may share its number with cmGotoMessage.
