@@ -111,6 +111,15 @@ e2e_send Escape
 e2e_expect_eq "shell process after F6" "$before" "$(shell_pid)"
 [ ! -e "$DESKTOP" ] || e2e_fail "F6 ended the shell for a run"
 
+step "F7 with no run yet: the name line has the focus, a typed path is taken whole"
+e2e_send F7
+e2e_wait_for "(•) $(plain 216)"         # "Other file", chosen
+e2e_type "/tmp/doc/d.log"
+e2e_send Enter
+e2e_wait_for "/tmp/doc/d.log"           # "Cannot open the file" names it whole
+e2e_send Escape
+e2e_wait_gone "/tmp/doc/d.log"
+
 # A configuration file with an error: its name, its text, the line number
 # and the error text. Loaded in the running shell it shows an error box.
 BAD="$E2E_TMP/bad"
