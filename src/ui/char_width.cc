@@ -293,6 +293,31 @@ std::size_t CharsInCells(std::u32string_view text, std::size_t from, int cells) 
   return end - std::min(from, end);
 }
 
+std::size_t NextCharacter(std::u32string_view text, std::size_t i) {
+  if (i < text.size()) ++i;
+  while (i < text.size() && CharacterCells(text[i]) == 0) ++i;
+  return i;
+}
+
+std::size_t PreviousCharacter(std::u32string_view text, std::size_t i) {
+  i = std::min(i, text.size());
+  if (i > 0) --i;
+  while (i > 0 && CharacterCells(text[i]) == 0) --i;
+  return i;
+}
+
+std::size_t IndexAtCell(std::u32string_view text, int cell) {
+  std::size_t i = 0;
+  int used = 0;
+  while (i < text.size()) {
+    std::size_t next = NextCharacter(text, i);
+    used += TextCells(text.substr(i, next - i));
+    if (used > cell) return i;
+    i = next;
+  }
+  return text.size();
+}
+
 std::u32string DropCells(std::u32string_view text, int cells) {
   std::size_t i = 0;
   int dropped = 0;

@@ -27,6 +27,15 @@ int TextCells(std::u32string_view text);
 // character that would need one cell more stays out.
 std::size_t CharsInCells(std::u32string_view text, std::size_t from, int cells);
 
+// The index after (before) the character at index i of text together with
+// its combining marks: a cursor never stands between a letter and its accent.
+std::size_t NextCharacter(std::u32string_view text, std::size_t i);
+std::size_t PreviousCharacter(std::u32string_view text, std::size_t i);
+
+// The index of the character that covers cell `cell` of text (text.size()
+// beyond its end), for turning a column into a position.
+std::size_t IndexAtCell(std::u32string_view text, int cell);
+
 // The text without its first `cells` cells (a view scrolled sideways); a
 // wide character cut in two is dropped whole and leaves a blank.
 std::u32string DropCells(std::u32string_view text, int cells);

@@ -29,16 +29,11 @@ int InputLine::cellsBetween(int from, int to) const {
 }
 
 int InputLine::nextCharacter(int p) const {
-  const int len = static_cast<int>(data_.size());
-  if (p < len) ++p;
-  while (p < len && IsMark(data_[static_cast<std::size_t>(p)])) ++p;
-  return p;
+  return static_cast<int>(NextCharacter(data_, static_cast<std::size_t>(std::max(p, 0))));
 }
 
 int InputLine::previousCharacter(int p) const {
-  if (p > 0) --p;
-  while (p > 0 && IsMark(data_[static_cast<std::size_t>(p)])) --p;
-  return p;
+  return static_cast<int>(PreviousCharacter(data_, static_cast<std::size_t>(std::max(p, 0))));
 }
 
 InputLine::InputLine(const Rect& bounds, int aMaxLen) : View(bounds), maxLen(std::max(0, aMaxLen)) {
@@ -150,11 +145,8 @@ void InputLine::draw(DrawContext& dc) {
 
 int InputLine::mouseToPos(const Event& e) const {
   Point m = makeLocal(e.mouse.where);
-  const int len = static_cast<int>(data_.size());
-  const int column = std::max(0, m.x - 1);
-  int p = firstPos;
-  while (p < len && cellsBetween(firstPos, nextCharacter(p)) <= column) p = nextCharacter(p);
-  return p;
+  const std::size_t first = std::min(static_cast<std::size_t>(std::max(firstPos, 0)), data_.size());
+  return static_cast<int>(first + IndexAtCell(std::u32string_view(data_).substr(first), std::max(0, m.x - 1)));
 }
 
 void InputLine::setState(std::uint16_t aState, bool enable) {
