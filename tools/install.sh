@@ -187,7 +187,11 @@ echo "Installed $version into $prefix:"
 echo "  programs        $prefix/bin: quillbox vantord vantorquit qblog XREFSEQ xrefseq"
 echo "  shipped files   $prefix/share/quillbox"
 echo "  manual pages    $prefix/share/man/man1"
-echo "Your own configuration, $user_config, is made at the first start and kept by later installs."
+if [ -f "$user_config" ]; then
+  echo "Your own configuration, $user_config, is kept as it is."
+else
+  echo "Your own configuration, $user_config, is made at the first start and kept by later installs."
+fi
 
 on_path=0
 case ":$PATH:" in *":$prefix/bin:"* | *":$prefix/bin/:"*) on_path=1 ;; esac

@@ -19,11 +19,14 @@ StepDone() { printf '==== %s: done in %d s ====\n' "$1" $((SECONDS - step_start)
 
 bash "$top/tools/deps.sh"
 
-Step "step 1/3: build, unit and end-to-end tests"
+# With --quick there is one step, and it is not counted.
+first="step 1/3"
+[ "$quick" -eq 1 ] && first="quick test"
+Step "$first: build, unit and end-to-end tests"
 bash "$top/tools/build.sh"
 build="${QUILLBOX_BUILD:-$top/build}"
 (cd "$build" && ctest --output-on-failure -j"${QUILLBOX_JOBS:-$(nproc)}" --timeout 300)
-StepDone "step 1/3"
+StepDone "$first"
 [ "$quick" -eq 1 ] && exit 0
 
 Step "step 2/3: the tests built with AddressSanitizer and UndefinedBehaviorSanitizer"

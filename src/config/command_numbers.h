@@ -93,6 +93,8 @@ enum ShellCommand : std::uint16_t {
   cmFileInfoInterior = 1501,  // finds that window's interior
   cmResetDialog = 1502,       // a setup dialog fills its controls from its record again
   cmFindViewer = 1503,        // finds the file viewer of a file (info: its full name)
+  cmListMoveUp = 1504,        // a list-editing dialog moves the focused entry
+  cmListMoveDown = 1505,
   // The validity check before a program run: the windows may stay, and
   // texts the user does not save now are kept across the run.
   cmCloseForRun = 1510,

@@ -92,6 +92,13 @@ class EntryList {
   void replaceAt(int i, std::unique_ptr<Entry> entry) {
     if (valid(i)) entries_[i] = std::move(entry);
   }
+  // Takes entry i out of the list and hands it over; nullptr when there is none.
+  std::unique_ptr<Entry> takeAt(int i) {
+    if (!valid(i)) return nullptr;
+    std::unique_ptr<Entry> taken = std::move(entries_[i]);
+    entries_.erase(entries_.begin() + i);
+    return taken;
+  }
   // Disposes entry i.
   void removeAt(int i) {
     if (valid(i)) entries_.erase(entries_.begin() + i);

@@ -277,6 +277,8 @@ constexpr int kTextFlags = 356;
 constexpr int kTextWorkDir = 350;
 constexpr int kTextSelectProgram = 395;
 constexpr int kTextInvalidEntry = 396;  // an entry that fails its check, with its name
+constexpr int kTextMoveUp = 434;    // buttons of the list dialogs that reorder them
+constexpr int kTextMoveDown = 435;
 constexpr int kTextTools = 242;
 constexpr int kTextToolList = 243;
 

@@ -7,6 +7,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_streams.h"
 #include "editor/file_editor.h"
+#include "ui/char_width.h"
 #include "ui/scroll_bar.h"
 #include "ui/screen.h"
 
@@ -21,16 +22,6 @@ using config::kTextClipboard;
 // frame line before it.
 constexpr int kIndicatorLeft = 2;
 constexpr int kIndicatorRight = 18;
-
-// The first maxSize characters of a UTF-8 text.
-std::string LeadingCharacters(const std::string& text, int maxSize) {
-  if (maxSize <= 0) return {};
-  std::u32string characters = ui::decodeUtf8(text);
-  if (static_cast<int>(characters.size()) <= maxSize) return text;
-  std::string out;
-  for (int i = 0; i < maxSize; ++i) ui::appendUtf8(out, characters[static_cast<std::size_t>(i)]);
-  return out;
-}
 
 }  // namespace
 
@@ -72,10 +63,10 @@ bool EditWindow::replaceEditor(std::string_view fileName) {
 }
 
 std::string EditWindow::getTitle(int maxSize) {
-  if (isClipboardWindow()) return LeadingCharacters(config::GetText(kTextClipboard), maxSize);
+  if (isClipboardWindow()) return ui::LeadingCells(config::GetText(kTextClipboard), maxSize);
   if (editor == nullptr) return {};
-  if (editor->fileName.empty()) return LeadingCharacters(config::GetText(kTextUntitled), maxSize);
-  return LeadingCharacters(editor->fileName, maxSize);
+  if (editor->fileName.empty()) return ui::LeadingCells(config::GetText(kTextUntitled), maxSize);
+  return ui::PathTail(editor->fileName, maxSize);
 }
 
 void EditWindow::close() {

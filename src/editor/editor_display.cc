@@ -91,7 +91,7 @@ void EditorView::drawRows(ui::DrawContext& dc, int firstRow, int count, TextPos 
       cache.valid[index] = true;
     }
     const std::vector<ui::Cell>& cells = cache.rows[index];
-    for (int x = 0; x < width; ++x) dc.put(x, row, cells[static_cast<std::size_t>(x)].ch, cells[static_cast<std::size_t>(x)].attr);
+    for (int x = 0; x < width; ++x) dc.putCell(x, row, cells[static_cast<std::size_t>(x)]);
     linePos = nextLine(linePos);
   }
 }

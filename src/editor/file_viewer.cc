@@ -25,6 +25,7 @@
 #include "platform/read_stream.h"
 #include "platform/upcase.h"
 #include "ui/application.h"
+#include "ui/char_width.h"
 #include "ui/desktop.h"
 #include "ui/screen.h"
 
@@ -209,9 +210,8 @@ void FileViewer::draw(ui::DrawContext& dc) {
     const ui::Attr colour = index == currentLine ? highlighted : normal;
     dc.fill(ui::Rect(0, y, size.x, y + 1), U' ', colour);
     if (index < 0 || index >= static_cast<int>(lines.size())) continue;
-    std::u32string characters = ui::decodeUtf8(lines[static_cast<std::size_t>(index)]);
-    if (delta.x < static_cast<int>(characters.size()))
-      dc.text(0, y, std::u32string_view(characters).substr(static_cast<std::size_t>(delta.x)), colour, size.x);
+    const std::u32string shown = ui::DropCells(ui::decodeUtf8(lines[static_cast<std::size_t>(index)]), delta.x);
+    dc.text(0, y, std::u32string_view(shown), colour, size.x);
   }
 }
 

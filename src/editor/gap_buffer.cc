@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/char_width.h"
+
 namespace editor {
 
 namespace {
@@ -24,18 +26,6 @@ constexpr LeadByte kLeadBytes[] = {
     {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
     {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
     {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
-};
-
-// Code point ranges shown in two cells: East Asian wide and full-width.
-struct CodeRange {
-  char32_t first, last;
-};
-constexpr CodeRange kWideRanges[] = {
-    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x2E80, 0x303E},
-    {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},
-    {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
-    {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
-    {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
 
 bool IsWordClass(std::uint8_t charClass) {
@@ -60,13 +50,6 @@ int DecodeCharacter(std::span<const std::uint8_t> s, char32_t& value) {
     value = c;
     return row.length;
   }
-  return 1;
-}
-
-int CharacterCells(char32_t c) {
-  if (c < 0x1100) return 1;
-  for (const CodeRange& r : kWideRanges)
-    if (c >= r.first && c <= r.last) return 2;
   return 1;
 }
 
@@ -156,7 +139,7 @@ char32_t GapBuffer::charValue(TextPos p) const {
 int GapBuffer::cellWidth(TextPos p) const {
   std::uint8_t b = at(p);
   if (b < 0x80) return 1;
-  return CharacterCells(charValue(p));
+  return ui::CharacterCells(charValue(p));
 }
 
 // --- movement ---

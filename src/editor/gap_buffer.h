@@ -151,8 +151,5 @@ class GapBuffer {
 // The bytes of the UTF-8 character starting at s (1 for an invalid byte),
 // with its code point in value; 0 for an empty s.
 int DecodeCharacter(std::span<const std::uint8_t> s, char32_t& value);
-// Screen cells of a code point: 2 for East Asian wide and full-width
-// characters, 1 otherwise.
-int CharacterCells(char32_t c);
 
 }  // namespace editor

@@ -5,6 +5,7 @@
 #include "editor/editor_commands.h"
 #include "editor/window_services.h"
 #include "ui/application.h"
+#include "ui/char_width.h"
 #include "ui/desktop.h"
 #include "ui/screen.h"
 
@@ -28,10 +29,16 @@ enum InfoRow { kCurrentCaptionRow = 1, kCurrentNameRow = 2, kMainCaptionRow = 4,
 
 std::string ShortenedName(const std::string& name) {
   std::u32string characters = ui::decodeUtf8(name);
-  if (characters.size() <= kShownNameLength) return name;
-  std::u32string shown = characters.substr(0, kShownNameHead);
+  if (ui::TextCells(characters) <= static_cast<int>(kShownNameLength)) return name;
+  std::u32string shown = characters.substr(0, ui::CharsInCells(characters, 0, static_cast<int>(kShownNameHead)));
   shown.append(kMiddleDotCount, kMiddleDot);
-  shown += characters.substr(characters.size() - kShownNameTail);
+  // The end that fits its cells, from a character on rather than a mark.
+  std::size_t tail = characters.size();
+  int cells = 0;
+  while (tail > 0 && cells + ui::CharacterCells(characters[tail - 1]) <= static_cast<int>(kShownNameTail))
+    cells += ui::CharacterCells(characters[--tail]);
+  while (tail < characters.size() && ui::CharacterCells(characters[tail]) == 0) ++tail;
+  shown += characters.substr(tail);
   std::string out;
   for (char32_t c : shown) ui::appendUtf8(out, c);
   return out;

@@ -16,8 +16,8 @@ enum InfoStreamType : std::uint16_t {
   kStreamInfoWindow = 5001,
 };
 
-// The longest name shown whole; a longer one keeps its first
-// kShownNameHead and last kShownNameTail characters around four middle dots.
+// The longest name shown whole, in cells; a longer one keeps its first
+// kShownNameHead and last kShownNameTail cells around four middle dots.
 inline constexpr std::size_t kShownNameLength = 34;
 inline constexpr std::size_t kShownNameHead = 11;
 inline constexpr std::size_t kShownNameTail = 18;

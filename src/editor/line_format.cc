@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/char_width.h"
+
 namespace editor {
 
 namespace {
@@ -88,7 +90,23 @@ FormatPoint FormatLineFrom(const GapBuffer& text, FormatPoint from, int firstCol
       value = text.charValue(p);
     }
     char32_t glyph = DisplayGlyph(value, byte >= 0x80 && bytes == 1);
-    if (bytes > 1 && CharacterCells(value) == 2) {
+    const int characterCells = bytes > 1 ? ui::CharacterCells(value) : 1;
+    if (characterCells == 0) {
+      if (column > firstColumn) {
+        // A combining mark is drawn on the character before it.
+        std::size_t base = static_cast<std::size_t>(column - 1 - firstColumn);
+        if (cells[base].ch == ui::kWideCharFiller && base > 0) --base;
+        ui::addMark(cells[base], glyph);
+      } else if (column == 0 && firstColumn == 0) {
+        // At the start of a line it stands on a blank of its own.
+        put({U' ', attr});
+        ui::addMark(cells[0], glyph);
+      }
+      // A mark of a character left of the view is not shown.
+      p += bytes;
+      continue;
+    }
+    if (characterCells == 2) {
       if (column + 1 < end) {
         put({glyph, attr});
         put({ui::kWideCharFiller, attr});

@@ -6,6 +6,7 @@
 #include "config/message_texts.h"
 #include "editor/desktop_window.h"
 #include "editor/window_services.h"
+#include "ui/char_width.h"
 #include "ui/desktop.h"
 #include "ui/scroll_bar.h"
 #include "ui/screen.h"
@@ -40,7 +41,7 @@ const ButtonSpec kButtons[] = {
     {kTextCancel, ui::cmCancel, ui::bfNormal, ui::Rect(46, 7, 58, 9)},
 };
 
-int Length(const std::string& text) { return static_cast<int>(ui::decodeUtf8(text).size()); }
+int Length(const std::string& text) { return ui::TextCells(text); }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/char_width.h"
+
 namespace files {
 
 namespace {
@@ -24,8 +26,8 @@ void CheckListBox::newList(CheckCollection* list) {
 std::string CheckListBox::getText(int item, int maxLen) {
   if (!list_ || item < 0 || item >= list_->count()) return "";
   std::string text(list_->isChecked(item) ? kCheckedBox : kUncheckedBox);
-  const std::size_t room = static_cast<std::size_t>(std::max(0, maxLen - static_cast<int>(text.size())));
-  text += list_->item(item).substr(0, room);
+  const int room = std::max(0, maxLen - static_cast<int>(text.size()));
+  text += ui::LeadingCells(list_->item(item), room);
   return text;
 }
 

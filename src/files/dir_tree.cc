@@ -8,6 +8,7 @@
 #include "platform/current_directory.h"
 #include "platform/file_info.h"
 #include "platform/paths.h"
+#include "ui/char_width.h"
 #include "ui/group.h"
 #include "ui/screen.h"
 
@@ -95,7 +96,7 @@ std::string TreeItemText(const DirTreeCollection& tree, int item, int maxLen) {
       text += kChildGlyphs;
   }
   text += ui::decodeUtf8(tree.at(item));
-  if (text.size() > static_cast<std::size_t>(maxLen)) text.resize(static_cast<std::size_t>(maxLen));
+  text.resize(ui::CharsInCells(text, 0, maxLen));
   std::string out;
   for (char32_t c : text) ui::appendUtf8(out, c);
   return out;

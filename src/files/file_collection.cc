@@ -22,8 +22,10 @@ std::unique_ptr<FileCollection> ReadDirectory(std::string_view directory, std::v
       files->records_.push_back(FileRecord{std::move(entry.name), &files->directory_});
       continue;
     }
-    if (!dirs || entry.name.front() == '.') continue;
-    if (platform::CanListDirectory(platform::JoinPath(directory, entry.name))) dirs->push_back(std::move(entry.name));
+    // Hidden directories are shown (the configuration lives in one); one
+    // that cannot be entered would lead nowhere.
+    if (!dirs) continue;
+    if (platform::CanEnterDirectory(platform::JoinPath(directory, entry.name))) dirs->push_back(std::move(entry.name));
   }
   // A directory holds each name once, so the order is strict.
   std::sort(files->records_.begin(), files->records_.end(),

@@ -2,6 +2,7 @@
 
 #include "config/command_numbers.h"
 #include "platform/upcase.h"
+#include "ui/char_width.h"
 #include "ui/group.h"
 #include "ui/screen.h"
 
@@ -53,7 +54,7 @@ void FileListBox::draw(ui::DrawContext& dc) {
   const FileRecord* record = focusedRecord();
   if (!record || searchPos <= 0) return;
   const std::string matched = record->name.substr(0, static_cast<std::size_t>(searchPos));
-  cursor.x += static_cast<int>(ui::decodeUtf8(matched).size());
+  cursor.x += ui::TextCells(matched);
 }
 
 void FileListBox::announce() {

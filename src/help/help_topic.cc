@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
+
+#include "ui/char_width.h"
+#include "ui/screen.h"
 
 namespace help {
 
@@ -40,16 +44,32 @@ std::size_t WrapLine(const HelpParagraph& paragraph, std::size_t start, int widt
   const bool ended = cr != std::string_view::npos;
   const std::size_t next = start + (ended ? cr + 1 : rest.size());
   const std::size_t measured = ended ? cr : rest.size() - 1;
-  if (!paragraph.Wrap || width < 0 || measured < static_cast<std::size_t>(width)) return next;
+  if (!paragraph.Wrap || width < 0) return next;
+  // The screen column of every byte: a character takes the cells the
+  // screen gives it, however many bytes it has.
+  std::vector<int> column(measured + 1, 0);
+  int cells = 0;
+  for (std::size_t pos = 0; pos < measured;) {
+    char32_t c = 0;
+    int length = ui::decodeUtf8Char(rest.substr(pos, measured - pos), c);
+    if (length <= 0) {
+      c = static_cast<unsigned char>(rest[pos]);
+      length = 1;
+    }
+    for (int i = 0; i < length; ++i) column[pos + static_cast<std::size_t>(i)] = cells;
+    cells += ui::CharacterCells(c);
+    pos += static_cast<std::size_t>(length);
+  }
+  column[measured] = cells;
+  if (cells < width) return next;
 
   // Backwards for a break: the last one below the width, else the leftmost
   // one found beyond it.
-  const std::size_t limit = static_cast<std::size_t>(width);
   std::size_t breakAt = 0;
   for (std::size_t pos = measured - 1; pos >= 1 && pos < measured; --pos) {
     if (!IsBreak(rest[pos])) continue;
     breakAt = pos;
-    if (pos < limit) break;
+    if (column[pos] < width) break;
   }
   if (breakAt == 0) return next;
   return start + breakAt + 1;

@@ -6,6 +6,7 @@
 #include "config/command_numbers.h"
 #include "help/help_history.h"
 #include "help/help_numbers.h"
+#include "ui/char_width.h"
 #include "ui/group.h"
 
 namespace help {
@@ -20,7 +21,7 @@ const ui::Palette kHelpViewerPalette{6, 7, 8};
 
 std::uint16_t Stored(int value) { return static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF)); }
 
-int CellCount(std::string_view utf8) { return static_cast<int>(ui::decodeUtf8(std::string(utf8)).size()); }
+int CellCount(std::string_view utf8) { return ui::TextCells(utf8); }
 
 }  // namespace
 
@@ -133,9 +134,8 @@ void HelpViewer::draw(ui::DrawContext& dc) {
   const ui::Attr normal = getColor(1);
   for (int row = 0; row < size.y; ++row) {
     dc.fill(ui::Rect(0, row, size.x, row + 1), U' ', normal);
-    const std::u32string line = ui::decodeUtf8(topic_->getLine(delta.y + row + 1));
-    if (delta.x < static_cast<int>(line.size()))
-      dc.text(0, row, std::u32string_view(line).substr(static_cast<std::size_t>(delta.x)), normal, size.x);
+    const std::u32string line = ui::DropCells(ui::decodeUtf8(topic_->getLine(delta.y + row + 1)), delta.x);
+    dc.text(0, row, std::u32string_view(line), normal, size.x);
   }
   // Only the attribute of a reference's cells changes.
   const int last = topic_->firstRefBelow(delta.y + size.y);

@@ -1,5 +1,7 @@
 #include "launch/directories_dialog.h"
 
+#include <algorithm>
+
 #include "config/help_contexts.h"
 #include "config/message_texts.h"
 #include "launch/data_dialog.h"
@@ -8,6 +10,7 @@
 #include "launch/settings_change.h"
 #include "setup/checked_input_line.h"
 #include "setup/dialog_controls.h"
+#include "ui/group.h"
 
 namespace launch {
 
@@ -46,12 +49,25 @@ struct DirectoryItem {
 constexpr ListEditLayout kDirectoriesLayout{kTextDirectoriesTitle, kEditButton | kHelpButton, 25, kTextDirectoriesTitle,
                                             hcDirectories, 0};
 
+constexpr ui::Point kDirectoryDialogSize{60, 7};
+
+// A dialog of this size centred on the list dialog that opens it (where the
+// user may have moved it), or at the top left when there is none.
+Rect OverTheList(ui::Point size) {
+  Rect bounds({0, 0}, size);
+  if (ui::Group* list = ui::modalGroup(); list != nullptr && list->owner != nullptr) {
+    const Rect l = list->getBounds();
+    bounds.move(std::max(0, l.a.x + (l.width() - size.x) / 2), std::max(0, l.a.y + (l.height() - size.y) / 2));
+  }
+  return bounds;
+}
+
 config::Path& SettingOf(config::Settings& s, const DirectoryItem& item) {
   return s.*kDirectorySettings[item.setting].setting;
 }
 
 ui::Command DirectoryDialog(config::Settings& s, int mode, const DirectoryItem& item) {
-  DataDialog d(Rect(10, 8, 70, 15), EntryDialogTitle(mode, kTextDirectory));
+  DataDialog d(OverTheList(kDirectoryDialogSize), EntryDialogTitle(mode, kTextDirectory));
   d.helpCtx = hcDirectories;
   auto* line = new setup::CheckedInputLine(Rect(21, 2, 58, 3), kPathLength,
                                            [&s, &item](std::string& text) {

@@ -11,6 +11,9 @@ namespace launch {
 
 namespace {
 
+using config::kTextMoveDown;
+using config::kTextMoveUp;
+
 // The column of buttons: which flag shows each, its text, its command and
 // its help context after the dialog's.
 struct ListButton {
@@ -27,6 +30,17 @@ constexpr ListButton kListButtons[] = {
     {kDeleteAllButton, 8, config::cmListDeleteAll, 5},
     {kHelpButton, 9, ui::cmHelp, 0},
 };
+// The second column, beside Edit and New; their help is the list's.
+constexpr ListButton kMoveButtonRows[] = {
+    {kMoveButtons, kTextMoveUp, config::cmListMoveUp, 1},
+    {kMoveButtons, kTextMoveDown, config::cmListMoveDown, 1},
+};
+// The keys that move the focused entry, as in the editor's line moves.
+struct MoveKey {
+  ui::KeyCode key;
+  ui::Command command;
+};
+constexpr MoveKey kMoveKeys[] = {{ui::kbCtrlUp, config::cmListMoveUp}, {ui::kbCtrlDown, config::cmListMoveDown}};
 
 constexpr int kListTop = 3;
 constexpr int kListBottom = 14;
@@ -54,6 +68,15 @@ class ListEditDialogBase::EntryListBox : public ui::ListViewer {
   }
 
   void handleEvent(ui::Event& event) override {
+    if (event.what == ui::evKeyDown && (state & ui::sfFocused)) {
+      for (const MoveKey& k : kMoveKeys) {
+        if (event.key.keyCode != k.key) continue;
+        event = ui::Event::command(k.command);
+        putEvent(event);
+        clearEvent(event);
+        return;
+      }
+    }
     ListViewer::handleEvent(event);
     if (event.what != ui::evKeyDown) return;
     char32_t letter = KeyLetter(event.key);
@@ -72,7 +95,9 @@ class ListEditDialogBase::EntryListBox : public ui::ListViewer {
 };
 
 ListEditDialogBase::ListEditDialogBase(const ListEditLayout& layout)
-    : DataDialog(ui::Point{layout.listWidth + 20, layout.extraHeight + 16}, config::GetText(layout.titleText)),
+    : DataDialog(ui::Point{layout.listWidth + 20 + ((layout.buttons & kMoveButtons) ? kButtonWidth + 1 : 0),
+                           layout.extraHeight + 16},
+                 config::GetText(layout.titleText)),
       buttons_(layout.buttons) {
   const int w = layout.listWidth;
   const std::uint16_t h = layout.helpCtx;
@@ -90,6 +115,13 @@ ListEditDialogBase::ListEditDialogBase(const ListEditLayout& layout)
     ui::Button* inserted = setup::InsertButton(*this, button, b.text, b.command);
     inserted->helpCtx = static_cast<std::uint16_t>(b.helpOffset ? h + b.helpOffset : ui::hcNoContext);
   }
+  ui::Rect moveButton(w + 5 + kButtonWidth, kListTop, w + 5 + 2 * kButtonWidth, kListTop + 2);
+  for (const ListButton& b : kMoveButtonRows) {
+    if (!(layout.buttons & b.flag)) continue;
+    moveButton.move(0, 2);
+    ui::Button* inserted = setup::InsertButton(*this, moveButton, b.text, b.command);
+    inserted->helpCtx = static_cast<std::uint16_t>(h + b.helpOffset);
+  }
   listBox_->select();
 }
 
@@ -98,26 +130,43 @@ int ListEditDialogBase::focusedIndex() const { return listBox_->focused; }
 void ListEditDialogBase::focusIndex(int index) { listBox_->focusItemNum(index); }
 
 void ListEditDialogBase::workListChanged() {
-  listBox_->setRange(workCount());
+  listBox_->setRange(workCount() + ((buttons_ & kNewButton) ? 1 : 0));
   listBox_->drawView();
+}
+
+void ListEditDialogBase::moveFocused(int by) {
+  const int from = focusedIndex();
+  const int to = from + by;
+  if (from < 0 || from >= workCount() || to < 0 || to >= workCount()) return;
+  swapWithNext(std::min(from, to));
+  focusIndex(to);
 }
 
 void ListEditDialogBase::handleEvent(ui::Event& event) {
   DataDialog::handleEvent(event);
-  bool hasEntry = workCount() > 0;
+  // The empty row at the end holds no entry.
+  const bool onEntry = focusedIndex() >= 0 && focusedIndex() < workCount();
   if (event.what == ui::evBroadcast && event.message.command == ui::cmListItemSelected &&
       event.message.infoPtr == listBox_) {
-    if ((buttons_ & kEditButton) && hasEntry) editAt(focusedIndex());
+    if ((buttons_ & kEditButton) && onEntry) {
+      editAt(focusedIndex());
+    } else if ((buttons_ & kNewButton) && !onEntry) {
+      newAt(workCount());
+    }
   } else if (event.what == ui::evCommand) {
     ui::Command c = event.message.command;
     if (c == config::cmListEdit && (buttons_ & kEditButton)) {
-      if (hasEntry) editAt(focusedIndex());
+      if (onEntry) editAt(focusedIndex());
     } else if (c == config::cmListNew && (buttons_ & kNewButton)) {
       newAt(focusedIndex());
     } else if (c == config::cmListDelete && (buttons_ & kDeleteButton)) {
-      if (hasEntry) removeAt(focusedIndex());
+      if (onEntry) removeAt(focusedIndex());
     } else if (c == config::cmListDeleteAll && (buttons_ & kDeleteAllButton)) {
       removeAll();
+    } else if (c == config::cmListMoveUp && (buttons_ & kMoveButtons)) {
+      moveFocused(-1);
+    } else if (c == config::cmListMoveDown && (buttons_ & kMoveButtons)) {
+      moveFocused(1);
     } else {
       return;
     }

@@ -1,9 +1,10 @@
 #pragma once
 // A ListEditDialog edits a list of named entries (printers, tools, formats,
-// environments): a list box of their names and buttons that edit, add and
-// delete entries. Edits of an entry change it at once; insertions,
-// deletions and the order take effect only when the dialog ends with OK,
-// and an entry that fails the list's check cannot leave it with OK.
+// environments): a list box of their names and buttons that edit, add,
+// delete and reorder entries. Edits of an entry change it at once;
+// insertions, deletions and the order take effect only when the dialog ends
+// with OK, and an entry that fails the list's check cannot leave it with OK.
+// A list that takes new entries ends in an empty row: New there appends.
 
 #include <algorithm>
 #include <cstdint>
@@ -25,7 +26,8 @@ enum ListEditButton : std::uint8_t {
   kDeleteButton = 0x04,
   kDeleteAllButton = 0x08,
   kHelpButton = 0x10,
-  kAllListButtons = 0x1F,
+  kMoveButtons = 0x20,  // Move up and Move down, in a column of their own
+  kAllListButtons = 0x3F,
 };
 
 // The look of one list dialog.
@@ -53,6 +55,7 @@ class ListEditDialogBase : public DataDialog {
   // opened for editing, and the dialog stays open.
   bool valid(std::uint16_t command) override;
 
+  // The focused entry's index; workCount() on the empty row at the end.
   int focusedIndex() const;
   void focusIndex(int index);
 
@@ -64,10 +67,15 @@ class ListEditDialogBase : public DataDialog {
   virtual void newAt(int index) = 0;
   virtual void removeAt(int index) = 0;
   virtual void removeAll() = 0;
+  // Swaps entries index and index + 1.
+  virtual void swapWithNext(int index) = 0;
   // The index of the first entry that fails the check, or -1.
   virtual int firstInvalid() const = 0;
   // Shows the work list again after a change.
   void workListChanged();
+  // Moves the focused entry one place up (by -1) or down (by 1), the focus
+  // with it.
+  void moveFocused(int by);
 
  private:
   class EntryListBox;
@@ -127,6 +135,7 @@ class ListEditDialog : public ListEditDialogBase {
 
   void removeAt(int index) override { work_.erase(work_.begin() + index); }
   void removeAll() override { work_.clear(); }
+  void swapWithNext(int index) override { std::swap(work_[index], work_[index + 1]); }
 
   int firstInvalid() const override {
     for (int i = 0; i < workCount(); ++i)
@@ -135,22 +144,20 @@ class ListEditDialog : public ListEditDialogBase {
   }
 
  private:
-  // Entries that are still in the work list keep their relative order, so
-  // dropping the removed ones and then inserting the new ones at their
-  // places of the work list makes the two lists equal.
+  // The list is rebuilt in the order of the work list from the same
+  // records (those of the list and those made here), so that pointers to
+  // entries stay good; the records the work list no longer holds go.
   void commitWorkList() {
     bool same = workCount() == list_.size();
     for (int i = 0; same && i < workCount(); ++i) same = work_[i] == list_.at(i);
     if (same) return;
-    for (int i = list_.size() - 1; i >= 0; --i)
-      if (std::find(work_.begin(), work_.end(), list_.at(i)) == work_.end()) list_.removeAt(i);
-    for (int i = 0; i < workCount(); ++i) {
-      auto created = std::find_if(created_.begin(), created_.end(),
-                                  [&](const std::unique_ptr<Entry>& e) { return e.get() == work_[i]; });
-      if (created != created_.end()) {
-        list_.insertAt(i, std::move(*created));
-        created_.erase(created);
-      }
+    std::vector<std::unique_ptr<Entry>> records = std::move(created_);
+    created_.clear();
+    while (!list_.empty()) records.push_back(list_.takeAt(0));
+    for (Entry* entry : work_) {
+      auto record = std::find_if(records.begin(), records.end(),
+                                 [entry](const std::unique_ptr<Entry>& e) { return e.get() == entry; });
+      if (record != records.end()) list_.append(std::move(*record));
     }
     if (changed_) changed_();
   }

@@ -106,7 +106,7 @@ void FinishRun(ui::Application& app, int number, int exitCode) {
     entry = Slot(config::kSlotMFjob);
   }
 
-  if (entry != nullptr && (entry->Flags & kShowOutputScreen)) ShowUserScreen(app);
+  if (entry != nullptr && (entry->Flags & kShowOutputScreen)) ShowOutputScreen(app);
 
   // TeX wrote its log anew: what was found in the old one is gone (this
   // matters when the shell stayed, as it does after a daemon's run).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/char_width.h"
 #include "ui/screen.h"
 
 namespace launch {
@@ -110,18 +111,24 @@ void TextLinesField::deleteAt() {
   }
 }
 
+int TextLinesField::cursorCell() const {
+  return ui::TextCells(std::u32string_view(lines_[row_]).substr(0, static_cast<std::size_t>(col_)));
+}
+
 void TextLinesField::followCursor() {
   if (row_ < delta_.y) delta_.y = row_;
   if (row_ >= delta_.y + size.y) delta_.y = row_ - size.y + 1;
-  if (col_ < delta_.x) delta_.x = col_;
-  if (col_ >= delta_.x + size.x) delta_.x = col_ - size.x + 1;
+  // Columns are cells: a wide character takes two, a combining mark none.
+  const int cell = cursorCell();
+  if (cell < delta_.x) delta_.x = cell;
+  if (cell >= delta_.x + size.x) delta_.x = cell - size.x + 1;
   int longest = 0;
-  for (const std::u32string& line : lines_) longest = std::max(longest, static_cast<int>(line.size()));
+  for (const std::u32string& line : lines_) longest = std::max(longest, ui::TextCells(line));
   if (vScrollBar_)
     vScrollBar_->setParams(delta_.y, 0, std::max(0, static_cast<int>(lines_.size()) - size.y),
                            std::max(1, size.y - 1), 1);
   if (hScrollBar_) hScrollBar_->setParams(delta_.x, 0, std::max(0, longest - size.x + 1), std::max(1, size.x / 2), 1);
-  setCursor(col_ - delta_.x, row_ - delta_.y);
+  setCursor(cell - delta_.x, row_ - delta_.y);
   drawView();
 }
 
@@ -131,9 +138,8 @@ void TextLinesField::draw(ui::DrawContext& dc) {
   for (int y = 0; y < size.y; ++y) {
     int row = delta_.y + y;
     if (row >= static_cast<int>(lines_.size())) break;
-    const std::u32string& line = lines_[row];
-    if (delta_.x < static_cast<int>(line.size()))
-      dc.text(0, y, std::u32string_view(line).substr(delta_.x), color, size.x);
+    const std::u32string shown = ui::DropCells(lines_[row], delta_.x);
+    dc.text(0, y, std::u32string_view(shown), color, size.x);
   }
 }
 
@@ -152,7 +158,7 @@ void TextLinesField::handleEvent(ui::Event& event) {
     ui::Point d{hScrollBar_ ? hScrollBar_->value : delta_.x, vScrollBar_ ? vScrollBar_->value : delta_.y};
     if (d != delta_) {
       delta_ = d;
-      setCursor(col_ - delta_.x, row_ - delta_.y);
+      setCursor(cursorCell() - delta_.x, row_ - delta_.y);
       drawView();
     }
     return;
@@ -160,7 +166,8 @@ void TextLinesField::handleEvent(ui::Event& event) {
   if (!(state & ui::sfSelected)) return;
   if (event.what == ui::evMouseDown) {
     ui::Point m = makeLocal(event.mouse.where);
-    moveTo(delta_.y + m.y, delta_.x + m.x);
+    const int row = std::clamp(delta_.y + m.y, 0, static_cast<int>(lines_.size()) - 1);
+    moveTo(row, static_cast<int>(ui::IndexAtCell(lines_[row], delta_.x + m.x)));
     followCursor();
     clearEvent(event);
     return;
@@ -168,11 +175,11 @@ void TextLinesField::handleEvent(ui::Event& event) {
   if (event.what != ui::evKeyDown) return;
   switch (ui::ctrlToArrow(event.key.keyCode)) {
     case ui::kbLeft:
-      if (col_ > 0) moveTo(row_, col_ - 1);
+      if (col_ > 0) moveTo(row_, static_cast<int>(ui::PreviousCharacter(lines_[row_], col_)));
       else if (row_ > 0) moveTo(row_ - 1, static_cast<int>(lines_[row_ - 1].size()));
       break;
     case ui::kbRight:
-      if (col_ < static_cast<int>(lines_[row_].size())) moveTo(row_, col_ + 1);
+      if (col_ < static_cast<int>(lines_[row_].size())) moveTo(row_, static_cast<int>(ui::NextCharacter(lines_[row_], col_)));
       else if (row_ + 1 < static_cast<int>(lines_.size())) moveTo(row_ + 1, 0);
       break;
     case ui::kbUp: moveTo(row_ - 1, col_); break;

@@ -38,6 +38,8 @@ class TextLinesField : public ui::View {
   void deleteAt();
   // Scrolls so that the cursor is in view and tells the scroll bars.
   void followCursor();
+  // The cell of the cursor in its line.
+  int cursorCell() const;
 
   ui::ScrollBar* hScrollBar_;
   ui::ScrollBar* vScrollBar_;

@@ -1,13 +1,25 @@
 #include "launch/user_screen.h"
 
+#include "config/message_texts.h"
+#include "config/text_numbers.h"
 #include "ui/application.h"
 
 namespace launch {
 
-void ShowUserScreen(ui::Application& application) {
-  application.backend().showUserScreen();
+namespace {
+
+void ShowWithPrompt(ui::Application& application, const std::string& prompt) {
+  application.backend().showUserScreen(prompt);
   application.backend().invalidate();
   application.redraw();
+}
+
+}  // namespace
+
+void ShowUserScreen(ui::Application& application) { ShowWithPrompt(application, {}); }
+
+void ShowOutputScreen(ui::Application& application) {
+  ShowWithPrompt(application, config::GetText(config::kTextAnyKey));
 }
 
 }  // namespace launch

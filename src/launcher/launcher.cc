@@ -9,7 +9,9 @@
 #include "launcher/user_tail.h"
 #include "platform/environment.h"
 #include "platform/execute_program.h"
+#include "platform/file_info.h"
 #include "platform/own_executable.h"
+#include "platform/paths.h"
 #include "platform/termination_signals.h"
 #include "platform/user_directories.h"
 
@@ -143,6 +145,7 @@ Start StartLauncher(const std::vector<std::string>& arguments) {
   }
   std::string dataDirectory = FindDataDirectory(setup.shellProgram);
   if (dataDirectory.empty()) Complain("the installed data files (QUILLBOX.CFG, QUILLBOX.TXT) were not found");
+  const bool firstUse = !platform::FileExists(platform::JoinPath(homeDir, kConfigFileName));
   if (platform::Outcome seeded = SeedConfiguration(homeDir, dataDirectory); !seeded) Complain(seeded.error());
 
   setup.environment = WithoutVariable(platform::CurrentEnvironment(), platform::SharedBlock::kEnvironmentName);
@@ -160,6 +163,7 @@ Start StartLauncher(const std::vector<std::string>& arguments) {
   memory.set(kWholeUserTail, *tail);
   memory.set(kHomeDir, homeDir);
   memory.set(kWholeHomeDir, homeDir);
+  memory.set(kFirstUse, firstUse ? 1 : 0);
   platform::TerminalModes terminal;
   return Start::endWith(RunLauncher(setup, block, terminal));
 }

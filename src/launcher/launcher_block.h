@@ -104,6 +104,10 @@ inline constexpr WordField kEnvSegment{kLauncherBlockOffset + 0xA2};
 inline constexpr WordField kMouseColumn{kLauncherBlockOffset + 0xA4};
 inline constexpr WordField kMouseLine{kLauncherBlockOffset + 0xA6};
 
+// Not 0 when the launcher made the user's configuration at this start: the
+// first start of all, the one that greets the user with the banner.
+inline constexpr WordField kFirstUse{0x0280};
+
 // Fields that the short texts above have no room for.
 // Why the launcher could not start the prepared program (empty: it ran).
 inline constexpr ShortTextField<255> kLaunchError{0x0300};

@@ -89,9 +89,9 @@ std::vector<NamedEntry> ListDirectory(std::string_view directory) {
   return entries;
 }
 
-bool CanListDirectory(std::string_view path) {
+bool CanEnterDirectory(std::string_view path) {
   if (!IsUsablePath(path)) return false;
-  return access(std::string(path).c_str(), R_OK | X_OK) == 0;
+  return access(std::string(path).c_str(), X_OK) == 0;
 }
 
 }  // namespace platform

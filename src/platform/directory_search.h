@@ -41,8 +41,8 @@ struct NamedEntry {
 // empty list.
 std::vector<NamedEntry> ListDirectory(std::string_view directory);
 
-// True when this user may both list the directory and enter it, so that a
-// directory tree can show what lies below it.
-bool CanListDirectory(std::string_view path);
+// True when this user may enter the directory (whether or not it may list
+// it), so that a directory tree can lead into it.
+bool CanEnterDirectory(std::string_view path);
 
 }  // namespace platform

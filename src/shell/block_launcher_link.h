@@ -26,6 +26,7 @@ class BlockLauncherLink : public LauncherLink {
     memory_.set(launcher::kMouseColumn, static_cast<std::uint16_t>(p.x));
     memory_.set(launcher::kMouseLine, static_cast<std::uint16_t>(p.y));
   }
+  bool firstUse() const override { return memory_.get(launcher::kFirstUse) != 0; }
   // Why the launcher could not start the last program (empty: it ran).
   std::string launchError() const { return memory_.get(launcher::kLaunchError); }
   launcher::LauncherMemory& memory() { return memory_; }

@@ -23,6 +23,9 @@ class LauncherLink {
   virtual std::string savedDirectory() const = 0;
   virtual ui::Point mousePos() const = 0;
   virtual void setMousePos(ui::Point p) = 0;
+  // Whether this is the user's first start of all (the launcher has just
+  // made the configuration), which the banner greets.
+  virtual bool firstUse() const = 0;
 };
 
 // A link without a launcher, for tests and for a shell started alone.
@@ -37,10 +40,12 @@ class LocalLauncherLink : public LauncherLink {
   std::string savedDirectory() const override { return savedDir; }
   ui::Point mousePos() const override { return mouse; }
   void setMousePos(ui::Point p) override { mouse = p; }
+  bool firstUse() const override { return first; }
 
   std::string tail, home, temp, savedDir;
   std::uint16_t pending = 0;
   ui::Point mouse;
+  bool first = true;
 };
 
 }  // namespace shell

@@ -358,8 +358,9 @@ ShellApp::ShellApp(ui::Backend& backend, LauncherLink& link, StartState& st) : A
       ApplyMainFileSettings();
       editor::ShowInfoWindow(false);
     }
+    // The banner greets a new user only; the About box shows it later.
     bool edit = !(st.options.startMode & kShowBanner) && !s.CurrentFile.empty();
-    pending = edit ? cmEdit : cmAbout;
+    pending = edit ? cmEdit : link.firstUse() ? cmAbout : 0;
   }
   link.setPendingCommand(0);
   RebuildToolsMenu(menuBar);

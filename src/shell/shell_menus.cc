@@ -177,7 +177,8 @@ ui::StatusLine* BuildStatusLine(ui::Rect r) {
            {config::GetText(config::kTextStatusSave), ui::kbF2, cmSave},
            {config::GetText(config::kTextStatusOpen), ui::kbF3, cmOpenSource},
            {config::GetText(config::kTextStatusEdit), ui::kbF4, cmEdit},
-           {config::GetText(config::kTextStatusTeX), ui::kbF6, cmRunTeX},
+           // Without a file F6 has nothing to typeset: the line does not offer it.
+           {config::GetText(config::kTextStatusTeX), ui::kbF6, cmRunTeX, true},
            {config::GetText(config::kTextStatusLog), ui::kbF7, cmViewLog},
            {config::GetText(config::kTextStatusPreview), ui::kbF8, cmRunPreviewer},
            {config::GetText(config::kTextStatusPrint), ui::kbF9, cmPrint},

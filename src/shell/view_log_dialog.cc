@@ -99,13 +99,16 @@ void ViewLogDialog(const config::Settings& s) {
   setup::InsertOKButton(d, Rect(4, 13, 16, 15));
   setup::InsertCancelButton(d, Rect(22, 13, 34, 15));
   line->setData(ownText.c_str());
+  // The choice has the focus, unless it is the free name: then the line
+  // takes it (setting the choice moves it there), so that what is typed
+  // goes into the name rather than to the buttons' hot letters.
+  choice->select();
   std::uint16_t button = static_cast<std::uint16_t>(ButtonOfRun(g_lastRun));
   // With no run to follow, the main document's log is what the user wants
   // to see, when TeX has written one.
   const bool texLogThere = !texLog.empty() && platform::FileExists(platform::FullPath(texLog));
   if (button == kOtherFileButton && ownText.empty() && texLogThere) button = 0;
   choice->setData(&button);
-  choice->select();
   if (app->desktop->execView(&d) == ui::cmCancel) return;
 
   // The prepared names are expanded already; a name the user typed is not.

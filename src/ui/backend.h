@@ -3,6 +3,7 @@
 // terminal (ncursesw) for the real program, or memory for tests.
 
 #include <memory>
+#include <string_view>
 
 #include "ui/event.h"
 #include "ui/screen.h"
@@ -38,8 +39,9 @@ class Backend {
   // that another program can use the terminal, and comes back.
   virtual void suspend() {}
   virtual void resume() {}
-  // Shows the normal screen (what programs printed) until a key is pressed.
-  virtual void showUserScreen() {}
+  // Shows the normal screen (what programs printed) until a key is pressed;
+  // a prompt, when given, is written below what is there, to say so.
+  virtual void showUserScreen(std::string_view prompt = {}) { (void)prompt; }
 
   virtual void beep() {}
 

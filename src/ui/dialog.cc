@@ -1,5 +1,8 @@
 #include "ui/dialog.h"
 
+#include <algorithm>
+
+#include "ui/char_width.h"
 #include "ui/group.h"
 
 namespace ui {
@@ -236,10 +239,11 @@ void StaticText::draw(DrawContext& dc) {
     std::size_t p = 0;
     do {
       std::size_t len = para.size() - p;
-      if (static_cast<int>(len) > width) {
-        len = width;
-        std::size_t cut = para.rfind(U' ', p + width);
-        std::size_t slash = width > 0 ? para.rfind(U'/', p + width - 1) : std::u32string::npos;
+      const std::size_t fit = CharsInCells(para, p, width);
+      if (fit < len) {
+        len = std::max<std::size_t>(fit, 1);
+        std::size_t cut = para.rfind(U' ', p + fit);
+        std::size_t slash = fit > 0 ? para.rfind(U'/', p + fit - 1) : std::u32string::npos;
         if (cut != std::u32string::npos && cut > p) {
           len = cut - p;
         } else if (slash != std::u32string::npos && slash > p) {
@@ -247,7 +251,7 @@ void StaticText::draw(DrawContext& dc) {
         }
       }
       std::u32string line = para.substr(p, len);
-      int x = center ? std::max(0, (width - static_cast<int>(line.size())) / 2) : 0;
+      int x = center ? std::max(0, (width - TextCells(line)) / 2) : 0;
       dc.text(x, y, std::u32string_view(line), color, width);
       ++y;
       p += len;

@@ -3,6 +3,7 @@
 // the test queues.
 
 #include <deque>
+#include <string>
 #include <string_view>
 
 #include "ui/backend.h"
@@ -31,7 +32,10 @@ class HeadlessBackend : public Backend {
 
   void suspend() override { ++suspendCount_; }
   void resume() override { ++resumeCount_; }
-  void showUserScreen() override { ++userScreenCount_; }
+  void showUserScreen(std::string_view prompt = {}) override {
+    ++userScreenCount_;
+    userScreenPrompt_ = std::string(prompt);
+  }
   void beep() override { ++beepCount_; }
 
   // Changes the size and queues the evResize event a terminal would send.
@@ -60,6 +64,8 @@ class HeadlessBackend : public Backend {
   int suspendCount() const { return suspendCount_; }
   int resumeCount() const { return resumeCount_; }
   int userScreenCount() const { return userScreenCount_; }
+  // The prompt of the last user screen shown.
+  const std::string& userScreenPrompt() const { return userScreenPrompt_; }
   int beepCount() const { return beepCount_; }
 
  private:
@@ -73,6 +79,7 @@ class HeadlessBackend : public Backend {
   int suspendCount_ = 0;
   int resumeCount_ = 0;
   int userScreenCount_ = 0;
+  std::string userScreenPrompt_;
   int beepCount_ = 0;
   int doubleClickTicks_ = 8;
   bool mouseReverse_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/char_width.h"
 #include "ui/group.h"
 
 namespace ui {
@@ -16,7 +17,24 @@ std::size_t Utf8Size(const std::u32string& s) {
   for (char32_t c : s) appendUtf8(out, c);
   return out.size();
 }
+
+bool IsMark(char32_t c) { return CharacterCells(c) == 0; }
 }  // namespace
+
+int InputLine::cellsBetween(int from, int to) const {
+  int cells = 0;
+  for (int i = std::max(from, 0); i < to && i < static_cast<int>(data_.size()); ++i)
+    cells += CharacterCells(data_[static_cast<std::size_t>(i)]);
+  return cells;
+}
+
+int InputLine::nextCharacter(int p) const {
+  return static_cast<int>(NextCharacter(data_, static_cast<std::size_t>(std::max(p, 0))));
+}
+
+int InputLine::previousCharacter(int p) const {
+  return static_cast<int>(PreviousCharacter(data_, static_cast<std::size_t>(std::max(p, 0))));
+}
 
 InputLine::InputLine(const Rect& bounds, int aMaxLen) : View(bounds), maxLen(std::max(0, aMaxLen)) {
   state |= sfCursorVis;
@@ -80,12 +98,19 @@ void InputLine::deleteSelection() {
 }
 
 void InputLine::adjustView() {
+  const int len = static_cast<int>(data_.size());
   int width = size.x - 2;
   if (width < 1) width = 1;
+  curPos = std::clamp(curPos, 0, len);
+  firstPos = std::clamp(firstPos, 0, len);
+  while (firstPos > 0 && IsMark(data_[static_cast<std::size_t>(firstPos)])) --firstPos;
   if (curPos < firstPos) firstPos = curPos;
-  if (curPos - firstPos >= width) firstPos = curPos - width + 1;
-  firstPos = std::max(0, firstPos);
-  setCursor(curPos - firstPos + 1, 0);
+  // The cursor needs a cell of its own; at the end of the text it may take
+  // the cell of the right arrow, which nothing beyond it would show.
+  const int room = curPos == len ? width + 1 : width;
+  const int cursorCells = curPos < len ? std::max(1, CharacterCells(data_[static_cast<std::size_t>(curPos)])) : 1;
+  while (firstPos < curPos && cellsBetween(firstPos, curPos) + cursorCells > room) firstPos = nextCharacter(firstPos);
+  setCursor(cellsBetween(firstPos, curPos) + 1, 0);
 }
 
 void InputLine::draw(DrawContext& dc) {
@@ -93,20 +118,35 @@ void InputLine::draw(DrawContext& dc) {
   Attr sel = getColor(3);
   Attr arrows = getColor(4);
   dc.fill(getExtent(), U' ', color);
-  int width = size.x - 2;
-  for (int i = 0; i < width && firstPos + i < static_cast<int>(data_.size()); ++i) {
-    int idx = firstPos + i;
+  const int width = size.x - 2;
+  const int len = static_cast<int>(data_.size());
+  int used = 0;
+  int idx = firstPos;
+  for (; idx < len; ++idx) {
+    char32_t c = data_[static_cast<std::size_t>(idx)];
     bool selected = (state & sfFocused) && idx >= selStart && idx < selEnd;
-    dc.put(1 + i, 0, data_[idx], selected ? sel : color);
+    Attr attr = selected ? sel : color;
+    const bool mark = IsMark(c);
+    if (mark && used > 0) {
+      dc.addMark(used, 0, c);
+      continue;
+    }
+    // A mark with nothing before it is drawn on a blank.
+    const int cells = mark ? 1 : CharacterCells(c);
+    if (used + cells > width) break;
+    dc.put(1 + used, 0, mark ? U' ' : c, attr);
+    if (mark) dc.addMark(1 + used, 0, c);
+    if (cells == 2) dc.put(2 + used, 0, kWideCharFiller, attr);
+    used += cells;
   }
   if (firstPos > 0) dc.put(0, 0, U'◄', arrows);
-  if (static_cast<int>(data_.size()) - firstPos > width) dc.put(size.x - 1, 0, U'►', arrows);
+  if (idx < len) dc.put(size.x - 1, 0, U'►', arrows);
 }
 
 int InputLine::mouseToPos(const Event& e) const {
   Point m = makeLocal(e.mouse.where);
-  int p = std::max(0, m.x - 1) + firstPos;
-  return std::clamp(p, 0, static_cast<int>(data_.size()));
+  const std::size_t first = std::min(static_cast<std::size_t>(std::max(firstPos, 0)), data_.size());
+  return static_cast<int>(first + IndexAtCell(std::u32string_view(data_).substr(first), std::max(0, m.x - 1)));
 }
 
 void InputLine::setState(std::uint16_t aState, bool enable) {
@@ -162,8 +202,8 @@ void InputLine::handleEvent(Event& event) {
   };
   bool handled = true;
   switch (k) {
-    case kbLeft: moveTo(curPos - 1); break;
-    case kbRight: moveTo(curPos + 1); break;
+    case kbLeft: moveTo(previousCharacter(curPos)); break;
+    case kbRight: moveTo(nextCharacter(curPos)); break;
     case kbCtrlLeft: {
       int p = curPos;
       while (p > 0 && data_[p - 1] == U' ') --p;
@@ -193,7 +233,7 @@ void InputLine::handleEvent(Event& event) {
       if (selStart < selEnd)
         deleteSelection();
       else if (curPos < len)
-        data_.erase(curPos, 1);
+        data_.erase(curPos, nextCharacter(curPos) - curPos);
       break;
     case kbIns:
       overwrite = !overwrite;

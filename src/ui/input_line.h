@@ -27,8 +27,8 @@ class InputLine : public View {
   void selectAll(bool enable);
 
   int maxLen;
-  int curPos = 0;    // cursor, in characters
-  int firstPos = 0;  // first character shown
+  int curPos = 0;    // cursor, in characters (code points)
+  int firstPos = 0;  // first character shown; the view measures in cells
   int selStart = 0, selEnd = 0;
   bool overwrite = false;
 
@@ -51,6 +51,12 @@ class InputLine : public View {
   bool canInsert(std::size_t extraBytes) const;
   void deleteSelection();
   int mouseToPos(const Event& e) const;
+  // Cells taken by the characters [from, to).
+  int cellsBetween(int from, int to) const;
+  // The position after (before) the character at p with its combining
+  // marks: the cursor never stands between a letter and its accent.
+  int nextCharacter(int p) const;
+  int previousCharacter(int p) const;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/char_width.h"
 #include "ui/group.h"
 #include "ui/scroll_bar.h"
 #include "ui/view_streams.h"
@@ -62,9 +63,7 @@ void ListViewer::draw(DrawContext& dc) {
       }
       dc.fill(Rect(x, y, x + w, y + 1), U' ', a);
       if (item < range) {
-        std::u32string t = decodeUtf8(getText(item, 255));
-        if (indent < static_cast<int>(t.size())) t = t.substr(indent);
-        else t.clear();
+        std::u32string t = DropCells(decodeUtf8(getText(item, 255)), indent);
         dc.text(x + 1, y, std::u32string_view(t), a, w - 1);
       }
       if (c < numCols - 1) dc.put(x + w, y, U'│', divider);

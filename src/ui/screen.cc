@@ -29,6 +29,20 @@ void ScreenBuffer::put(int x, int y, Cell c) {
   cells_[static_cast<std::size_t>(y) * width_ + x] = c;
 }
 
+void ScreenBuffer::addMark(int x, int y, char32_t mark) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x > 0 && at(x, y).ch == kWideCharFiller) --x;
+  ui::addMark(cells_[static_cast<std::size_t>(y) * width_ + x], mark);
+}
+
+void addMark(Cell& c, char32_t mark) {
+  for (char32_t& slot : c.marks) {
+    if (slot != 0) continue;
+    slot = mark;
+    return;
+  }
+}
+
 void ScreenBuffer::fill(const Rect& r, Cell c) {
   Rect clipped = r;
   clipped.intersect(Rect(0, 0, width_, height_));
@@ -41,8 +55,11 @@ std::string ScreenBuffer::rowText(int y) const {
   std::string out;
   if (y < 0 || y >= height_) return out;
   for (int x = 0; x < width_; ++x) {
-    char32_t c = cells_[static_cast<std::size_t>(y) * width_ + x].ch;
-    if (c != kWideCharFiller) appendUtf8(out, c);
+    const Cell& c = cells_[static_cast<std::size_t>(y) * width_ + x];
+    if (c.ch == kWideCharFiller) continue;
+    appendUtf8(out, c.ch);
+    for (char32_t mark : c.marks)
+      if (mark != 0) appendUtf8(out, mark);
   }
   return out;
 }

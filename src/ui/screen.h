@@ -3,6 +3,7 @@
 // character and a PC text attribute (foreground low nibble, background high
 // nibble). Views draw into it; a backend shows it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,11 +17,19 @@ namespace ui {
 // East Asian wide one): the terminal shows the wide character across both.
 inline constexpr char32_t kWideCharFiller = 0x110000;
 
+// A cell shows one character and up to kMaxMarks combining marks drawn on
+// it (an accent typed as a character of its own); unused marks are 0.
+inline constexpr int kMaxMarks = 2;
 struct Cell {
   char32_t ch = U' ';
   std::uint8_t attr = 0x07;
+  std::array<char32_t, kMaxMarks> marks{};
+  bool hasMarks() const { return marks[0] != 0; }
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+
+// Adds a combining mark to c, when it has room for one more.
+void addMark(Cell& c, char32_t mark);
 
 enum class CursorShape : std::uint8_t { kHidden, kUnderline, kBlock };
 
@@ -37,6 +46,10 @@ class ScreenBuffer {
   // Cells outside the buffer read as a blank and ignore writes.
   Cell at(int x, int y) const;
   void put(int x, int y, Cell c);
+  // Draws a combining mark on the character shown at (x, y) (on the wide
+  // character itself when (x, y) is its right half); marks beyond
+  // kMaxMarks are left out.
+  void addMark(int x, int y, char32_t mark);
   void fill(const Rect& r, Cell c);
   const std::vector<Cell>& cells() const { return cells_; }
 

@@ -60,6 +60,14 @@ bool Differs(const Cell* want, const Cell* have, int width, int x) {
          IsRightHalf(want, width, x) != IsRightHalf(have, width, x);
 }
 
+// Appends the combining marks of c that the terminal draws on the character
+// before them (a mark it would give a cell of its own is left out, so that
+// the columns after it stay where they are).
+void AppendMarks(const Cell& c, std::string& out) {
+  for (char32_t mark : c.marks)
+    if (mark != 0 && mark <= 0x10FFFF && wcwidth(static_cast<wchar_t>(mark)) == 0) appendUtf8(out, mark);
+}
+
 // Appends the text that shows the character at x of row; returns the cells it takes.
 int AppendGlyph(const Cell* row, int width, int x, std::string& out) {
   const Cell& c = row[x];
@@ -69,7 +77,9 @@ int AppendGlyph(const Cell* row, int width, int x, std::string& out) {
     return 1;
   }
   if (!StartsWide(row, width, x)) {
-    appendUtf8(out, static_cast<char32_t>(displayChar(c.ch, 1)));
+    wchar_t narrow = displayChar(c.ch, 1);
+    appendUtf8(out, static_cast<char32_t>(narrow));
+    if (narrow != L'?') AppendMarks(c, out);
     return 1;
   }
   // A wide character the terminal cannot show in two cells leaves two
@@ -79,6 +89,7 @@ int AppendGlyph(const Cell* row, int width, int x, std::string& out) {
     out += "??";
   } else {
     appendUtf8(out, static_cast<char32_t>(wide));
+    AppendMarks(c, out);
   }
   return 2;
 }
@@ -292,7 +303,7 @@ int ScreenWriter::writeAt(const Cell* want, int x, int y, std::string& out) {
 
   int run = 1;
   while (x + run < width && want[x + run] == c) ++run;
-  bool blank = c.ch == U' ';
+  bool blank = c.ch == U' ' && !c.hasMarks();
   if (blank && x + run == width && !caps_.clearToLineEnd.empty() && erasable(c.attr)) {
     setRendition(c.attr, out);
     out += caps_.clearToLineEnd;
@@ -306,7 +317,8 @@ int ScreenWriter::writeAt(const Cell* want, int x, int y, std::string& out) {
   int repeat = run;
   if (x + repeat < width && IsFiller(want[x + repeat])) --repeat;
   if (scrollsAtBottomRight && x + repeat == width) --repeat;
-  if (repeat >= kMinRepeat && !caps_.repeatChar.empty() && c.ch >= 0x20 && c.ch < 0x7F) {
+  if (repeat >= kMinRepeat && !caps_.repeatChar.empty() && c.ch >= 0x20 && c.ch < 0x7F &&
+      !c.hasMarks()) {
     setRendition(c.attr, out);
     out += WithParameters(caps_.repeatChar, static_cast<int>(c.ch), repeat);
     noteWritten(want, x, repeat, y);

@@ -50,13 +50,17 @@ void StatusLine::update() {
   }
 }
 
+bool StatusLine::shown(const StatusItem& item) const {
+  return !item.text.empty() && (!item.hiddenWhenDisabled || commandEnabled(item.command));
+}
+
 void StatusLine::draw(DrawContext& dc) {
   Attr normal = getColor(1), disabled = getColor(2), hot = getColor(3);
   dc.fill(getExtent(), U' ', normal);
   int x = 1;
   if (current_) {
     for (const StatusItem& it : current_->items) {
-      if (it.text.empty()) continue;
+      if (!shown(it)) continue;
       int w = textWidth(it.text, true);
       if (x + w + 1 > size.x) break;
       bool enabled = commandEnabled(it.command);
@@ -85,7 +89,7 @@ void StatusLine::handleEvent(Event& event) {
         int x = 1;
         if (current_ && m.y == 0)
           for (const StatusItem& it : current_->items) {
-            if (it.text.empty()) continue;
+            if (!shown(it)) continue;
             int w = textWidth(it.text, true);
             if (m.x >= x && m.x < x + w) chosen = &it;
             x += w + 2;

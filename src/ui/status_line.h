@@ -13,6 +13,9 @@ struct StatusItem {
   std::string text;      // "~"-marked; empty = the entry only binds its key
   KeyCode keyCode = 0;
   Command command = 0;
+  // Not shown at all while its command is disabled (rather than shown
+  // dimmed), for a key that would only mislead then.
+  bool hiddenWhenDisabled = false;
 };
 
 // The entries shown while the help context is within [min, max].
@@ -37,6 +40,8 @@ class StatusLine : public View {
 
  private:
   const StatusDef* findDef() const;
+  // Whether the entry takes a place in the line now.
+  bool shown(const StatusItem& item) const;
   std::vector<StatusDef> defs_;
   const StatusDef* current_ = nullptr;
   std::uint16_t lastCtx_ = 0xFFFF;

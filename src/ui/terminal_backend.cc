@@ -553,9 +553,10 @@ void TerminalBackend::resume() {
   resetInput();
 }
 
-void TerminalBackend::showUserScreen() {
+void TerminalBackend::showUserScreen(std::string_view prompt) {
   if (!ok_ || suspended_) return;
   suspend();
+  if (!prompt.empty()) writeControl("\r\n" + std::string(prompt) + " ");
   waitForKeyOnUserScreen();
   resume();
 }

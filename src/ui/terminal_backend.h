@@ -93,7 +93,7 @@ class TerminalBackend : public Backend {
 
   void suspend() override;
   void resume() override;
-  void showUserScreen() override;
+  void showUserScreen(std::string_view prompt = {}) override;
   void beep() override;
 
   // SIGHUP or SIGTERM arrived or the input ended: time to save and quit.

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "ui/application.h"
+#include "ui/char_width.h"
 #include "ui/scroll_bar.h"
 
 namespace ui {
@@ -141,12 +142,8 @@ Window::Window(const Rect& bounds, std::string aTitle, int aNumber)
 }
 
 std::string Window::getTitle(int maxSize) {
-  if (maxSize <= 0) return "";
-  std::u32string t = decodeUtf8(title);
-  if (static_cast<int>(t.size()) <= maxSize) return title;
-  std::string out;
-  for (int i = 0; i < maxSize; ++i) appendUtf8(out, t[i]);
-  return out;
+  if (title.find('/') != std::string::npos) return PathTail(title, maxSize);
+  return LeadingCells(title, maxSize);
 }
 
 void Window::close() {

@@ -44,7 +44,8 @@ class Window : public Group {
   std::string title;
   Frame* frame = nullptr;
 
-  // The title shown in the frame, at most maxSize characters.
+  // The title shown in the frame, at most maxSize cells; a file name keeps
+  // its end (…/chapters/intro.tex) when the whole does not fit.
   virtual std::string getTitle(int maxSize);
   virtual void close();
   virtual void zoom();

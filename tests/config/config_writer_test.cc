@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -321,8 +324,50 @@ TEST(SyntaxCharsTest, TextFormReadsBackTheSameTable) {
   EXPECT_EQ(config::ParseSyntaxChars(config::FormatSyntaxChars(table)), table);
   config::CharClasses none;
   none.fill(config::kClassOther);
-  EXPECT_EQ(config::FormatSyntaxChars(none), "||||||||||");
-  EXPECT_EQ(config::ParseSyntaxChars(""), none);
+  // An upper half of class 0xA0 only is named after the ten bars, since a
+  // value without it leaves the default there.
+  EXPECT_EQ(config::FormatSyntaxChars(none), "||||||||||\\128");
+  EXPECT_EQ(config::ParseSyntaxChars("||||||||||\\128"), none);
+}
+
+// Configuration files are text: the upper half of the table, which UTF-8
+// texts meet only inside longer sequences, is written only when it is not
+// the default, and then as escapes.
+TEST(SyntaxCharsTest, TheUpperHalfIsWrittenOnlyWhenChangedAndAsEscapes) {
+  const config::CharClasses& defaults = config::DefaultCharClassTable();
+  auto withUpper = [&](std::initializer_list<std::pair<int, std::uint8_t>> changes) {
+    config::CharClasses table = defaults;
+    for (auto [code, charClass] : changes) table[code] = charClass;
+    return table;
+  };
+  config::CharClasses lowerOnly = defaults;
+  lowerOnly['@'] = config::kClassPunctuation;
+  struct Case {
+    const char* name;
+    config::CharClasses table;
+    bool upperWritten;  // some code of 128 ... 255 is named
+  } const cases[] = {
+      {"the default", defaults, false},
+      {"a change below 128 only", lowerOnly, false},
+      {"one upper code changed", withUpper({{200, config::kClassLetter}}), true},
+      {"a default letter made other", withUpper({{130, config::kClassOther}}), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = config::FormatSyntaxChars(c.table);
+    EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; })) << text;
+    bool upperEscape = false;  // a backslash and three digits of a code from 128 up
+    for (std::size_t i = 0; i + 3 < text.size(); ++i)
+      if (text[i] == '\\' && std::isdigit(static_cast<unsigned char>(text[i + 1])) &&
+          std::isdigit(static_cast<unsigned char>(text[i + 2])) && std::isdigit(static_cast<unsigned char>(text[i + 3])))
+        upperEscape = upperEscape || std::stoi(text.substr(i + 1, 3)) >= 128;
+    EXPECT_EQ(upperEscape, c.upperWritten) << text;
+    EXPECT_EQ(config::ParseSyntaxChars(text), c.table);
+  }
+  // A value that names no upper code, as the shipped files have it, keeps
+  // the default upper half; one that names some gives the rest class 0xA0.
+  EXPECT_EQ(config::ParseSyntaxChars("ab|")[130], defaults[130]);
+  EXPECT_EQ(config::ParseSyntaxChars("ab\\200|")[130], config::kClassOther);
 }
 
 // A "SyntaxChars=" line that the reader took whole, of the longest length

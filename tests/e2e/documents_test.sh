@@ -76,7 +76,7 @@ wait_unlisted main.log
 step "typing in the file list finds a file; the information pane shows size and date"
 e2e_send "M-$(hot 246)"
 e2e_type "chap2"
-e2e_wait_for "work/chap2.tex  ▐"            # the name line, scrolled to its end
+e2e_wait_for "work/chap2.tex ▐"             # the name line, scrolled to its end
 size=$(stat -c %s "$WORK/chap2.tex")
 month=$(text $((250 + 10#$(date -r "$WORK/chap2.tex" +%m))))
 stamp="$month $((10#$(date -r "$WORK/chap2.tex" +%d))), $(date -r "$WORK/chap2.tex" +%Y)"
@@ -113,7 +113,7 @@ e2e_wait_for "$(text 204)"
 e2e_type "book.tex"
 e2e_send Enter
 e2e_wait_for "$(text 200)"
-e2e_wait_for "work/book.tex  ▐"            # the name line, scrolled to its end
+e2e_wait_for "work/book.tex ▐"             # the name line, scrolled to its end
 e2e_send Enter
 e2e_wait_gone "$(text 200)"
 e2e_wait_for "═ $WORK/book.tex ═"

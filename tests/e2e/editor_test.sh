@@ -7,7 +7,7 @@
 # CR LF line ends saved unchanged where it was not edited; a regular
 # expression found heading after heading with Ctrl-L; a word replaced with
 # the question answered yes, no and all; a pattern that does not compile;
-# whole words; and going to a line.
+# whole words; going to a line; and wide characters typed into Find.
 #
 # Usage: editor_test.sh PATH_TO_QUILLBOX   (its data/ directory beside it)
 set -uo pipefail
@@ -245,6 +245,21 @@ e2e_wait_gone "$(text 23)"
 cursor_at 2:10
 go_to_line 42
 shown_line_ends "line 42"
+e2e_send M-x
+expect_exit 0
+
+step "漢字 typed into the Find dialog is shown as typed and found"
+printf 'first line\nsecond line\nhere are \xe6\xbc\xa2\xe5\xad\x97 at last\n' >"$WORK/kanji.tex"
+start_quillbox "$WORK" -E kanji.tex
+e2e_wait_row 1 "$WORK/kanji.tex"
+menu 291 297                            # Edit, Find
+e2e_wait_for "$(plain 67)"
+e2e_type '漢字'
+# Two cells each, in the dialog's text line, with its history arrow after.
+e2e_wait_line '║   漢字 +▐↓▌  ║'
+e2e_send Enter
+e2e_wait_gone "$(plain 67)"
+cursor_at 3:12                          # just after the two characters found
 e2e_send M-x
 expect_exit 0
 e2e_check_terminal_clean

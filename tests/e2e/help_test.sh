@@ -121,7 +121,6 @@ quit
 step "a help window is back after a TeX run"
 if command -v pdflatex >/dev/null 2>&1; then
   start_quillbox "$WORK" run.tex
-  pass_banner
   e2e_send S-F1
   wait_for_help "$(heading 1000)"
   before=$(shell_pid)
@@ -139,8 +138,8 @@ else
 fi
 
 step "F1 and Shift-F1 in the Delete aux files dialog"
-start_quillbox "$WORK" doc.tex
-pass_banner
+start_quillbox "$WORK" doc.tex           # no banner: not the first start
+e2e_wait_for "$(plain 281)"
 e2e_send "M-$(hot 281)"
 e2e_wait_for "$(plain 287)"
 e2e_send "$(hot 287)"

@@ -44,9 +44,9 @@ Introduction with an \undefinedInIntro here.
 More text in the introduction.
 EOF
 
-# The editor shows the chapter at a line (the title shows the project's
-# directory; the frame has no room for the rest of the name).
-editor_at() { e2e_shows "═ $WORK/Thesis project with blanks" && e2e_shows "Introduction with an" && e2e_line_matches "═ $1:[0-9]+ ═"; }
+# The editor shows the chapter at a line (the title keeps the end of the
+# name; the frame has no room for the rest).
+editor_at() { e2e_shows "/chap/intro.tex ═" && e2e_shows "Introduction with an" && e2e_line_matches "═ $1:[0-9]+ ═"; }
 wait_editor_at() { e2e_wait_until editor_at "$1" || e2e_fail "the editor is not on the chapter's line $1"; }
 
 # 120 columns leave room for the error prompt and the editor's title.
@@ -91,8 +91,7 @@ expect_exit 0
 
 if [ "$with_desktop_names" = --with-desktop-names ]; then
   step "a new start brings the chapter's window back"
-  start_quillbox "$PROJECT"
-  pass_banner
+  start_quillbox "$PROJECT"             # no banner: not the first start
   wait_editor_at 3
   e2e_send M-x
   expect_exit 0

@@ -57,7 +57,7 @@ e2e_row_matches 23 '^(░){80}$' || e2e_fail "no desktop above the status line"
 # are disabled, F1, F3 and F7 are not, nor F6, which says why it has
 # nothing to typeset.
 status_pattern="*"
-for n in 335 336 337 338 339 340 341 342; do status_pattern+="$(plain "$n")*"; done
+for n in 335 336 337 338 340 341 342; do status_pattern+="$(plain "$n")*"; done
 # shellcheck disable=SC2053
 [[ $(e2e_screen | tail -1) == $status_pattern ]] || e2e_fail "the status line lacks a hint"
 for n in 335 337 339 340; do
@@ -116,6 +116,15 @@ wait_for_menu_entry "$(plain 282)"
 e2e_send Escape
 e2e_expect_eq "shell process after F6" "$before" "$(shell_pid)"
 [ ! -e "$DESKTOP" ] || e2e_fail "F6 ended the shell for a run"
+
+step "F7 with no run yet: the name line has the focus, a typed path is taken whole"
+e2e_send F7
+e2e_wait_for "(•) $(plain 216)"         # "Other file", chosen
+e2e_type "/tmp/doc/d.log"
+e2e_send Enter
+e2e_wait_for "/tmp/doc/d.log"           # "Cannot open the file" names it whole
+e2e_send Escape
+e2e_wait_gone "/tmp/doc/d.log"
 
 # A configuration file with an error: its name, its text, the line number
 # and the error text. Loaded in the running shell it shows an error box.
@@ -176,9 +185,9 @@ done
 step "the sample document: F6 runs TeX through the launcher, the shell comes back"
 rm -f "$DESKTOP"
 start_quillbox "$WORK" sample.tex
-pass_banner
 wait_for_menu_bar
 e2e_wait_marked "$(text 339)"          # F6 is enabled now
+e2e_lacks "$(text 14)" || e2e_fail "the banner greets a later start too"
 first_shell=$(shell_pid)
 e2e_send F6
 e2e_wait_until shell_restarted_from "$first_shell" || e2e_fail "the shell was not started again after the run"
@@ -221,7 +230,6 @@ e2e_check_terminal_clean
 
 step "SIGTERM to the shell with a menu open: terminal clean, desktop saved"
 start_quillbox "$WORK"                 # no file named: the desktop comes back
-pass_banner
 wait_for_menu_bar
 e2e_wait_marked "$(text 339)"          # with its current file
 rm -f "$DESKTOP"
@@ -233,7 +241,7 @@ expect_exit 0
 e2e_check_terminal_clean
 
 step "SIGHUP to quillbox with the banner open: terminal clean, desktop saved without the banner"
-rm -f "$DESKTOP"
+rm -f "$DESKTOP" "$CONFIG_HOME/quillbox/QUILLBOX.CFG"   # a first start again: the banner
 start_quillbox "$WORK" sample.tex
 e2e_wait_for "$(text 14)"
 e2e_wait_until test -n "$(shell_pid)" || e2e_fail "no shell process"

@@ -51,6 +51,11 @@ TEST(ShortenedNameTest, LongNamesKeepTheirStartAndEndAroundMiddleDots) {
       {"characters, not bytes, are counted", umlauts,
        "/home/jürge····" + std::string(13, 'x') + "ä.tex"},
       {"an empty name", "", ""},
+      {"wide characters count two cells",
+       "/home/\u6F22\u5B57/" + std::string(16, 'b') + "/\u6F22\u5B57\u6F22\u5B57.tex",
+       "/home/\u6F22\u5B57/\u00B7\u00B7\u00B7\u00B7" + std::string(5, 'b') + "/\u6F22\u5B57\u6F22\u5B57.tex"},
+      {"a combining mark stays with its letter", "/home/rene\u0301/" + std::string(30, 'x') + ".tex",
+       "/home/rene\u0301/\u00B7\u00B7\u00B7\u00B7" + std::string(14, 'x') + ".tex"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -252,9 +252,10 @@ TEST_F(WindowTest, TheTitleFollowsTheFileAndIsShownInTheFrame) {
   ui::Event save = ui::Event::command(cmSaveAs);
   untitled->handleEvent(save);
   EXPECT_EQ(untitled->getTitle(200), a);
-  EXPECT_EQ(untitled->getTitle(3), a.substr(0, 3));
-  // The frame shows as much of the name as fits.
-  EXPECT_NE(screenText().find(" " + a.substr(0, 30)), std::string::npos);
+  // A name that does not fit keeps its end: the file's own name.
+  EXPECT_EQ(untitled->getTitle(3), "\u2026ex");
+  EXPECT_EQ(untitled->getTitle(8), "\u2026/a.tex");
+  EXPECT_NE(screenText().find("/a.tex "), std::string::npos) << screenText();
   EXPECT_EQ(FindEditorWindow(a), untitled);
   EXPECT_EQ(FindEditorWindow(""), nullptr);
 }

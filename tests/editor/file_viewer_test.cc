@@ -125,6 +125,40 @@ TEST_F(FileViewerTest, KeysMoveTheLineCursorAndTheViewFollows) {
   }
 }
 
+TEST_F(FileViewerTest, CharactersTakeTheirCellsAlsoScrolledSideways) {
+  constexpr char32_t kFill = ui::kWideCharFiller;
+  struct Case {
+    const char* name;
+    std::string line;
+    int scrolled;              // delta.x
+    std::u32string cells;      // the row's first cells
+    char32_t markOn = 0;       // the combining mark the cell at markAt holds
+    int markAt = 0;
+  } const cases[] = {
+      {"wide characters take two cells", "\u6F22\u5B57 ok", 0, {U'\u6F22', kFill, U'\u5B57', kFill, U' ', U'o'}},
+      {"a combining mark joins its letter", "Cafe\u0301 ok", 0, {U'C', U'a', U'f', U'e', U' ', U'o'}, U'\u0301', 3},
+      {"scrolled by cells", "\u6F22\u5B57 ok", 2, {U'\u5B57', kFill, U' ', U'o'}},
+      {"a wide character cut by the left edge leaves a blank", "\u6F22\u5B57 ok", 1, {U' ', U'\u5B57', kFill, U' '}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileViewerWindow* window = view("wide.txt", c.line + "\n" + std::string(100, '.') + "\n");
+    ASSERT_NE(window, nullptr);
+    FileViewer& viewer = *window->viewer;
+    viewer.scrollTo(c.scrolled, 0);
+    app->redraw();
+    const ui::ScreenBuffer& screen = backend.lastFlushed();
+    const ui::Point origin = viewer.makeGlobal({0, 0});
+    std::u32string shown;
+    for (std::size_t i = 0; i < c.cells.size(); ++i) shown += screen.at(origin.x + static_cast<int>(i), origin.y).ch;
+    EXPECT_TRUE(shown == c.cells) << screen.rowText(origin.y);
+    if (c.markOn != 0) {
+      EXPECT_EQ(screen.at(origin.x + c.markAt, origin.y).marks[0], c.markOn);
+    }
+    desktop().destroy(window);
+  }
+}
+
 TEST_F(FileViewerTest, GoingToALineShowsItFirstAndAClickTwiceTakesTheLineUnderTheMouse) {
   FileViewerWindow* window = view("lines.txt", NumberedLines(49, " " + std::string(80, '.')));
   ASSERT_NE(window, nullptr);

@@ -146,11 +146,12 @@ TEST_F(DirTreeTest, EntriesAreDrawnAsATree) {
   }
 }
 
-TEST_F(DirTreeTest, ChildrenAreTheDirectoriesThatCanBeListed) {
+TEST_F(DirTreeTest, ChildrenAreTheDirectoriesThatCanBeEntered) {
   makeDirectory("proj");
   makeDirectory("proj/book");
   makeDirectory("proj/.git");
   makeDirectory("proj/locked", 0);
+  makeDirectory("proj/sealed", 0111);
   makeDirectory("proj/tab\there");
   makeDirectory("proj/bad\xff\xfe");
   makeFile("proj/main.tex");
@@ -158,12 +159,13 @@ TEST_F(DirTreeTest, ChildrenAreTheDirectoriesThatCanBeListed) {
   makeLink("..", "proj/up");
   makeLink("none", "proj/dangling");
   const std::string proj = dir() + "proj";
-  const std::vector<std::string> listable = {"bad\xff\xfe", "book", "tab\there", "up"};
-  // Hidden directories, link loops, dangling links and files are never
-  // children; "locked" is one only for root, who may list it.
+  const std::vector<std::string> listable = {".git", "bad\xff\xfe", "book", "sealed", "tab\there", "up"};
+  // Hidden directories are children, and so is "sealed", which may be
+  // entered but not listed; link loops, dangling links and files never are;
+  // "locked" is one only for root, who may enter it.
   (void)BuildDirTree(proj, *list_);
   std::vector<std::string> expected = listable;
-  if (geteuid() == 0) expected.insert(expected.begin() + 2, "locked");
+  if (geteuid() == 0) expected.insert(expected.begin() + 3, "locked");
   EXPECT_EQ(shape().children, expected);
 
   chmod(scratch_.path().c_str(), 0755);
@@ -176,7 +178,7 @@ TEST_F(DirTreeTest, ChildrenAreTheDirectoriesThatCanBeListed) {
     std::vector<std::string> children;
     for (int i = tree.curIdx + 1; i < tree.count(); ++i) children.push_back(tree.at(i));
     return children == listable;
-  })) << "a directory another user may not list is left out";
+  })) << "a directory another user may not enter is left out";
 }
 
 TEST_F(DirTreeTest, ALinkToAParentCanBeEnteredAgainAndAgain) {

@@ -46,6 +46,11 @@ TEST(HelpTopicLayout, LinesAtAWidth) {
       {"an empty paragraph has no line", {Fixed(""), Fixed("x")}, 40, {"x"}},
       {"an empty line is a line", {Fixed("a\r\rb")}, 40, {"a", "", "b"}},
       {"width 0 breaks at every break character", {Wrapped("a b c")}, 0, {"a ", "b ", "c"}},
+      {"wide characters wrap by their cells", {Wrapped("\u6F22 \u5B57 \u6F22 \u5B57")}, 6,
+       {"\u6F22 \u5B57 ", "\u6F22 \u5B57"}},
+      {"an accented letter takes one cell", {Wrapped("\u00E9 \u00E9 \u00E9 \u00E9")}, 4,
+       {"\u00E9 \u00E9 ", "\u00E9 \u00E9"}},
+      {"a combining mark takes none", {Wrapped("e\u0301 e\u0301 e\u0301")}, 4, {"e\u0301 e\u0301 ", "e\u0301"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

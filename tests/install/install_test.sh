@@ -107,6 +107,9 @@ if [ "$mode" = install ]; then
   echo "changed" >"$prefix/share/quillbox/QUILLBOX.TXT"
   Install "$prefix" || Fail "the second install failed: $(cat "$tmp/out")"
   Check "the second install changed the user's configuration" cmp -s "$config" "$tmp/my.cfg"
+  ! grep -q "is made at the first start" "$tmp/out" ||
+    Fail "the second install says the existing configuration is still to be made: $(cat "$tmp/out")"
+  grep -qF "$config, is kept as it is" "$tmp/out" || Fail "the second install does not say it kept $config: $(cat "$tmp/out")"
   Check "the second install did not replace a shipped file" cmp -s "$prefix/share/quillbox/QUILLBOX.TXT" "$src/data/QUILLBOX.TXT"
   Check "the second install removed a file of the user's" test -f "$prefix/share/quillbox/my-notes.txt"
   Check "the second install kept a file it no longer ships" test ! -e "$prefix/share/quillbox/retired.txt"

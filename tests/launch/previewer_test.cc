@@ -34,7 +34,7 @@ const fs::path kDataDirectory = fs::path(QB_SOURCE_DIR) / "data";
 const std::string kWrapper = (kDataDirectory / "qbview").string();
 
 // The tools qbview uses besides the ones it looks for.
-constexpr const char* kTools[] = {"mktemp", "rm", "head", "sleep", "setsid", "cat", "sed"};
+constexpr const char* kTools[] = {"mktemp", "rm", "head", "sleep", "setsid", "cat", "sed", "awk"};
 
 struct Finished {
   int exitCode = -1;
@@ -149,6 +149,31 @@ TEST_F(PreviewerTest, ShowsThePdfWithWhatThereIsOrSaysWhyNot) {
     // The scratch files of the script are gone.
     for (const auto& entry : fs::directory_iterator(dir_.path()))
       EXPECT_NE(entry.path().filename().string().rfind("qbview.", 0), 0u) << entry.path();
+  }
+}
+
+TEST_F(PreviewerTest, TheTextFormShowsARuleBetweenPages) {
+  const std::string rule(30, '-');
+  struct Case {
+    const char* what;
+    const char* pages;  // what pdftotext writes, form feeds and all
+    std::string shown;
+  } const cases[] = {
+      {"one page", "only page\\n\\f", "only page\n"},
+      {"two pages", "first\\n\\fsecond\\n\\f", "first\n" + rule + " page 2 " + rule + "\nsecond\n"},
+      {"an empty line at the end of a page stays", "a\\n\\n\\fb\\n\\fc\\n\\f",
+       "a\n\n" + rule + " page 2 " + rule + "\nb\n" + rule + " page 3 " + rule + "\nc\n"},
+      {"an empty page", "a\\n\\f\\fc\\n\\f",
+       "a\n" + rule + " page 2 " + rule + "\n" + rule + " page 3 " + rule + "\nc\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir_.file("shown"));
+    fakeTool("pdftotext", std::string("printf '") + c.pages + "' > \"$3\"");
+    WriteFile(pdf(), "%PDF-1.5\n");
+    Finished finished = run({pdf()}, {});
+    EXPECT_EQ(finished.exitCode, 0) << finished.errors;
+    EXPECT_EQ(ReadFile(dir_.file("shown")), c.shown);
   }
 }
 

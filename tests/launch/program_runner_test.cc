@@ -343,6 +343,7 @@ TEST(UserScreenTest, ShowsTheUserScreenAndThenTheWholeApplication) {
   int flushes = backend.flushCount();
   ShowUserScreen(app);
   EXPECT_EQ(backend.userScreenCount(), 1);
+  EXPECT_EQ(backend.userScreenPrompt(), "") << "Alt-F5 adds nothing to what programs printed";
   EXPECT_GE(backend.invalidateCount(), 1);
   EXPECT_GT(backend.flushCount(), flushes);
 }

@@ -162,6 +162,9 @@ TEST_F(RunCompletionTest, AnExitCodeIsReportedExceptTeXsOneAndTheLogIsScannedAft
     EXPECT_EQ(logscan::logState().LogScanned, c.scanned || !teX);
     EXPECT_EQ(logscan::logState().MessageList.empty(), teX);
     EXPECT_EQ(backend.userScreenCount() - screensBefore, c.userScreens);
+    if (c.userScreens > 0) {
+      EXPECT_EQ(backend.userScreenPrompt(), config::GetText(config::kTextAnyKey)) << "the output screen says how to go back";
+    }
     EXPECT_EQ(handedOver, 0);
   }
   finish(kBigTeX, 3);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -92,6 +94,34 @@ TEST_F(SetupDialogsTest, DirectorySettingsMustNameExistingDirectories) {
   EXPECT_TRUE(DirectoriesDialog(s));
   EXPECT_EQ(s.TeXDir, "%Pp");
   EXPECT_EQ(s.ChangedSections, config::kChangedDirectories);
+}
+
+TEST_F(SetupDialogsTest, TheDirectoryDialogIsCentredOverItsList) {
+  // The user has moved the list up and to the left.
+  backend.probe([] {
+    ui::Group* list = ui::modalGroup();
+    ASSERT_NE(list, nullptr);
+    list->moveTo(8, 0);
+  });
+  backend.pushKey(ui::kbAltE);
+  backend.probe([] {
+    ui::InputLine* line = FocusedLine();
+    ASSERT_NE(line, nullptr);
+    ui::View* dialog = line->owner;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->owner, nullptr);
+    // The list dialog is the view behind it, centred on the desktop.
+    const std::vector<ui::View*>& views = dialog->owner->subviews();  // back to front
+    auto at = std::find(views.begin(), views.end(), dialog);
+    ASSERT_TRUE(at != views.end() && at != views.begin());
+    ui::View* list = *(at - 1);
+    const ui::Rect d = dialog->getBounds(), l = list->getBounds();
+    EXPECT_LE(std::abs((d.a.x + d.b.x) - (l.a.x + l.b.x)), 2) << "horizontally";
+    EXPECT_LE(std::abs((d.a.y + d.b.y) - (l.a.y + l.b.y)), 2) << "vertically";
+  });
+  backend.pushKey(ui::kbEsc);
+  backend.pushKey(ui::kbEsc);
+  EXPECT_FALSE(DirectoriesDialog(s));
 }
 
 TEST_F(SetupDialogsTest, AnInvalidDirectorySettingKeepsTheListOpen) {

@@ -207,7 +207,8 @@ TEST_F(LauncherLoopTest, FirstStartHandsOverTheArgumentsAndSeedsTheConfiguration
   std::vector<std::string> lines = logLines();
   ASSERT_EQ(lines.size(), 1u);
   std::string home = (root_ / "home" / "quillbox").string() + "/";
-  EXPECT_EQ(lines[0], "first -E \"my file.tex\" \"it's.tex\"|" + (root_ / "data").string() + "|" + home);
+  // The configuration made now: the user's first start of all.
+  EXPECT_EQ(lines[0], "first -E \"my file.tex\" \"it's.tex\"|" + (root_ / "data").string() + "|" + home + "|1");
   fs::path copied = root_ / "home" / "quillbox" / "QUILLBOX.CFG";
   EXPECT_EQ(test_support::ReadFile(copied.string()), "[Quillbox V2.7]\n");
   EXPECT_EQ(fs::status(copied).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
@@ -217,6 +218,9 @@ TEST_F(LauncherLoopTest, FirstStartHandsOverTheArgumentsAndSeedsTheConfiguration
   test_support::WriteFile(copied.string(), "mine\n", 0600);
   EXPECT_EQ(runQuillbox({}), 2);
   EXPECT_EQ(test_support::ReadFile(copied.string()), "mine\n");
+  lines = logLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "first |" + (root_ / "data").string() + "|" + home + "|0") << "not the first start of all";
 }
 
 TEST_F(LauncherLoopTest, RunsThePreparedProgramAndRestartsTheShellWithItsExitCode) {
@@ -286,7 +290,7 @@ TEST_F(LauncherLoopTest, LongNamesReachTheShellWhole) {
   EXPECT_EQ(runQuillbox({document}), 2);
   std::vector<std::string> lines = logLines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "first \"" + document + "\"|" + (root_ / "data").string() + "|" + home.string() + "/");
+  EXPECT_EQ(lines[0], "first \"" + document + "\"|" + (root_ / "data").string() + "|" + home.string() + "/|1");
 }
 
 TEST_F(LauncherLoopTest, RefusesArgumentsLongerThanTheTail) {

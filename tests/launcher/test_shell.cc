@@ -3,7 +3,7 @@
 // in its environment, so that the tests can watch the launcher's duties:
 //
 //   QB_TEST_LOG     a file that gets one line per start of the shell:
-//                   "first TAIL|QUILLBOX_DATA|HomeDir" or "restart CODE|LaunchError"
+//                   "first TAIL|QUILLBOX_DATA|HomeDir|FirstUse" or "restart CODE|LaunchError"
 //   QB_TEST_RUNn    on the n-th start (1, 2, ...): the words of a program
 //                   to run, separated by '|'; the shell prepares it and ends
 //                   with 255. QB_TEST_ENVn (NAME=value strings separated by
@@ -54,7 +54,7 @@ int PlayShell(launcher::Start& start) {
       out << "restart " << *start.restartCode() << "|" << memory.get(launcher::kLaunchError) << "\n";
     else
       out << "first " << memory.get(launcher::kWholeUserTail) << "|" << Variable("QUILLBOX_DATA").value_or("")
-          << "|" << memory.get(launcher::kWholeHomeDir) << "\n";
+          << "|" << memory.get(launcher::kWholeHomeDir) << "|" << memory.get(launcher::kFirstUse) << "\n";
   }
   std::string n = std::to_string(CountLines(log));
   std::optional<std::string> run = Variable("QB_TEST_RUN" + n);

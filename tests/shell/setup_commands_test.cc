@@ -240,7 +240,9 @@ TEST_F(SetupCommandsTest, CancellingPrintRunsNothing) {
 TEST_F(SetupCommandsTest, ViewLogOffersTheLastRunsLog) {
   std::vector<std::string> viewed;
   SetLogViewer([&](const std::string& name) { viewed.push_back(name); });
-  RememberLastRun(static_cast<std::uint16_t>(config::SlotCommand(config::kSlotTeXprg)));
+  // The run is remembered once the shell has started: the start reads the
+  // document's settings, which forgets any run before it.
+  backend.probe([] { RememberLastRun(static_cast<std::uint16_t>(config::SlotCommand(config::kSlotTeXprg))); });
   command(cmViewLog);
   backend.probe([] {
     ui::InputLine* line = dynamic_cast<ui::InputLine*>(ModalDialog()->current);

@@ -19,9 +19,9 @@ const char* kTool = "[Programs]\r\nTool ~W~ords=\r\n Program=wc\r\n CmdLine=-w %
 
 TEST_F(ShellMenusTest, AnotherMessageFileRebuildsMenusAndStatusLine) {
   dir.write("first.txt", testing::MessageFileWith({{281, "~F~ile"}, {321, "~W~indow"}, {333, "~T~ools"},
-                                                    {335, "~F1~ Help"}, {339, "~F6~ TeX"}}));
+                                                    {335, "~F1~ Help"}, {337, "~F3~ Open"}}));
   dir.write("second.txt", testing::MessageFileWith({{281, "~D~atei"}, {321, "~F~enster"}, {333, "~W~erkzeuge"},
-                                                     {335, "~F1~ Hilfe"}, {339, "~F6~ Satz"}}));
+                                                     {335, "~F1~ Hilfe"}, {337, "~F3~ \u00D6ffnen"}}));
   writeHomeConfig("[Language]\r\nTextfile=" + dir.file("first.txt") + "\r\n" + kTool);
   StartState st;
   ASSERT_EQ(PrepareStart(link, false, 0, st, out), 0) << out.str();
@@ -37,7 +37,7 @@ TEST_F(ShellMenusTest, AnotherMessageFileRebuildsMenusAndStatusLine) {
     const char* gone;
   } cases[] = {
       {0, "Datei", "File"}, {0, "Fenster", "Window"}, {0, "Werkzeuge", "Tools"},
-      {24, "F1 Hilfe", "F1 Help"}, {24, "F6 Satz", "F6 TeX"},
+      {24, "F1 Hilfe", "F1 Help"}, {24, "F3 \u00D6ffnen", "F3 Open"},
   };
   for (const Case& c : cases) {
     std::string row = backend.lastFlushed().rowText(c.row);

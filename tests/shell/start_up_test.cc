@@ -129,6 +129,7 @@ TEST_F(StartUpTest, PostsOnePendingCommand) {
     std::uint16_t pending;
     int result;
     std::vector<std::pair<std::uint16_t, long>> posted;
+    bool firstUse = true;  // the launcher has just made the configuration
   } cases[] = {
       {true, "", 1037, 3, {{1037, 3}}},
       {true, "", 1104, 0, {{1104, 0}}},
@@ -137,11 +138,16 @@ TEST_F(StartUpTest, PostsOnePendingCommand) {
       {false, "-E", 0, 0, {{cmAbout, 0}}},
       {false, "doc", 0, 0, {{cmAbout, 0}}},
       {false, "-e main chap", 0, 0, {{cmEdit, 0}}},
+      // Only a new user is greeted with the banner.
+      {false, "doc", 0, 0, {}, false},
+      {false, "", 0, 0, {}, false},
+      {false, "-E doc", 0, 0, {{cmEdit, 0}}, false},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir.file("tmp/QUILLBOX.DSK"));  // the banner or edit rule, not a restore
     link.tail = c.tail;
     link.pending = c.pending;
+    link.first = c.firstUse;
     EXPECT_EQ(runShell(c.restart, c.result), c.posted) << c.tail << " " << c.pending;
     EXPECT_EQ(link.pending, 0);
   }

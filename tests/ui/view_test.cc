@@ -12,6 +12,7 @@
 #include "ui/history.h"
 #include "ui/input_line.h"
 #include "ui/list_viewer.h"
+#include "ui/status_line.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -227,6 +228,35 @@ TEST(Painting, StaticTextBreaksLongNamesAfterASlash) {
         EXPECT_EQ(screen.rowText(row), c.rows[row]) << row;
       }
     }
+  }
+}
+
+TEST(Painting, StatusLineLeavesOutWhatWouldOnlyMislead) {
+  constexpr Command kSave = 900, kTeX = 901, kLog = 902;
+  struct Case {
+    const char* name;
+    bool teXEnabled;
+    std::string row;
+  } const cases[] = {
+      {"enabled: shown", true, " F2 Save  F6 TeX  F7 Log    "},
+      {"disabled: left out, the others close up", false, " F2 Save  F7 Log            "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    View::disableCommand(kSave);
+    c.teXEnabled ? View::enableCommand(kTeX) : View::disableCommand(kTeX);
+    View::enableCommand(kLog);
+    RootGroup root(Palette(std::vector<std::uint8_t>(85, 0x70)));
+    auto* line = new StatusLine(Rect(0, 0, 28, 1), {StatusDef{0, 0xFFFF,
+                                                              {{"~F2~ Save", kbF2, kSave},
+                                                               {"~F6~ TeX", kbF6, kTeX, true},
+                                                               {"~F7~ Log", kbF7, kLog}}}});
+    root.insert(line);
+    ScreenBuffer screen(28, 1);
+    root.paint(screen, Rect(0, 0, 28, 1));
+    EXPECT_EQ(screen.rowText(0), c.row) << "F2 Save is disabled too, but shown dimmed";
+    View::enableCommand(kTeX);
+    View::enableCommand(kSave);
   }
 }
 
