@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logscan/file_stack.h"
 #include "logscan/known_names.h"
 #include "logscan/log_lines.h"
 #include "logscan/log_messages.h"
@@ -72,10 +73,6 @@ struct ScanOptions {
   std::function<void(const LogMessage&, const MessageDetail&)> messageFound;
 };
 
-// Most files that are open at once; a deeper file takes the place of the
-// innermost one.
-inline constexpr int kMaxOpenFiles = 21;
-
 // Reads the lines of one log into a LogState whose SourceFiles holds the
 // log itself at index 0.
 class LogScanner {
@@ -105,11 +102,6 @@ class LogScanner {
     kWithContext,     // TeX's context follows: wait for its "l." line
     kWithoutContext,  // an error that shows no context
     kNoError,         // a line that just begins with "!"
-  };
-
-  struct OpenFile {
-    int fileIndex = 0;
-    int plainParentheses = 0;
   };
 
   // A place just after a file name: in the current line (ahead 0) or in a
@@ -157,7 +149,6 @@ class LogScanner {
   bool tryName(std::string_view name);
   bool openAt(const NamePlace& place, NamePlace& end);
   void openFile(int fileIndex);
-  void closeParenthesis();
   void take(const NamePlace& end);
 
   bool isWrapped(const LogLine& line) const;
@@ -177,8 +168,7 @@ class LogScanner {
   State current_ = State::kBetween;
   bool again_ = false;
 
-  std::array<OpenFile, kMaxOpenFiles + 1> stack_{};  // stack_[0] is the base
-  int depth_ = 0;
+  FileStack files_;
   // What the names tried so far stand for: an index into SourceFiles, or
   // -1 for no file. A log names the same files again and again; each name
   // is looked up once, so a file that appears or vanishes while the log is
