@@ -19,6 +19,9 @@ class FileStack {
  public:
   // No file is open.
   bool empty() const { return depth_ == 0; }
+  // No file and no plain parenthesis is open: what opens now is the job's
+  // own file.
+  bool atBase() const { return depth_ == 0 && stack_[0].plainParentheses == 0; }
   // The index into SourceFiles of the innermost file; 0 (the log) when
   // none is open.
   int innermostFile() const { return depth_ == 0 ? 0 : stack_[depth_].fileIndex; }

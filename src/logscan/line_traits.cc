@@ -41,7 +41,76 @@ void NoteWord(std::string_view text, std::size_t at, LineTraits& traits) {
   }
 }
 
+// How many bytes the UTF-8 sequence that begins with byte c takes; 1 for
+// a byte that begins none.
+std::size_t SequenceLength(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (u >= 0xF0) return 4;
+  if (u >= 0xE0) return 3;
+  if (u >= 0xC0) return 2;
+  return 1;
+}
+
+// The characters of text: the bytes that do not go on a UTF-8 sequence.
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// How the engines name themselves at the start of their logs.
+struct EngineBanner {
+  std::string_view banner;
+  Engine engine;
+};
+constexpr EngineBanner kEngineBanners[] = {
+    {"This is LuaTeX", Engine::kLuaTeX},
+    {"This is LuaHBTeX", Engine::kLuaTeX},
+    {"This is LuajitTeX", Engine::kLuaTeX},
+    {"This is XeTeX", Engine::kXeTeX},
+};
+
+// Whether the word before position at of text (with one blank between) is
+// word.
+bool WordBefore(std::string_view text, std::size_t at, std::string_view word) {
+  if (at < word.size() + 1 || text[at - 1] != ' ') return false;
+  std::size_t start = at - 1 - word.size();
+  if (text.compare(start, word.size(), word) != 0) return false;
+  return start == 0 || !IsWordByte(text[start - 1]);
+}
+
 }  // namespace
+
+Engine EngineOfLog(std::string_view firstLine) {
+  for (const EngineBanner& banner : kEngineBanners)
+    if (firstLine.starts_with(banner.banner)) return banner.engine;
+  return Engine::kPdfTeX;
+}
+
+// pdfTeX's lines are as long as the width. LuaTeX breaks before a UTF-8
+// character whose bytes would reach the width, so that its lines may fall
+// up to three bytes short of it, and some of its lines run one byte over.
+// XeTeX counts characters, however many bytes each takes.
+bool IsWrappedLine(Engine engine, std::span<const std::size_t> widths, std::size_t length, std::string_view text,
+                   std::string_view next) {
+  for (std::size_t width : widths) {
+    switch (engine) {
+      case Engine::kPdfTeX:
+        if (length == width) return true;
+        break;
+      case Engine::kLuaTeX:
+        if (length == width || length == width + 1) return true;
+        if (length < width && length + 3 >= width && !next.empty() && length + SequenceLength(next.front()) >= width &&
+            SequenceLength(next.front()) > 1)
+          return true;
+        break;
+      case Engine::kXeTeX:
+        if (length >= width && text.size() == length && CharacterCount(text) == width) return true;
+        break;
+    }
+  }
+  return false;
+}
 
 // Every line is held against several prefixes; most differ at once.
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -50,6 +119,10 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   if (prefix.size() > 1 && text[1] != prefix[1]) return false;
   return text.compare(0, prefix.size(), prefix) == 0;
 }
+
+// Besides the letters of words, names of files hold these: "line-art.tex",
+// "Warning_notes.tex", "dir line/", "line.sty" hold no word.
+bool IsNameByte(char c) { return IsWordByte(c) || c == '-' || c == '_' || c == '/' || c == '.'; }
 
 // Letters, and the bytes of UTF-8 sequences, make words.
 bool IsWordByte(char c) {
@@ -64,8 +137,9 @@ std::size_t FindWord(std::string_view text, std::string_view word) {
   for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
     std::size_t after = at + word.size();
     if (after < text.size() && text[after] == 's') ++after;
-    bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
-    bool endsWord = after >= text.size() || !IsWordByte(text[after]);
+    bool startsWord = at == 0 || !IsNameByte(text[at - 1]);
+    bool endsWord = after >= text.size() || !IsNameByte(text[after]) ||
+                    (text[after] == '.' && (after + 1 == text.size() || !IsWordByte(text[after + 1])));
     if (startsWord && endsWord) return at;
   }
   return std::string_view::npos;
@@ -146,6 +220,27 @@ int DigitValue(std::string_view text, std::size_t at, bool anyCharacter) {
     value = std::min<long>(value * 10 + (c & 0x0F), INT_MAX);
   }
   return static_cast<int>(value);
+}
+
+int NamedSourceLine(std::string_view text) {
+  auto findFrom = [text](std::size_t from) {
+    std::size_t at = from >= text.size() ? std::string_view::npos : FindWord(text.substr(from), "line");
+    return at == std::string_view::npos ? at : from + at;
+  };
+  for (std::size_t at = findFrom(0); at != std::string_view::npos; at = findFrom(at + 4)) {
+    if (!WordBefore(text, at, "input") && !WordBefore(text, at, "at")) continue;
+    std::size_t digits = at + 4;
+    if (digits < text.size() && text[digits] == 's') ++digits;
+    if (digits >= text.size() || text[digits] != ' ') continue;
+    ++digits;
+    if (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') return DigitValue(text, digits, false);
+  }
+  for (std::size_t at = text.find("l."); at != std::string_view::npos; at = text.find("l.", at + 1)) {
+    bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
+    if (startsWord && at + 2 < text.size() && text[at + 2] >= '0' && text[at + 2] <= '9')
+      return DigitValue(text, at + 2, false);
+  }
+  return kNoSourceLine;
 }
 
 // The source line a normal line names: the number after the word "line"

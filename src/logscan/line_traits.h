@@ -6,17 +6,35 @@
 // the line says nothing of interest.
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace logscan {
 
+// The TeX engine that wrote a log; each breaks its long lines its own way.
+enum class Engine {
+  kPdfTeX,  // (and TeX itself) after max_print_line bytes
+  kLuaTeX,  // after max_print_line bytes, or before a UTF-8 character that
+            // would not fit, and now and then one byte later
+  kXeTeX,   // after max_print_line characters
+};
+
+// The engine named by a log's first line ("This is LuaHBTeX, Version ...").
+Engine EngineOfLog(std::string_view firstLine);
+
+// Whether the engine broke a line of `length` bytes that begins with text
+// (which may be cut short of length) after it, at one of widths; next is
+// the beginning of the following line (empty at the end of the log).
+bool IsWrappedLine(Engine engine, std::span<const std::size_t> widths, std::size_t length, std::string_view text,
+                   std::string_view next);
+
 // What a line holds that the rules for normal lines look at, found in one
 // pass over it: most lines hold none of it and need no closer look.
 struct LineTraits {
-  bool parentheses = false;  // "(" or ")"
-  bool lineWord = false;     // "line", perhaps inside a longer word
-  bool warningWord = false;  // "Warning", perhaps inside a longer word
-  bool info = false;         // " Info:"
+  bool parentheses = false;                     // "(" or ")"
+  bool lineWord = false;                        // "line", perhaps inside a longer word
+  bool warningWord = false;                     // "Warning", perhaps inside a longer word
+  bool info = false;                            // " Info:"
   std::size_t infoAt = std::string_view::npos;  // where the first "Info:" stands
 };
 
@@ -27,9 +45,14 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 // Letters, and the bytes of UTF-8 sequences, make words.
 bool IsWordByte(char c);
 
+// Letters and the bytes of UTF-8 sequences, and "-", "_", "/" and ".",
+// which join words into names of files.
+bool IsNameByte(char c);
+
 // The position of word in text (or its plural with "s"), where it is not
-// part of a longer word; npos when there is none. "outline.sty" holds no
-// "line", "lines 12--15" does.
+// part of a longer word or of a name ("outline.sty", "line-art.tex",
+// "Warning_notes"); npos when there is none. "lines 12--15" and "on input
+// line 12." hold it.
 std::size_t FindWord(std::string_view text, std::string_view word);
 
 // The traits of one of LogLines' lines (which may be read a little past
@@ -45,6 +68,12 @@ std::size_t FindEither(std::string_view text, std::size_t at, char a, char b);
 // with anyCharacter, else any non-digit); the value stops growing where an
 // int would overflow.
 int DigitValue(std::string_view text, std::size_t at, bool anyCharacter);
+
+// The source line a message names in one of the forms TeX and LaTeX give
+// it: "on input line 12", "at lines 12--15", "detected at line 12",
+// "l.12"; -1 when the text holds none. A number after "line" in other
+// words ("see line 99 of the manual") is none.
+int NamedSourceLine(std::string_view text);
 
 // The source line a normal line names: the number after the word "line"
 // ("line 12", "lines 12--15", "on input line 12."), 0 when the word has

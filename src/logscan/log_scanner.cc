@@ -23,6 +23,9 @@ constexpr std::size_t kErrorLookahead = 30;
 constexpr int kMaxRunawayLines = 3;
 // A file name may go on over this many lines after the one it starts in.
 constexpr std::size_t kMaxNameLines = 64;
+// How far ahead of a TeX error line the scanner looks for the source
+// line of its context, and of an error's source line for the answer E.
+constexpr std::size_t kContextLookahead = 30;
 // A LaTeX message goes on over at most this many lines.
 constexpr int kMaxMessageLines = 64;
 // Blanks and parentheses are tried as part of a name this many times.
@@ -45,15 +48,24 @@ LogScanner::LogScanner(LogState& state, std::string_view searchPath, const ScanO
 }
 
 bool LogScanner::isWrapped(const LogLine& line) const {
-  if (line.length < narrowestWrap_) return false;
-  return std::find(options_.wrapWidths.begin(), options_.wrapWidths.end(), line.length) !=
-         options_.wrapWidths.end();
+  if (line.length + 3 < narrowestWrap_) return false;
+  if (engine_ == Engine::kPdfTeX)
+    return std::find(options_.wrapWidths.begin(), options_.wrapWidths.end(), line.length) != options_.wrapWidths.end();
+  // LuaTeX's short lines are told by the character that begins the next.
+  std::string_view next;
+  if (engine_ == Engine::kLuaTeX) {
+    const LogLine* after = lines_->peek(static_cast<std::size_t>(line.number - lines_->current().number) + 1);
+    if (after) next = after->text;
+  }
+  return IsWrappedLine(engine_, options_.wrapWidths, line.length, line.text, next);
 }
 
 void LogScanner::scan(LogLines& lines) {
   lines_ = &lines;
-  for (int skipped = 0; skipped < 2; ++skipped)
+  for (int skipped = 0; skipped < 2; ++skipped) {
     if (!lines.next()) return;
+    if (skipped == 0) engine_ = EngineOfLog(lines.current().text);
+  }
   while (!state_.EditRequested) {
     if (!again_) {
       if (!lines.next()) break;
@@ -138,15 +150,23 @@ void LogScanner::normalLine(std::string_view text) {
 // The rules for a line that starts no error; text is the rest of the
 // current line.
 void LogScanner::plainLine(std::string_view text) {
+  bool announcement = false;
   switch (text.empty() ? '\0' : text.front()) {  // most lines start with none of these letters
     case 'O':
     case 'U':
     case 'T':
     case 'L':
       if (IsBoxWarning(text)) return boxWarning(text);
+      announcement = IsAnnouncement(text);
+      break;
+    case 'P':
+    case 'F':
+    case 'D':
+      announcement = IsAnnouncement(text);
       break;
     case 'p':
-      if (StartsWith(text, "pdfTeX warning")) return pdfWarning(text);
+    case 'w':
+      if (IsBackendWarning(text)) return pdfWarning(text);
       break;
     case 'R':
       if (IsRunaway(text)) {
@@ -157,9 +177,14 @@ void LogScanner::plainLine(std::string_view text) {
       break;
   }
   LineTraits traits = TraitsOfLine(text);
-  if (!traits.info) {
-    bool isWarning = traits.warningWord && FindWord(text, "Warning") != std::string_view::npos;
-    bool namesLine = traits.lineWord && SourceLineIn(text) != kNoSourceLine;
+  if (!traits.info && !announcement) {
+    // A word inside the name of a file that opens on this line counts not.
+    auto holds = [&](std::string_view word) {
+      return traits.parentheses ? findWordOutsideNames(text, word) != std::string_view::npos
+                                : FindWord(text, word) != std::string_view::npos;
+    };
+    bool isWarning = traits.warningWord && holds("Warning");
+    bool namesLine = traits.lineWord && holds("line");
     if (isWarning || namesLine) return messageLine(text, isWarning);
   } else {
     noteInfo(text, traits.infoAt);
@@ -175,16 +200,18 @@ bool LogScanner::continuesInfo(std::string_view text) const {
 
 void LogScanner::noteInfo(std::string_view text, std::size_t infoAt) {
   if (infoColumn_ == 0)
-    infoColumn_ = infoAt == std::string_view::npos ? HeaderColumn(text, "Info:") : HeaderColumnAt(text, infoAt, "Info:");
+    infoColumn_ =
+        infoAt == std::string_view::npos ? HeaderColumn(text, "Info:") : HeaderColumnAt(text, infoAt, "Info:");
   infoWrapped_ = isWrapped(lines_->current());
 }
 
-void LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take) {
+void LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take,
+                                  bool beforeContext) {
   text.assign(first);
   const LogLine* line = ahead == 0 ? &lines_->current() : lines_->peek(ahead);
   while (line && isWrapped(*line) && text.size() < kMaxKeptLineLength) {
     LogLine* next = lines_->peek(ahead + 1);
-    if (!next) break;
+    if (!next || (beforeContext && IsContextStart(next->rest()))) break;
     ++ahead;
     text += next->rest();
     if (take) next->consumed = true;
@@ -199,7 +226,7 @@ void LogScanner::messageLine(std::string_view text, bool isWarning) {
   std::size_t ahead = 0;
   std::string& first = messageText_;
   takeWrappedLines(text, ahead, first);
-  int sourceLine = SourceLineIn(first);
+  int sourceLine = NamedSourceLine(first);
   std::size_t column = isWarning ? HeaderColumn(first, "Warning:") : 0;
   for (int lines = 0; column > 0 && lines < kMaxMessageLines; ++lines) {
     LogLine* next = lines_->peek(ahead + 1);
@@ -208,8 +235,11 @@ void LogScanner::messageLine(std::string_view text, bool isWarning) {
     next->consumed = true;
     std::string& more = continuationText_;
     takeWrappedLines(next->rest(), ahead, more);
-    if (sourceLine == kNoSourceLine) sourceLine = SourceLineIn(more);
+    if (sourceLine == kNoSourceLine) sourceLine = NamedSourceLine(more);
   }
+  // Without one of TeX's and LaTeX's forms, the word "line" on the first
+  // line names it (0 without a number).
+  if (sourceLine == kNoSourceLine) sourceLine = SourceLineIn(first);
   addMessage(lines_->current().number, sourceLine, isWarning ? MessageKind::kWarning : MessageKind::kOther, first);
 }
 
@@ -241,8 +271,9 @@ void LogScanner::boxContentsLine(std::string_view text) {
 void LogScanner::pdfWarning(std::string_view text) {
   std::size_t ahead = 0;
   takeWrappedLines(text, ahead, pendingText_);
-  pendingWarning_ = LogMessage{lines_->current().number, files_.innermostFile(), kNoSourceLine};
-  pendingHasFile_ = !files_.empty() || options_.keepMessagesOutsideFiles;
+  int fileIndex = 0;
+  pendingHasFile_ = messageFile(MessageKind::kWarning, fileIndex);
+  pendingWarning_ = LogMessage{lines_->current().number, fileIndex, kNoSourceLine};
   warningPending_ = true;
   const LogLine* next = lines_->peek(ahead + 1);
   if (next && IsContextTop(next->rest())) {
@@ -285,7 +316,7 @@ void LogScanner::startError(std::string_view text) {
   if (IsFatalEnd(text)) return;
   std::size_t ahead = 0;
   std::string message;
-  takeWrappedLines(text.substr(1), ahead, message, false);
+  takeWrappedLines(text.substr(1), ahead, message, false, true);
   std::size_t blanks = message.find_first_not_of(' ');
   message.erase(0, blanks == std::string::npos ? message.size() : blanks);
   ErrorShape shape = errorShape(text, ahead);
@@ -300,14 +331,17 @@ void LogScanner::startError(std::string_view text) {
   current_ = State::kAfterError;
 }
 
+// TeX's own errors show their context at once; its source line may come
+// after further levels, each of a first line and an indented second one.
 LogScanner::ErrorShape LogScanner::errorShape(std::string_view text, std::size_t ahead) {
   bool latex = IsLaTeXError(text);
-  std::size_t limit = latex ? kErrorLookahead : 1;
+  std::size_t limit = latex ? kErrorLookahead : kContextLookahead;
   for (std::size_t k = 1; k <= limit; ++k) {
     const LogLine* line = lines_->peek(ahead + k);
     if (!line) break;
     std::string_view next = line->rest();
     if (IsContextTop(next) || IsFilePrompt(next) || IsFatalEnd(next)) return ErrorShape::kWithContext;
+    if (!latex && !next.starts_with(' ')) break;
   }
   return latex ? ErrorShape::kWithoutContext : ErrorShape::kNoError;
 }
@@ -326,11 +360,15 @@ void LogScanner::afterErrorLine(std::string_view text) {
     return startError(text);
   }
   if (StartsWith(text, "l.")) {
-    addMessage(errorLine_, ErrorSourceLine(text), MessageKind::kError, errorText_);
+    int sourceLine = ErrorSourceLine(text);
+    int editedFile = -1;
+    if (editRequestAhead(editedFile, sourceLine)) return addEditedError(editedFile, sourceLine);
+    addMessage(errorLine_, sourceLine, MessageKind::kError, errorText_);
     current_ = State::kInContext;
     return;
   }
   if (IsTerminalContext(text)) {
+    noteTerminalFile(text);
     addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
     current_ = State::kInContext;
     return;
@@ -374,9 +412,62 @@ void LogScanner::inContextLine(std::string_view text) {
   }
 }
 
+// Errors and warnings after the last file closed belong to the main
+// document: the file that the terminal's line names ("<*> main.tex"),
+// else the first file the log opened outside any parenthesis. Before any file
+// opened, they belong to none (or to the log, when the options keep them).
+bool LogScanner::messageFile(MessageKind kind, int& fileIndex) const {
+  fileIndex = files_.innermostFile();
+  if (!files_.empty()) return true;
+  if (kind == MessageKind::kOther) return false;
+  int main = terminalFile_ >= 0 ? terminalFile_ : jobFile_;
+  if (main >= 0) fileIndex = main;
+  return main >= 0 || options_.keepMessagesOutsideFiles;
+}
+
+void LogScanner::noteTerminalFile(std::string_view text) {
+  std::string_view name = text.substr(3);
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  name = name.substr(0, std::min(name.find(' '), name.size()));
+  if (tryName(name)) terminalFile_ = foundIndex_;
+}
+
+// After "l." the error's context may end at the prompt with the answer E;
+// LuaTeX then writes the file and line it would have the editor open,
+// which tell the error's place exactly.
+bool LogScanner::editRequestAhead(int& fileIndex, int& sourceLine) {
+  for (std::size_t k = 1; k <= kContextLookahead; ++k) {
+    const LogLine* line = lines_->peek(k);
+    if (!line) return false;
+    std::string_view text = line->rest();
+    if (StartsWith(text, "!")) return false;
+    if (!StartsWith(text, "?")) continue;
+    char answer = text.size() > 2 ? text[2] : '\0';
+    if (answer == 'H' || answer == 'h') continue;
+    if (answer != 'E' && answer != 'e') return false;
+    const LogLine* request = lines_->peek(k + 1);
+    std::string_view name;
+    int requestedLine = 0;
+    if (!request || !ParseEditRequest(request->rest(), name, requestedLine) || !tryName(name)) return false;
+    fileIndex = foundIndex_;
+    sourceLine = requestedLine;
+    return true;
+  }
+  return false;
+}
+
+void LogScanner::addEditedError(int fileIndex, int sourceLine) {
+  current_ = State::kInContext;
+  LogMessage message{errorLine_, fileIndex, sourceLine};
+  state_.MessageList.push_back(message);
+  if (options_.messageFound)
+    options_.messageFound(message, MessageDetail{MessageKind::kError, TrimmedRight(errorText_)});
+}
+
 void LogScanner::addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text) {
-  if (files_.empty() && (!options_.keepMessagesOutsideFiles || kind == MessageKind::kOther)) return;
-  LogMessage message{logLine, files_.innermostFile(), sourceLine};
+  int fileIndex = 0;
+  if (!messageFile(kind, fileIndex)) return;
+  LogMessage message{logLine, fileIndex, sourceLine};
   state_.MessageList.push_back(message);
   if (options_.messageFound) options_.messageFound(message, MessageDetail{kind, TrimmedRight(std::string(text))});
 }
@@ -433,6 +524,7 @@ bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
   // line that does not go on, is a file or no path at all: it is tried
   // where it stands.
   const LogLine& current = lines_->current();
+  if (nameStart < current.text.size() && current.text[nameStart] == '"' && openQuotedName(nameStart, end)) return true;
   std::size_t firstEnd = FindNameEnd(current.text, nameStart);
   bool firstTried = firstEnd != std::string_view::npos || !isWrapped(current);
   if (firstTried) {
@@ -491,6 +583,66 @@ bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
   return false;
 }
 
+// LuaTeX writes a name that holds blanks in quotes: ("./my chapter.tex".
+// The quotes may stand lines apart when TeX broke the name.
+bool LogScanner::openQuotedName(std::size_t quote, NamePlace& end) {
+  std::string& name = nameText_.text;
+  name.clear();
+  const LogLine* line = &lines_->current();
+  std::size_t ahead = 0;
+  std::size_t at = quote + 1;
+  for (;;) {
+    std::string_view text = line->text;
+    std::size_t closing = at < text.size() ? text.find('"', at) : std::string_view::npos;
+    if (closing != std::string_view::npos) {
+      name.append(text.substr(at, closing - at));
+      at = closing;
+      break;
+    }
+    if (at < text.size()) name.append(text.substr(at));
+    if (!isWrapped(*line) || ahead >= kMaxNameLines || name.size() > kMaxSearchedName) return false;
+    line = lines_->peek(ahead + 1);
+    if (!line) return false;
+    ++ahead;
+    at = 0;
+  }
+  if (!tryName(name)) return false;
+  return openAt(NamePlace{ahead, at + 1}, end);
+}
+
+// The first place of word in text that lies outside the name of a file
+// opened on this line ("(./sections/line-fitting.tex" holds no "line"),
+// or npos. text is the rest of the current line.
+std::size_t LogScanner::findWordOutsideNames(std::string_view text, std::string_view word) {
+  const LogLine& current = lines_->current();
+  const std::size_t offset = current.text.size() - text.size();
+  auto findFrom = [&](std::size_t from) {
+    std::size_t at = from >= text.size() ? std::string_view::npos : FindWord(text.substr(from), word);
+    return at == std::string_view::npos ? at : from + at;
+  };
+  for (std::size_t at = findFrom(0); at != std::string_view::npos; at = findFrom(at + word.size())) {
+    if (!insideOpenedName(offset + at)) return at;
+  }
+  return std::string_view::npos;
+}
+
+// Whether the byte at position at of the current line lies in the name
+// of a file that one of the "(" before it opens. Nothing is opened here.
+bool LogScanner::insideOpenedName(std::size_t at) {
+  const LogLine& current = lines_->current();
+  std::size_t tries = 0;
+  for (std::size_t open = current.text.rfind('(', at);
+       open != std::string_view::npos && open >= current.taken && tries < kMaxNameStops;
+       open = open == 0 ? std::string_view::npos : current.text.rfind('(', open - 1), ++tries) {
+    NamePlace end;
+    probing_ = true;
+    bool opens = openNamedFile(open + 1, end);
+    probing_ = false;
+    if (opens && (end.ahead > 0 || end.offset > at)) return true;
+  }
+  return false;
+}
+
 LogScanner::NamePlace LogScanner::NameText::placeAt(std::size_t length) const {
   const Segment* segment = &segments.front();
   for (const Segment& s : segments)
@@ -499,13 +651,14 @@ LogScanner::NamePlace LogScanner::NameText::placeAt(std::size_t length) const {
 }
 
 bool LogScanner::openAt(const NamePlace& place, NamePlace& end) {
-  openFile(foundIndex_);
+  if (!probing_) openFile(foundIndex_);
   end = place;
   return true;
 }
 
 void LogScanner::openFile(int index) {
   if (options_.fileOpened) options_.fileOpened(state_.SourceFiles.at(index));
+  if (files_.atBase() && jobFile_ < 0) jobFile_ = index;
   files_.open(index);
 }
 

@@ -34,6 +34,7 @@
 
 #include "logscan/file_stack.h"
 #include "logscan/known_names.h"
+#include "logscan/line_traits.h"
 #include "logscan/log_lines.h"
 #include "logscan/log_messages.h"
 #include "logscan/source_search.h"
@@ -148,6 +149,9 @@ class LogScanner {
   bool openNamedFile(std::size_t nameStart, NamePlace& end);
   bool tryName(std::string_view name);
   bool openAt(const NamePlace& place, NamePlace& end);
+  bool openQuotedName(std::size_t quote, NamePlace& end);
+  std::size_t findWordOutsideNames(std::string_view text, std::string_view word);
+  bool insideOpenedName(std::size_t at);
   void openFile(int fileIndex);
   void take(const NamePlace& end);
 
@@ -155,9 +159,18 @@ class LogScanner {
   // The text of a line together with the lines that TeX's line breaks
   // moved its end to; ahead ends at the last of them. With take, those
   // lines belong to this one and are not examined again.
-  void takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take = true);
+  // With beforeContext, a line that begins an error's context ("l.12",
+  // "<argument> ") is no part of the text.
+  void takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take = true,
+                        bool beforeContext = false);
   void addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text);
   void addPendingWarning();
+  // The file a message of this kind belongs to; false when it belongs to
+  // none and is dropped.
+  bool messageFile(MessageKind kind, int& fileIndex) const;
+  void noteTerminalFile(std::string_view text);
+  bool editRequestAhead(int& fileIndex, int& sourceLine);
+  void addEditedError(int fileIndex, int sourceLine);
 
   LogState& state_;
   SourceSearch search_;
@@ -169,6 +182,14 @@ class LogScanner {
   bool again_ = false;
 
   FileStack files_;
+  // The first file the log opened, and the file the terminal's line of a
+  // context named: indices into SourceFiles, or -1.
+  int jobFile_ = -1;
+  int terminalFile_ = -1;
+  // The engine that wrote the log, told by its first line.
+  Engine engine_ = Engine::kPdfTeX;
+  // Names are being tried without opening their files.
+  bool probing_ = false;
   // What the names tried so far stand for: an index into SourceFiles, or
   // -1 for no file. A log names the same files again and again; each name
   // is looked up once, so a file that appears or vanishes while the log is

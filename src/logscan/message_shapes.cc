@@ -14,6 +14,24 @@ constexpr std::string_view kRunawayLines[] = {
     "Runaway argument?", "Runaway definition?", "Runaway preamble?", "Runaway text?",
 };
 
+// The levels of TeX's context display that come first after an error's
+// message, besides the source and the terminal.
+constexpr std::string_view kContextLevels[] = {
+    "<argument> ", "<template> ",  "<recently read> ", "<to be read again> ", "<inserted text> ", "<output> ",
+    "<everypar> ", "<everymath> ", "<everydisplay> ",  "<everyhbox> ",        "<everyvbox> ",     "<everyjob> ",
+    "<everycr> ",  "<mark> ",      "<write> ",
+};
+
+// How LaTeX announces the files it loads: "Package: setspace 2022/12/04
+// v6.7b set line spacing". The description is no message.
+constexpr std::string_view kAnnouncements[] = {"Package: ", "File: ", "Document Class: ", "Language: "};
+
+// Warnings of the engines' PDF backends, which may show TeX's context.
+constexpr std::string_view kBackendWarnings[] = {"pdfTeX warning", "warning  (pdf backend)"};
+
+// What LuaTeX writes after the answer E.
+constexpr std::string_view kEditRequest = "You want to edit file ";
+
 }  // namespace
 
 bool IsBoxWarning(std::string_view text) {
@@ -34,7 +52,52 @@ bool IsRunaway(std::string_view text) {
 bool IsContextTop(std::string_view text) {
   if (StartsWith(text, "<") || StartsWith(text, "\\") || StartsWith(text, "...") || StartsWith(text, " ..."))
     return true;
+  return IsSourceContext(text) || IsActiveCharacterContext(text);
+}
+
+bool IsSourceContext(std::string_view text) {
   return text.size() > 2 && StartsWith(text, "l.") && text[2] >= '0' && text[2] <= '9';
+}
+
+// One character, of one to four bytes, then its parameters or "->".
+bool IsActiveCharacterContext(std::string_view text) {
+  if (text.empty() || text.front() == ' ') return false;
+  unsigned char lead = static_cast<unsigned char>(text.front());
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (text.size() < length + 2) return false;
+  std::string_view after = text.substr(length);
+  return StartsWith(after, "->") || (after.front() == '#' && after[1] >= '1' && after[1] <= '9');
+}
+
+bool IsContextStart(std::string_view text) {
+  if (IsSourceContext(text) || IsTerminalContext(text)) return true;
+  for (std::string_view level : kContextLevels)
+    if (StartsWith(text, level)) return true;
+  return false;
+}
+
+bool IsAnnouncement(std::string_view text) {
+  for (std::string_view announcement : kAnnouncements)
+    if (StartsWith(text, announcement)) return true;
+  return false;
+}
+
+bool IsBackendWarning(std::string_view text) {
+  for (std::string_view warning : kBackendWarnings)
+    if (StartsWith(text, warning)) return true;
+  return false;
+}
+
+bool ParseEditRequest(std::string_view text, std::string_view& name, int& line) {
+  if (!StartsWith(text, kEditRequest)) return false;
+  std::string_view rest = text.substr(kEditRequest.size());
+  std::size_t at = rest.rfind(" at line ");
+  if (at == std::string_view::npos || at == 0) return false;
+  std::size_t digits = at + 9;
+  if (digits >= rest.size() || rest[digits] < '0' || rest[digits] > '9') return false;
+  name = rest.substr(0, at);
+  line = DigitValue(rest, digits, false);
+  return true;
 }
 
 bool IsTerminalContext(std::string_view text) { return StartsWith(text, "<*>"); }

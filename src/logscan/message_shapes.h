@@ -19,6 +19,25 @@ bool IsRunaway(std::string_view text);
 // "<to be read again>", "\foo #1->\bar", "l.12 \bar", or "..." (or
 // " ...") for levels left out.
 bool IsContextTop(std::string_view text);
+// "l.12 \\bar": the level that shows the source line.
+bool IsSourceContext(std::string_view text);
+// The level of an active character's expansion: "~->\\foo ", "§#1->".
+bool IsActiveCharacterContext(std::string_view text);
+// A line that can only be the first of an error's context, never the
+// rest of its message that TeX broke at the margin: "l.12", "<*>",
+// "<argument> " and the other levels in angle brackets.
+bool IsContextStart(std::string_view text);
+
+// LaTeX's line about a file it loads ("Package: name date description"):
+// no message, whatever its description says.
+bool IsAnnouncement(std::string_view text);
+
+// "pdfTeX warning (ext4): ..." and LuaTeX's "warning  (pdf backend): ...".
+bool IsBackendWarning(std::string_view text);
+
+// LuaTeX's line after the answer E, "You want to edit file ./a.tex at line
+// 2": the file's name as written and the line.
+bool ParseEditRequest(std::string_view text, std::string_view& name, int& line);
 
 // Lines after which an error will show no "l." line: the context reached
 // the terminal ("<*>"), LaTeX asks for the name of a missing file, or
