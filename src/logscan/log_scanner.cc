@@ -35,8 +35,8 @@ constexpr std::size_t kMaxNameStops = 16;
 constexpr std::size_t kMaxKnownNames = 16384;
 constexpr std::size_t kMaxKnownNameLength = 512;
 
-std::string TrimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+std::string_view TrimmedRight(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
 
@@ -302,9 +302,7 @@ void LogScanner::warningContextLine(std::string_view text) {
 void LogScanner::addPendingWarning() {
   warningPending_ = false;
   if (!pendingHasFile_) return;
-  state_.MessageList.push_back(pendingWarning_);
-  if (options_.messageFound)
-    options_.messageFound(pendingWarning_, MessageDetail{MessageKind::kWarning, TrimmedRight(pendingText_)});
+  tell(pendingWarning_, MessageKind::kWarning, pendingText_);
 }
 
 // An error starts. Its message comes when its "l." line names the source
@@ -458,18 +456,23 @@ bool LogScanner::editRequestAhead(int& fileIndex, int& sourceLine) {
 
 void LogScanner::addEditedError(int fileIndex, int sourceLine) {
   current_ = State::kInContext;
-  LogMessage message{errorLine_, fileIndex, sourceLine};
-  state_.MessageList.push_back(message);
-  if (options_.messageFound)
-    options_.messageFound(message, MessageDetail{MessageKind::kError, TrimmedRight(errorText_)});
+  tell(LogMessage{errorLine_, fileIndex, sourceLine}, MessageKind::kError, errorText_);
+}
+
+// A message found: into the list, when it is kept, and to the listener,
+// through one detail whose storage serves every message.
+void LogScanner::tell(const LogMessage& message, MessageKind kind, std::string_view text) {
+  if (options_.keepList) state_.MessageList.push_back(message);
+  if (!options_.messageFound) return;
+  detail_.kind = kind;
+  detail_.text.assign(TrimmedRight(text));
+  options_.messageFound(message, detail_);
 }
 
 void LogScanner::addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text) {
   int fileIndex = 0;
   if (!messageFile(kind, fileIndex)) return;
-  LogMessage message{logLine, fileIndex, sourceLine};
-  state_.MessageList.push_back(message);
-  if (options_.messageFound) options_.messageFound(message, MessageDetail{kind, TrimmedRight(std::string(text))});
+  tell(LogMessage{logLine, fileIndex, sourceLine}, kind, text);
 }
 
 // The parentheses of the current line, from left to right: "(" and a name

@@ -70,8 +70,12 @@ struct ScanOptions {
   bool keepMessagesOutsideFiles = false;
   // Told the full path of each file the log opens.
   std::function<void(const std::string& fullPath)> fileOpened;
-  // Told each message as it is added to the list.
+  // Told each message as it is found; the detail is good until the next.
   std::function<void(const LogMessage&, const MessageDetail&)> messageFound;
+  // The messages go into the state's MessageList; a reader that takes each
+  // as it is told needs no list, and its memory stays the same however
+  // many the log holds.
+  bool keepList = true;
 };
 
 // Reads the lines of one log into a LogState whose SourceFiles holds the
@@ -171,6 +175,7 @@ class LogScanner {
   void noteTerminalFile(std::string_view text);
   bool editRequestAhead(int& fileIndex, int& sourceLine);
   void addEditedError(int fileIndex, int sourceLine);
+  void tell(const LogMessage& message, MessageKind kind, std::string_view text);
 
   LogState& state_;
   SourceSearch search_;
@@ -201,6 +206,7 @@ class LogScanner {
   NameText nameText_;
   std::string messageText_;
   std::string continuationText_;
+  MessageDetail detail_;
 
   int errorLine_ = 0;
   std::string errorText_;
