@@ -75,7 +75,8 @@ constexpr EngineBanner kEngineBanners[] = {
 bool WordBefore(std::string_view text, std::size_t at, std::string_view word) {
   if (at < word.size() + 1 || text[at - 1] != ' ') return false;
   std::size_t start = at - 1 - word.size();
-  if (text.compare(start, word.size(), word) != 0) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (text[start + i] != word[i]) return false;
   return start == 0 || !IsWordByte(text[start - 1]);
 }
 
@@ -113,22 +114,6 @@ bool IsWrappedLine(Engine engine, std::span<const std::size_t> widths, std::size
 }
 
 // Every line is held against several prefixes; most differ at once.
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  if (!prefix.empty() && text[0] != prefix[0]) return false;
-  if (prefix.size() > 1 && text[1] != prefix[1]) return false;
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Besides the letters of words, names of files hold these: "line-art.tex",
-// "Warning_notes.tex", "dir line/", "line.sty" hold no word.
-bool IsNameByte(char c) { return IsWordByte(c) || c == '-' || c == '_' || c == '/' || c == '.'; }
-
-// Letters, and the bytes of UTF-8 sequences, make words.
-bool IsWordByte(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
-}
 
 // The position of word in text (or its plural with "s"), where it is not
 // part of a longer word; npos when there is none. "outline.sty" holds no
@@ -144,6 +129,7 @@ std::size_t FindWord(std::string_view text, std::string_view word) {
   }
   return std::string_view::npos;
 }
+
 // Every line of the log passes here, so where the processor compares 16
 // bytes at once, it does: the words are looked at only where their first
 // two letters stand ("li", "Wa", "In"), and most blocks hold none. The
@@ -189,24 +175,6 @@ LineTraits TraitsOfLine(std::string_view text) {
   }
 #endif
   return traits;
-}
-
-// The first place from at on where text holds a or b, or npos. The text
-// must be one of LogLines' lines, as for TraitsOfLine.
-std::size_t FindEither(std::string_view text, std::size_t at, char a, char b) {
-#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
-  for (; at < text.size(); at += 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(a)), _mm_cmpeq_epi8(block, _mm_set1_epi8(b)));
-    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(found));
-    if (text.size() - at < 16) hits &= (1u << (text.size() - at)) - 1;
-    if (hits != 0) return at + static_cast<std::size_t>(__builtin_ctz(hits));
-  }
-#else
-  for (; at < text.size(); ++at)
-    if (text[at] == a || text[at] == b) return at;
-#endif
-  return std::string_view::npos;
 }
 
 // Decimal digits from position at on, each worth the low four bits of its

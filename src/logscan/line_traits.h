@@ -9,6 +9,10 @@
 #include <span>
 #include <string_view>
 
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
+#include <emmintrin.h>
+#endif
+
 namespace logscan {
 
 // The TeX engine that wrote a log; each breaks its long lines its own way.
@@ -39,15 +43,24 @@ struct LineTraits {
 };
 
 // Whether text begins with prefix; every line is held against several
-// prefixes, and most differ at once.
-bool StartsWith(std::string_view text, std::string_view prefix);
+// prefixes, and most differ at once. (The small functions that every line
+// passes through are inline here.)
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  if (!prefix.empty() && (text[0] != prefix[0] || text[prefix.size() - 1] != prefix.back())) return false;
+  if (prefix.size() > 1 && text[1] != prefix[1]) return false;
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 // Letters, and the bytes of UTF-8 sequences, make words.
-bool IsWordByte(char c);
+inline bool IsWordByte(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
 
 // Letters and the bytes of UTF-8 sequences, and "-", "_", "/" and ".",
 // which join words into names of files.
-bool IsNameByte(char c);
+inline bool IsNameByte(char c) { return IsWordByte(c) || c == '-' || c == '_' || c == '/' || c == '.'; }
 
 // The position of word in text (or its plural with "s"), where it is not
 // part of a longer word or of a name ("outline.sty", "line-art.tex",
@@ -61,7 +74,21 @@ LineTraits TraitsOfLine(std::string_view text);
 
 // The first place from at on where text holds a or b, or npos. The text
 // must be one of LogLines' lines, as for TraitsOfLine.
-std::size_t FindEither(std::string_view text, std::size_t at, char a, char b);
+inline std::size_t FindEither(std::string_view text, std::size_t at, char a, char b) {
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
+  for (; at < text.size(); at += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(a)), _mm_cmpeq_epi8(block, _mm_set1_epi8(b)));
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(found));
+    if (text.size() - at < 16) hits &= (1u << (text.size() - at)) - 1;
+    if (hits != 0) return at + static_cast<std::size_t>(__builtin_ctz(hits));
+  }
+#else
+  for (; at < text.size(); ++at)
+    if (text[at] == a || text[at] == b) return at;
+#endif
+  return std::string_view::npos;
+}
 
 // Decimal digits from position at on, each worth the low four bits of its
 // character, up to the first character outside the accepted set (a blank

@@ -434,14 +434,21 @@ void LogScanner::noteTerminalFile(std::string_view text) {
 // LuaTeX then writes the file and line it would have the editor open,
 // which tell the error's place exactly.
 bool LogScanner::editRequestAhead(int& fileIndex, int& sourceLine) {
+  // The prompt follows the second line of the "l." pair at once; after
+  // the answer H, the help text comes before the next prompt.
+  bool help = false;
   for (std::size_t k = 1; k <= kContextLookahead; ++k) {
     const LogLine* line = lines_->peek(k);
     if (!line) return false;
     std::string_view text = line->rest();
     if (StartsWith(text, "!")) return false;
-    if (!StartsWith(text, "?")) continue;
+    if (!StartsWith(text, "?")) {
+      if (k > 1 && !help) return false;
+      continue;
+    }
     char answer = text.size() > 2 ? text[2] : '\0';
-    if (answer == 'H' || answer == 'h') continue;
+    help = answer == 'H' || answer == 'h';
+    if (help) continue;
     if (answer != 'E' && answer != 'e') return false;
     const LogLine* request = lines_->peek(k + 1);
     std::string_view name;
