@@ -147,6 +147,7 @@ void Best(Timing& best, const Timing& run) {
 Timing TimeQbLog(const std::string& log, const std::string& output) {
   std::FILE* out = std::fopen(output.c_str(), "w");
   if (!out) return {};
+  std::setvbuf(out, nullptr, _IONBF, 0);  // as qblog's own standard output
   auto start = Clock::now();
   double cpuStart = OwnCpuSeconds();
   {

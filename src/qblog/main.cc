@@ -10,13 +10,8 @@
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   // stdio's own buffers are passed by: qblog's buffer is the only one.
-  qblog::OutputBuffer standardOutput([](std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    std::fflush(stdout);
-  });
-  qblog::OutputBuffer standardError([](std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-    std::fflush(stderr);
-  });
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  qblog::OutputBuffer standardOutput([](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); });
+  qblog::OutputBuffer standardError([](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stderr); });
   return qblog::RunQbLog(arguments, standardOutput, standardError);
 }

@@ -31,7 +31,7 @@ class OutputBuffer {
   void flush();
 
  private:
-  std::array<char, 16 * 1024> bytes_{};
+  std::array<char, 64 * 1024> bytes_{};
   std::size_t used_ = 0;
   Sink sink_;
 };
