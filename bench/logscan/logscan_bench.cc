@@ -100,31 +100,57 @@ struct Timing {
   double cpu = 0;
 };
 
-// grep's output goes to a pipe that is read to the end: with its output on
-// /dev/null, GNU grep would stop at the first match.
-Timing TimeGrep(const std::string& log, long& count) {
+// A program on a log: its peak memory, its whole time, and how long its
+// first line took. Its output is read from a pipe to the end and kept in
+// a file: with its output on /dev/null, GNU grep would stop at the first
+// match.
+struct ProgramRun {
+  long maxResidentKilobytes = 0;
+  double wall = 0;
+  double cpu = 0;
+  double firstLine = -1;
+};
+
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& output) {
+  ProgramRun result;
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
+  if (pipe(pipeEnds) != 0) return result;
   auto start = Clock::now();
   pid_t child = fork();
   if (child == 0) {
     dup2(pipeEnds[1], STDOUT_FILENO);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
-    execlp("grep", "grep", "-c", ".", log.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
     _exit(127);
   }
   close(pipeEnds[1]);
-  std::string output;
-  char chunk[256];
-  for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<std::size_t>(n));
+  // Everything it prints goes into a file, as a reader of its output would
+  // take it.
+  int sink = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  char chunk[65536];
+  for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
+    if (result.firstLine < 0) result.firstLine = Seconds(Clock::now() - start);
+    if (sink >= 0 && ::write(sink, chunk, static_cast<std::size_t>(n)) < 0) break;
+  }
   close(pipeEnds[0]);
+  if (sink >= 0) close(sink);
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
-  Timing timing{Seconds(Clock::now() - start), CpuSeconds(usage)};
-  count = std::atol(output.c_str());
-  return timing;
+  result.wall = Seconds(Clock::now() - start);
+  result.cpu = CpuSeconds(usage);
+  result.maxResidentKilobytes = usage.ru_maxrss;
+  return result;
+}
+
+Timing TimeGrep(const std::string& log, const std::string& output, long& count) {
+  ProgramRun run = RunProgram({"grep", "-c", ".", log}, output);
+  std::ifstream(output) >> count;
+  return Timing{run.wall, run.cpu};
 }
 
 // How the scans of one log compare with grep's.
@@ -178,7 +204,7 @@ LogFigures Measure(const std::string& log, int runs, const std::string& scratch)
   for (int run = 0; run < runs; ++run) {
     Best(figures.qblog, TimeQbLog(log, scratch + "/qblog.out"));
     Best(figures.shell, TimeShellScan(log, figures.messages));
-    Best(figures.grep, TimeGrep(log, figures.grepCount));
+    Best(figures.grep, TimeGrep(log, scratch + "/grep.out", figures.grepCount));
   }
   return figures;
 }
@@ -246,49 +272,6 @@ void WriteLargeLog(const std::string& name, double megabytes) {
     written += chunk.size();
   }
   out << ")\n";
-}
-
-// The qblog program on a log: its peak memory, its whole time, and how
-// long its first line took.
-struct ProgramRun {
-  long maxResidentKilobytes = 0;
-  double wall = 0;
-  double firstLine = -1;
-};
-
-ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& output) {
-  ProgramRun result;
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return result;
-  auto start = Clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeEnds[1], STDOUT_FILENO);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  // Everything it prints goes into a file, as a reader of its output would
-  // take it.
-  int sink = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  char chunk[65536];
-  for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
-    if (result.firstLine < 0) result.firstLine = Seconds(Clock::now() - start);
-    if (sink >= 0 && ::write(sink, chunk, static_cast<std::size_t>(n)) < 0) break;
-  }
-  close(pipeEnds[0]);
-  if (sink >= 0) close(sink);
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  result.wall = Seconds(Clock::now() - start);
-  result.maxResidentKilobytes = usage.ru_maxrss;
-  return result;
 }
 
 void PrintProgram(const char* what, const ProgramRun& qblog, const ProgramRun& grep) {

@@ -41,16 +41,6 @@ void NoteWord(std::string_view text, std::size_t at, LineTraits& traits) {
   }
 }
 
-// How many bytes the UTF-8 sequence that begins with byte c takes; 1 for
-// a byte that begins none.
-std::size_t SequenceLength(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  if (u >= 0xF0) return 4;
-  if (u >= 0xE0) return 3;
-  if (u >= 0xC0) return 2;
-  return 1;
-}
-
 // The characters of text: the bytes that do not go on a UTF-8 sequence.
 std::size_t CharacterCount(std::string_view text) {
   std::size_t count = 0;
@@ -81,6 +71,14 @@ bool WordBefore(std::string_view text, std::size_t at, std::string_view word) {
 }
 
 }  // namespace
+
+std::size_t SequenceLength(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (u >= 0xF0) return 4;
+  if (u >= 0xE0) return 3;
+  if (u >= 0xC0) return 2;
+  return 1;
+}
 
 Engine EngineOfLog(std::string_view firstLine) {
   for (const EngineBanner& banner : kEngineBanners)

@@ -23,6 +23,10 @@ enum class Engine {
   kXeTeX,   // after max_print_line characters
 };
 
+// How many bytes the UTF-8 sequence that begins with byte c takes; 1 for
+// a byte that begins none.
+std::size_t SequenceLength(char c);
+
 // The engine named by a log's first line ("This is LuaHBTeX, Version ...").
 Engine EngineOfLog(std::string_view firstLine);
 

@@ -32,6 +32,14 @@ constexpr std::string_view kBackendWarnings[] = {"pdfTeX warning", "warning  (pd
 // What LuaTeX writes after the answer E.
 constexpr std::string_view kEditRequest = "You want to edit file ";
 
+// Whether text begins with one of the prefixes.
+template <std::size_t N>
+bool StartsWithAny(std::string_view text, const std::string_view (&prefixes)[N]) {
+  for (std::string_view prefix : prefixes)
+    if (StartsWith(text, prefix)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool IsBoxWarning(std::string_view text) {
@@ -43,11 +51,7 @@ bool IsBoxWarning(std::string_view text) {
   return false;
 }
 
-bool IsRunaway(std::string_view text) {
-  for (std::string_view line : kRunawayLines)
-    if (StartsWith(text, line)) return true;
-  return false;
-}
+bool IsRunaway(std::string_view text) { return StartsWithAny(text, kRunawayLines); }
 
 bool IsContextTop(std::string_view text) {
   if (StartsWith(text, "<") || StartsWith(text, "\\") || StartsWith(text, "...") || StartsWith(text, " ..."))
@@ -62,31 +66,19 @@ bool IsSourceContext(std::string_view text) {
 // One character, of one to four bytes, then its parameters or "->".
 bool IsActiveCharacterContext(std::string_view text) {
   if (text.empty() || text.front() == ' ') return false;
-  unsigned char lead = static_cast<unsigned char>(text.front());
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  std::size_t length = SequenceLength(text.front());
   if (text.size() < length + 2) return false;
   std::string_view after = text.substr(length);
   return StartsWith(after, "->") || (after.front() == '#' && after[1] >= '1' && after[1] <= '9');
 }
 
 bool IsContextStart(std::string_view text) {
-  if (IsSourceContext(text) || IsTerminalContext(text)) return true;
-  for (std::string_view level : kContextLevels)
-    if (StartsWith(text, level)) return true;
-  return false;
+  return IsSourceContext(text) || IsTerminalContext(text) || StartsWithAny(text, kContextLevels);
 }
 
-bool IsAnnouncement(std::string_view text) {
-  for (std::string_view announcement : kAnnouncements)
-    if (StartsWith(text, announcement)) return true;
-  return false;
-}
+bool IsAnnouncement(std::string_view text) { return StartsWithAny(text, kAnnouncements); }
 
-bool IsBackendWarning(std::string_view text) {
-  for (std::string_view warning : kBackendWarnings)
-    if (StartsWith(text, warning)) return true;
-  return false;
-}
+bool IsBackendWarning(std::string_view text) { return StartsWithAny(text, kBackendWarnings); }
 
 bool ParseEditRequest(std::string_view text, std::string_view& name, int& line) {
   if (!StartsWith(text, kEditRequest)) return false;

@@ -37,11 +37,6 @@ EOF_CHAPTER
 # log whatever their file.
 printf '%s\r\n' '[Quillbox V2.7]' '[Editor]' 'EditorFlags=529' '[Formats]' 'UseBigTeX=1' >"$WORK/QUILLBOX.CFG"
 
-editor_shows() { e2e_line_matches "═ $1 ═" && e2e_line_matches "═ $2:1 ═"; }
-wait_editor_at() { e2e_wait_until editor_shows "$1" "$2" || e2e_fail "the editor is not at $1 line $2"; }
-log_top_is() { e2e_screen | grep -A1 -F "─ $WORK/main.log ─" | tail -1 | grep -qF -- "$1"; }
-wait_log_top() { e2e_wait_until log_top_is "$1" || e2e_fail "the log window does not show \"$1\" on top"; }
-
 qb_start_terminal
 start_quillbox "$WORK" main.tex
 pass_banner
