@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "logscan/generated_log.h"
 #include "logscan/log_scanner.h"
 #include "qblog/qblog.h"
 
@@ -42,44 +43,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr int kSourceFiles = 240;
-
-std::string SourceName(int i) {
-  char name[64];
-  std::snprintf(name, sizeof name, i % 7 == 0 ? "chap %02d/section-%03d.tex" : "chap%02d/section-%03d.tex", i / 20, i);
-  return name;
-}
-
-// One stretch of log: a file opened, read with the messages TeX writes for
-// it, and closed.
-void AppendBlock(std::string& log, int i) {
-  std::string name = SourceName(i % kSourceFiles);
-  log += "(./" + name + "\n";
-  log += "LaTeX Font Info:    External font `cmex10' loaded for size\n";
-  log += "(Font)              <7> on input line " + std::to_string(i % 300 + 1) + ".\n";
-  log += "\\c@counter" + std::to_string(i % 50) + "=\\count" + std::to_string(100 + i % 150) + "\n";
-  log += "Package hyperref Info: Link coloring OFF on input line " + std::to_string(i % 90 + 3) + ".\n";
-  if (i % 3 == 0) {
-    log += "\nLaTeX Warning: Reference `sec:" + std::to_string(i) + "' on page " + std::to_string(i / 7) +
-           " undefined on input line " + std::to_string(i % 400 + 1) + ".\n\n";
-  }
-  if (i % 4 == 0) {
-    log += "\nOverfull \\hbox (12.34pt too wide) in paragraph at lines " + std::to_string(i % 200 + 1) + "--" +
-           std::to_string(i % 200 + 4) + "\n";
-    log += "[]\\OT1/cmr/m/n/10 Some text (with parentheses) that did not fit into the line at al\n";
-    log += "l, and more of it\n []\n\n";
-  }
-  if (i % 5 == 0) {
-    log += "! Undefined control sequence.\nl." + std::to_string(i % 500 + 1) + " \\undefinedmacro\n";
-    log += "                  \nThe control sequence at the end of the top line\n";
-    log += "of your error message was never \\def'ed. If you have\n";
-    log += "misspelled it (e.g., `\\hobx'), type `I' and the correct\n\n";
-  }
-  if (i % 11 == 0) log += "[" + std::to_string(i / 11 + 1) + "] ";
-  log += "Text of a page with a parenthesis (see below) and nothing else.\n";
-  log += ")\n";
-}
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -261,17 +224,17 @@ bool MakeRealLog(const fs::path& dir, int pages, std::string& log) {
 // held in memory as a whole.
 void WriteLargeLog(const std::string& name, double megabytes) {
   std::ofstream out(name, std::ios::binary);
-  out << "This is pdfTeX, Version 3.141592653-2.6-1.40.24 (TeX Live 2022)\nentering extended mode\n(./main.tex\n";
+  out << logscan_test::kGeneratedLogHead;
   std::size_t target = static_cast<std::size_t>(megabytes * 1024 * 1024);
   std::size_t written = 0;
   std::string chunk;
   for (int i = 0; written < target; ++i) {
     chunk.clear();
-    AppendBlock(chunk, i);
+    logscan_test::AppendBlock(chunk, i);
     out << chunk;
     written += chunk.size();
   }
-  out << ")\n";
+  out << logscan_test::kGeneratedLogEnd;
 }
 
 void PrintProgram(const char* what, const ProgramRun& qblog, const ProgramRun& grep) {
@@ -289,8 +252,8 @@ int main(int argc, char** argv) {
   int pages = argc > 3 ? std::max(0, std::atoi(argv[3])) : 3000;
   fs::path dir = fs::temp_directory_path() / ("logscan_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  for (int i = 0; i < kSourceFiles; ++i) {
-    fs::path file = dir / SourceName(i);
+  for (int i = 0; i < logscan_test::kSourceFiles; ++i) {
+    fs::path file = dir / logscan_test::SourceName(i);
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "text\n";
   }
