@@ -8,12 +8,14 @@
 // "l.12"; a line with "Warning" or the word "line" is a message; "(" and a
 // name that makes an existing file opens it), the scanner reads the log as
 // TeX Live writes it:
-//  - TeX breaks its lines after max_print_line bytes (wrapWidths), also
-//    inside file names, UTF-8 letters and line numbers: such a line goes on
-//    in the next one;
+//  - TeX breaks its lines at max_print_line (wrapWidths), also inside file
+//    names, UTF-8 letters and line numbers: such a line goes on in the
+//    next one. The log's first line names the engine, and each breaks its
+//    own way: pdfTeX after the width in bytes, XeTeX in characters, LuaTeX
+//    before a UTF-8 character that would reach it, or a byte late;
 //  - file names may hold blanks and parentheses, and page numbers may stand
 //    glued to them; the name is extended or shortened while that makes an
-//    existing file;
+//    existing file; LuaTeX writes a name with blanks in quotes;
 //  - LaTeX's messages go on in lines aligned to their text, "(package)"
 //    in front; they are one message, and continuations of an Info none;
 //  - the contents of overfull and underfull boxes, the text of runaway
@@ -23,7 +25,13 @@
 //    LaTeX asks for a missing file, pdfTeX gives up) is a message without
 //    a line, and does not hold up the rest of the log; a line that merely
 //    starts with "!" without TeX's context after it is no error;
-//  - "line" and "Warning" count as words only ("outline.sty" is a file).
+//  - "line" and "Warning" count as words only, never inside a name
+//    ("outline.sty", "line-art.tex", a file that opens on the line); a
+//    message's source line is the one it names in TeX's and LaTeX's forms
+//    ("on input line 12", "at lines 12--15", "l.12") on any of its lines;
+//  - messages after the last file closed belong to the main document;
+//    LaTeX's "Package: name date description" lines are no messages; after
+//    the answer E, LuaTeX's "You want to edit file" names the error's place.
 
 #include <array>
 #include <cstddef>
