@@ -311,6 +311,7 @@ TEST(FixtureLogsTest, EveryEngineGivesTheSameMessages) {
     const char* fixture;
     const char* pdfTeXLog;
     const char* engineLog;
+    bool alongSearchDirectories = false;  // TeX wrote the log into out/
   };
   const EngineCase cases[] = {
       {"wrapped_names", "main.79.log", "main.lua.79.log"},
@@ -347,6 +348,26 @@ TEST(FixtureLogsTest, EveryEngineGivesTheSameMessages) {
       {"edit_in_input", "main.edit.79.log", "main.xe.edit.79.log"},
       {"edit_in_input", "main.edit.250.log", "main.lua.edit.250.log"},
       {"edit_in_input", "main.edit.250.log", "main.xe.edit.250.log"},
+      {"file_ended", "main.79.log", "main.lua.79.log"},
+      {"file_ended", "main.79.log", "main.xe.79.log"},
+      {"file_ended", "main.continued.79.log", "main.lua.continued.79.log"},
+      {"file_ended", "main.continued.79.log", "main.xe.continued.79.log"},
+      {"file_ended", "main.250.log", "main.lua.250.log"},
+      {"file_ended", "main.250.log", "main.xe.250.log"},
+      {"file_ended", "main.continued.250.log", "main.lua.continued.250.log"},
+      {"file_ended", "main.continued.250.log", "main.xe.continued.250.log"},
+      {"missing_input", "main.79.log", "main.lua.79.log"},
+      {"missing_input", "main.79.log", "main.xe.79.log"},
+      {"missing_input", "main.return.79.log", "main.lua.return.79.log"},
+      {"missing_input", "main.return.79.log", "main.xe.return.79.log"},
+      {"missing_input", "main.250.log", "main.lua.250.log"},
+      {"missing_input", "main.250.log", "main.xe.250.log"},
+      {"missing_input", "main.return.250.log", "main.lua.return.250.log"},
+      {"missing_input", "main.return.250.log", "main.xe.return.250.log"},
+      {"search_dirs", "out/main.79.log", "out/main.lua.79.log", true},
+      {"search_dirs", "out/main.79.log", "out/main.xe.79.log", true},
+      {"search_dirs", "out/main.250.log", "out/main.lua.250.log", true},
+      {"search_dirs", "out/main.250.log", "out/main.xe.250.log", true},
   };
   auto places = [](const logscan_test::FixtureScan& scan) {
     std::vector<std::pair<std::string, int>> found;
@@ -355,8 +376,9 @@ TEST(FixtureLogsTest, EveryEngineGivesTheSameMessages) {
   };
   for (const EngineCase& c : cases) {
     SCOPED_TRACE(std::string(c.fixture) + "/" + c.engineLog);
-    logscan_test::FixtureScan pdfTeX = ScanFixture(c.fixture, c.pdfTeXLog);
-    logscan_test::FixtureScan engine = ScanFixture(c.fixture, c.engineLog);
+    std::string searchDirs = c.alongSearchDirectories ? logscan_test::FixturePath(c.fixture) : "";
+    logscan_test::FixtureScan pdfTeX = ScanFixture(c.fixture, c.pdfTeXLog, searchDirs);
+    logscan_test::FixtureScan engine = ScanFixture(c.fixture, c.engineLog, searchDirs);
     ASSERT_FALSE(pdfTeX.messages().empty());
     EXPECT_EQ(places(engine), places(pdfTeX));
     EXPECT_EQ(engine.state.EditRequested, pdfTeX.state.EditRequested);
