@@ -1,16 +1,30 @@
-// Measures the TeX log scanner on a generated log of about 50 MB that
-// opens and closes many source files and holds many errors, warnings, box
-// contents, Info lines and page marks, beside `grep -c .` on the same file
-// in the same run (the aim: at least half of grep's speed).
+// Measures the TeX log scanner beside `grep -c .` on the same file in the
+// same run (grep's output read from a pipe), on two logs:
+//  - a generated log of about 50 MB that opens and closes many source
+//    files and holds many errors, warnings, box contents, Info lines and
+//    page marks (the aim: at least half of grep's speed);
+//  - a real log, written by pdfLaTeX for a generated document dense with
+//    warnings (the aim: at least a third of grep's speed).
+// On each it times the scan as qblog makes it (each message written out
+// as found, no list) and as the shell makes it (the list kept). Then it
+// runs the qblog program on generated logs of 30 MB and 1 GB and prints
+// its peak memory for each (the aim: the same few MB) and how soon its
+// first line comes out, beside grep's first line.
 //
-// Usage: logscan_bench [MEGABYTES [RUNS]]   (default 50 MB, best of 3 runs)
+// Usage: logscan_bench [MEGABYTES [RUNS [REAL_PAGES]]]
+//   (default 50 MB, best of 3 runs, 3000 pages of the real document; 0
+//   pages leaves the real log out; LOGSCAN_BENCH_NO_GB=1 leaves out the
+//   1 GB log)
 //
-// The log and its source files live in a temporary directory that is
+// The logs and their source files live in a temporary directory that is
 // removed afterwards.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fcntl.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,50 +35,14 @@
 #include <string>
 #include <vector>
 
+#include "logscan/generated_log.h"
 #include "logscan/log_scanner.h"
+#include "qblog/qblog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr int kSourceFiles = 240;
-
-std::string SourceName(int i) {
-  char name[64];
-  std::snprintf(name, sizeof name, i % 7 == 0 ? "chap %02d/section-%03d.tex" : "chap%02d/section-%03d.tex", i / 20, i);
-  return name;
-}
-
-// One stretch of log: a file opened, read with the messages TeX writes for
-// it, and closed.
-void AppendBlock(std::string& log, int i) {
-  std::string name = SourceName(i % kSourceFiles);
-  log += "(./" + name + "\n";
-  log += "LaTeX Font Info:    External font `cmex10' loaded for size\n";
-  log += "(Font)              <7> on input line " + std::to_string(i % 300 + 1) + ".\n";
-  log += "\\c@counter" + std::to_string(i % 50) + "=\\count" + std::to_string(100 + i % 150) + "\n";
-  log += "Package hyperref Info: Link coloring OFF on input line " + std::to_string(i % 90 + 3) + ".\n";
-  if (i % 3 == 0) {
-    log += "\nLaTeX Warning: Reference `sec:" + std::to_string(i) + "' on page " + std::to_string(i / 7) +
-           " undefined on input line " + std::to_string(i % 400 + 1) + ".\n\n";
-  }
-  if (i % 4 == 0) {
-    log += "\nOverfull \\hbox (12.34pt too wide) in paragraph at lines " + std::to_string(i % 200 + 1) + "--" +
-           std::to_string(i % 200 + 4) + "\n";
-    log += "[]\\OT1/cmr/m/n/10 Some text (with parentheses) that did not fit into the line at al\n";
-    log += "l, and more of it\n []\n\n";
-  }
-  if (i % 5 == 0) {
-    log += "! Undefined control sequence.\nl." + std::to_string(i % 500 + 1) + " \\undefinedmacro\n";
-    log += "                  \nThe control sequence at the end of the top line\n";
-    log += "of your error message was never \\def'ed. If you have\n";
-    log += "misspelled it (e.g., `\\hobx'), type `I' and the correct\n\n";
-  }
-  if (i % 11 == 0) log += "[" + std::to_string(i / 11 + 1) + "] ";
-  log += "Text of a page with a parenthesis (see below) and nothing else.\n";
-  log += ")\n";
-}
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -85,31 +63,185 @@ struct Timing {
   double cpu = 0;
 };
 
-// grep's output goes to a pipe that is read to the end: with its output on
-// /dev/null, GNU grep would stop at the first match.
-Timing TimeGrep(const std::string& log, long& count) {
+// A program on a log: its peak memory, its whole time, and how long its
+// first line took. Its output is read from a pipe to the end and kept in
+// a file: with its output on /dev/null, GNU grep would stop at the first
+// match.
+struct ProgramRun {
+  long maxResidentKilobytes = 0;
+  double wall = 0;
+  double cpu = 0;
+  double firstLine = -1;
+};
+
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& output) {
+  ProgramRun result;
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
+  if (pipe(pipeEnds) != 0) return result;
   auto start = Clock::now();
   pid_t child = fork();
   if (child == 0) {
     dup2(pipeEnds[1], STDOUT_FILENO);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
-    execlp("grep", "grep", "-c", ".", log.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
     _exit(127);
   }
   close(pipeEnds[1]);
-  std::string output;
-  char chunk[256];
-  for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<std::size_t>(n));
+  // Everything it prints goes into a file, as a reader of its output would
+  // take it.
+  int sink = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  char chunk[65536];
+  for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
+    if (result.firstLine < 0) result.firstLine = Seconds(Clock::now() - start);
+    if (sink >= 0 && ::write(sink, chunk, static_cast<std::size_t>(n)) < 0) break;
+  }
   close(pipeEnds[0]);
+  if (sink >= 0) close(sink);
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
-  Timing timing{Seconds(Clock::now() - start), CpuSeconds(usage)};
-  count = std::atol(output.c_str());
+  result.wall = Seconds(Clock::now() - start);
+  result.cpu = CpuSeconds(usage);
+  result.maxResidentKilobytes = usage.ru_maxrss;
+  return result;
+}
+
+Timing TimeGrep(const std::string& log, const std::string& output, long& count) {
+  ProgramRun run = RunProgram({"grep", "-c", ".", log}, output);
+  std::ifstream(output) >> count;
+  return Timing{run.wall, run.cpu};
+}
+
+// How the scans of one log compare with grep's.
+struct LogFigures {
+  double megabytes = 0;
+  std::size_t messages = 0;
+  Timing qblog{1e9, 1e9};
+  Timing shell{1e9, 1e9};
+  Timing grep{1e9, 1e9};
+  long grepCount = 0;
+};
+
+void Best(Timing& best, const Timing& run) {
+  best.wall = std::min(best.wall, run.wall);
+  best.cpu = std::min(best.cpu, run.cpu);
+}
+
+// qblog's own path: RunQbLog with its output through its buffer into a
+// file.
+Timing TimeQbLog(const std::string& log, const std::string& output) {
+  std::FILE* out = std::fopen(output.c_str(), "w");
+  if (!out) return {};
+  std::setvbuf(out, nullptr, _IONBF, 0);  // as qblog's own standard output
+  auto start = Clock::now();
+  double cpuStart = OwnCpuSeconds();
+  {
+    qblog::OutputBuffer standardOutput([out](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), out); });
+    qblog::OutputBuffer standardError([](std::string_view) {});
+    std::string_view arguments[] = {log};
+    qblog::RunQbLog(arguments, standardOutput, standardError);
+  }
+  Timing timing{Seconds(Clock::now() - start), OwnCpuSeconds() - cpuStart};
+  std::fclose(out);
   return timing;
+}
+
+// The shell's path: the whole list kept.
+Timing TimeShellScan(const std::string& log, std::size_t& messages) {
+  logscan::LogState state;
+  auto start = Clock::now();
+  double cpuStart = OwnCpuSeconds();
+  logscan::ScanLogFile(log, "", state, {});
+  Timing timing{Seconds(Clock::now() - start), OwnCpuSeconds() - cpuStart};
+  messages = state.MessageList.size();
+  return timing;
+}
+
+LogFigures Measure(const std::string& log, int runs, const std::string& scratch) {
+  LogFigures figures;
+  figures.megabytes = static_cast<double>(fs::file_size(log)) / (1024 * 1024);
+  for (int run = 0; run < runs; ++run) {
+    Best(figures.qblog, TimeQbLog(log, scratch + "/qblog.out"));
+    Best(figures.shell, TimeShellScan(log, figures.messages));
+    Best(figures.grep, TimeGrep(log, scratch + "/grep.out", figures.grepCount));
+  }
+  return figures;
+}
+
+void Print(const char* what, const LogFigures& f, int runs) {
+  std::printf("\n%s: %.1f MB, %zu messages (%.0f per MB), best of %d runs\n", what, f.megabytes, f.messages,
+              static_cast<double>(f.messages) / f.megabytes, runs);
+  std::printf("                   wall time          processor time\n");
+  auto line = [&](const char* name, const Timing& t) {
+    std::printf("%-17s %7.1f ms %7.1f MB/s  %7.1f ms %7.1f MB/s\n", name, t.wall * 1000, f.megabytes / t.wall,
+                t.cpu * 1000, f.megabytes / t.cpu);
+  };
+  line("qblog's scan:", f.qblog);
+  line("shell's scan:", f.shell);
+  line("grep -c .:", f.grep);
+  std::printf("qblog speed / grep speed: %.2f (wall), %.2f (processor)\n", f.grep.wall / f.qblog.wall,
+              f.grep.cpu / f.qblog.cpu);
+  std::printf("shell's time / qblog's time: %.2f (wall)\n", f.shell.wall / f.qblog.wall);
+}
+
+// A document of `pages` pages in chapter files, each page with undefined
+// references, an overfull and an underfull line and a package warning
+// over two lines: LaTeX writes some twenty warnings per page.
+void WriteDocument(const fs::path& dir, int pages) {
+  constexpr int kPagesPerChapter = 50;
+  std::ofstream main(dir / "doc.tex");
+  main << "\\documentclass{article}\n\\newcommand\\twolines{\\PackageWarning{bench}{A warning\\MessageBreak"
+          " over two lines}}\n\\begin{document}\n";
+  for (int chapter = 0; chapter * kPagesPerChapter < pages; ++chapter) {
+    std::string name = "chapter-" + std::to_string(chapter);
+    main << "\\input{chapters/" << name << "}\n";
+    std::ofstream file(dir / "chapters" / (name + ".tex"));
+    for (int page = 0; page < kPagesPerChapter && chapter * kPagesPerChapter + page < pages; ++page) {
+      for (int r = 0; r < 8; ++r) file << "See \\ref{missing-" << page << "-" << r << "} and \\cite{nobody" << r << "}.\n";
+      file << "\\twolines\n\\hbox to 1cm{An overfull box of text (with parentheses) here}\n";
+      file << "\\hbox to 20cm{x}\n\\newpage\n";
+    }
+  }
+  main << "\\end{document}\n";
+}
+
+// Makes the real log with pdfLaTeX; false when TeX is not there.
+bool MakeRealLog(const fs::path& dir, int pages, std::string& log) {
+  fs::create_directories(dir / "chapters");
+  WriteDocument(dir, pages);
+  std::string command = "cd '" + dir.string() +
+                        "' && max_print_line=79 pdflatex -interaction=nonstopmode -draftmode doc.tex >/dev/null 2>&1";
+  (void)std::system(command.c_str());
+  log = (dir / "doc.log").string();
+  return fs::exists(log) && fs::file_size(log) > 0;
+}
+
+// A generated log of about `megabytes` MB written block by block, never
+// held in memory as a whole.
+void WriteLargeLog(const std::string& name, double megabytes) {
+  std::ofstream out(name, std::ios::binary);
+  out << logscan_test::kGeneratedLogHead;
+  std::size_t target = static_cast<std::size_t>(megabytes * 1024 * 1024);
+  std::size_t written = 0;
+  std::string chunk;
+  for (int i = 0; written < target; ++i) {
+    chunk.clear();
+    logscan_test::AppendBlock(chunk, i);
+    out << chunk;
+    written += chunk.size();
+  }
+  out << logscan_test::kGeneratedLogEnd;
+}
+
+void PrintProgram(const char* what, const ProgramRun& qblog, const ProgramRun& grep) {
+  std::printf("%-24s qblog: %6.1f MB peak, %8.1f ms, first line after %6.2f ms;  grep: %6.1f MB, first line after "
+              "%6.2f ms\n",
+              what, static_cast<double>(qblog.maxResidentKilobytes) / 1024, qblog.wall * 1000,
+              qblog.firstLine * 1000, static_cast<double>(grep.maxResidentKilobytes) / 1024, grep.firstLine * 1000);
 }
 
 }  // namespace
@@ -117,49 +249,40 @@ Timing TimeGrep(const std::string& log, long& count) {
 int main(int argc, char** argv) {
   double megabytes = argc > 1 ? std::atof(argv[1]) : 50;
   int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  int pages = argc > 3 ? std::max(0, std::atoi(argv[3])) : 3000;
   fs::path dir = fs::temp_directory_path() / ("logscan_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  for (int i = 0; i < kSourceFiles; ++i) {
-    fs::path file = dir / SourceName(i);
+  for (int i = 0; i < logscan_test::kSourceFiles; ++i) {
+    fs::path file = dir / logscan_test::SourceName(i);
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "text\n";
   }
-  std::string log = "This is pdfTeX, Version 3.141592653-2.6-1.40.24 (TeX Live 2022)\nentering extended mode\n(./main.tex\n";
-  std::size_t target = static_cast<std::size_t>(megabytes * 1024 * 1024);
-  for (int i = 0; log.size() < target; ++i) AppendBlock(log, i);
-  log += ")\n";
-  std::string logName = (dir / "main.log").string();
-  std::ofstream(logName, std::ios::binary) << log;
   std::ofstream(dir / "main.tex") << "text\n";
+  std::string logName = (dir / "main.log").string();
+  WriteLargeLog(logName, megabytes);
+  Print("generated log", Measure(logName, runs, dir.string()), runs);
 
-  Timing bestScan{1e9, 1e9};
-  Timing bestGrep{1e9, 1e9};
-  std::size_t messages = 0;
-  std::size_t files = 0;
-  long grepCount = 0;
-  for (int run = 0; run < runs; ++run) {
-    logscan::LogState state;
-    auto start = Clock::now();
-    double cpuStart = OwnCpuSeconds();
-    logscan::ScanLogFile(logName, "", state, {});
-    bestScan.wall = std::min(bestScan.wall, Seconds(Clock::now() - start));
-    bestScan.cpu = std::min(bestScan.cpu, OwnCpuSeconds() - cpuStart);
-    messages = state.MessageList.size();
-    files = static_cast<std::size_t>(state.SourceFiles.size());
-    Timing grep = TimeGrep(logName, grepCount);
-    bestGrep.wall = std::min(bestGrep.wall, grep.wall);
-    bestGrep.cpu = std::min(bestGrep.cpu, grep.cpu);
+  if (pages > 0) {
+    std::string realLog;
+    if (MakeRealLog(dir / "real", pages, realLog))
+      Print("real pdfLaTeX log of a generated document", Measure(realLog, runs, dir.string()), runs);
+    else
+      std::printf("\nreal log: pdflatex did not write one, left out\n");
   }
-  double size = static_cast<double>(log.size()) / (1024 * 1024);
-  std::printf("log: %.1f MB, %zu messages, %zu files (best of %d runs)\n", size, messages, files, runs);
-  std::printf("            wall time          processor time\n");
-  std::printf("scanner:   %7.1f ms %7.1f MB/s  %7.1f ms %7.1f MB/s\n", bestScan.wall * 1000, size / bestScan.wall,
-              bestScan.cpu * 1000, size / bestScan.cpu);
-  std::printf("grep -c .: %7.1f ms %7.1f MB/s  %7.1f ms %7.1f MB/s  (%ld non-empty lines)\n", bestGrep.wall * 1000,
-              size / bestGrep.wall, bestGrep.cpu * 1000, size / bestGrep.cpu, grepCount);
-  std::printf("scanner speed / grep speed: %.2f (wall), %.2f (processor)\n", bestGrep.wall / bestScan.wall,
-              bestGrep.cpu / bestScan.cpu);
+
+  std::printf("\nthe qblog program (%s), its output into a file:\n", QB_QBLOG_PROGRAM);
+  std::vector<std::pair<const char*, double>> sizes = {{"30 MB log:", 30}};
+  if (!std::getenv("LOGSCAN_BENCH_NO_GB")) sizes.emplace_back("1 GB log:", 1024);
+  for (const auto& [what, size] : sizes) {
+    std::string large = (dir / "large.log").string();
+    WriteLargeLog(large, size);
+    ProgramRun qblog = RunProgram({QB_QBLOG_PROGRAM, large}, (dir / "qblog.out").string());
+    ProgramRun grep = RunProgram({"grep", "Warning", large}, (dir / "grep.out").string());
+    PrintProgram(what, qblog, grep);
+    fs::remove(large);
+  }
+
   if (!std::getenv("LOGSCAN_BENCH_KEEP")) fs::remove_all(dir);
-  else std::printf("kept %s\n", logName.c_str());
+  else std::printf("kept %s\n", dir.c_str());
   return 0;
 }

@@ -84,7 +84,9 @@ FileViewerWindow* OpenLogWindow(ui::Window* window) {
 
 void ShowCurrentMessage() {
   FollowCurrentMessage();
-  const logscan::LogState& log = logscan::logState();
+  logscan::LogState& log = logscan::logState();
+  log.ShownMessage = -1;
+  log.ShownLine = -1;
   if (log.CurrentMessage < 0 || log.CurrentMessage >= static_cast<int>(log.MessageList.size())) {
     ShowMessage(kInformationTitle, config::kTextNoMoreMessages, {});
     return;
@@ -99,6 +101,10 @@ void ShowCurrentMessage() {
   if (message.SourceLine != logscan::kNoSourceLine) {
     ui::Event goTo = ui::Event::command(cmGoToLineNumber, message.SourceLine);
     source->handleEvent(goTo);
+  }
+  if (source->editor) {
+    log.ShownMessage = log.CurrentMessage;
+    log.ShownLine = source->editor->cursorCell.y + 1;
   }
   // In front, with the log window right below it.
   source->select();

@@ -35,6 +35,8 @@ void ClearMessages(LogState& state) {
   state.SourceFiles.clear();
   state.MessageList.clear();
   state.CurrentMessage = -1;
+  state.ShownMessage = -1;
+  state.ShownLine = -1;
   state.LogScanned = false;
   state.EditRequested = false;
   state.LogFileIndex = -1;

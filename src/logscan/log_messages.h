@@ -53,6 +53,11 @@ struct LogState {
   std::vector<LogMessage> MessageList;
   // Index into MessageList of the message the user last stepped to, or -1.
   int CurrentMessage = -1;
+  // The message last shown in its file, and the cursor line (from 1) that
+  // showing it left there, which is short of the message's line when the
+  // file has fewer lines; -1 for none.
+  int ShownMessage = -1;
+  int ShownLine = -1;
   // The log has been scanned since the messages were last cleared.
   bool LogScanned = false;
   // The scan found the user's E answer at an error prompt.

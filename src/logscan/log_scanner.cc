@@ -6,10 +6,8 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
-#include <emmintrin.h>
-#endif
-
+#include "logscan/line_traits.h"
+#include "logscan/message_shapes.h"
 #include "platform/paths.h"
 #include "platform/read_stream.h"
 
@@ -25,6 +23,9 @@ constexpr std::size_t kErrorLookahead = 30;
 constexpr int kMaxRunawayLines = 3;
 // A file name may go on over this many lines after the one it starts in.
 constexpr std::size_t kMaxNameLines = 64;
+// How far ahead of a TeX error line the scanner looks for the source
+// line of its context, and of an error's source line for the answer E.
+constexpr std::size_t kContextLookahead = 30;
 // A LaTeX message goes on over at most this many lines.
 constexpr int kMaxMessageLines = 64;
 // Blanks and parentheses are tried as part of a name this many times.
@@ -34,265 +35,8 @@ constexpr std::size_t kMaxNameStops = 16;
 constexpr std::size_t kMaxKnownNames = 16384;
 constexpr std::size_t kMaxKnownNameLength = 512;
 
-// Every line is held against several prefixes; most differ at once.
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  if (!prefix.empty() && text[0] != prefix[0]) return false;
-  if (prefix.size() > 1 && text[1] != prefix[1]) return false;
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Letters, and the bytes of UTF-8 sequences, make words.
-bool IsWordByte(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
-}
-
-// The position of word in text (or its plural with "s"), where it is not
-// part of a longer word; npos when there is none. "outline.sty" holds no
-// "line", "lines 12--15" does.
-std::size_t FindWord(std::string_view text, std::string_view word) {
-  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
-    std::size_t after = at + word.size();
-    if (after < text.size() && text[after] == 's') ++after;
-    bool startsWord = at == 0 || !IsWordByte(text[at - 1]);
-    bool endsWord = after >= text.size() || !IsWordByte(text[after]);
-    if (startsWord && endsWord) return at;
-  }
-  return std::string_view::npos;
-}
-
-// What a line holds that the rules for normal lines look at, found in one
-// pass over it: most lines hold none of it and need no closer look.
-struct LineTraits {
-  bool parentheses = false;  // "(" or ")"
-  bool lineWord = false;     // "line", perhaps inside a longer word
-  bool warningWord = false;  // "Warning", perhaps inside a longer word
-  bool info = false;         // " Info:"
-  std::size_t infoAt = std::string_view::npos;  // where the first "Info:" stands
-};
-
-// Whether text holds word at position at; the word's length is known
-// when this is compiled, so the comparison needs no call.
-template <std::size_t N>
-bool HasAt(std::string_view text, std::size_t at, const char (&word)[N]) {
-  return text.size() - at >= N - 1 && std::memcmp(text.data() + at, word, N - 1) == 0;
-}
-
-// Notes which word starts at position at of text, a byte that may begin
-// one of them.
-void NoteWord(std::string_view text, std::size_t at, LineTraits& traits) {
-  switch (text[at]) {
-    case 'l':
-      traits.lineWord = traits.lineWord || HasAt(text, at, "line");
-      break;
-    case 'W':
-      traits.warningWord = traits.warningWord || HasAt(text, at, "Warning");
-      break;
-    case 'I':
-      if (HasAt(text, at, "Info:")) {
-        if (traits.infoAt == std::string_view::npos) traits.infoAt = at;
-        traits.info = traits.info || (at > 0 && text[at - 1] == ' ');
-      }
-      break;
-  }
-}
-
-// Every line of the log passes here, so where the processor compares 16
-// bytes at once, it does: the words are looked at only where their first
-// two letters stand ("li", "Wa", "In"), and most blocks hold none. The
-// line must be one of LogLines', which may be read past its end
-// (kLinePadding); the bytes there are not looked at.
-LineTraits TraitsOfLine(std::string_view text) {
-  LineTraits traits;
-#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
-  static_assert(kLinePadding >= 16 + 1);
-  auto equal = [](__m128i block, char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
-  // The bytes of the 16 at `at` where a word may start, and in found
-  // those that are "(" or ")" (the two differ in the lowest bit only).
-  auto examine = [&](std::size_t at, __m128i& found) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
-    found = equal(_mm_or_si128(block, _mm_set1_epi8(1)), ')');
-    __m128i words = _mm_or_si128(_mm_and_si128(equal(block, 'l'), equal(next, 'i')),
-                                 _mm_or_si128(_mm_and_si128(equal(block, 'W'), equal(next, 'a')),
-                                              _mm_and_si128(equal(block, 'I'), equal(next, 'n'))));
-    return static_cast<unsigned>(_mm_movemask_epi8(words));
-  };
-  __m128i parentheses = _mm_setzero_si128();
-  std::size_t at = 0;
-  for (; text.size() - at >= 16; at += 16) {
-    __m128i found;
-    for (unsigned hits = examine(at, found); hits != 0; hits &= hits - 1)
-      NoteWord(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), traits);
-    parentheses = _mm_or_si128(parentheses, found);
-  }
-  unsigned anyParenthesis = static_cast<unsigned>(_mm_movemask_epi8(parentheses));
-  if (at < text.size()) {  // the last block reaches past the line
-    unsigned valid = (1u << (text.size() - at)) - 1;
-    __m128i found;
-    for (unsigned hits = examine(at, found) & valid; hits != 0; hits &= hits - 1)
-      NoteWord(text, at + static_cast<std::size_t>(__builtin_ctz(hits)), traits);
-    anyParenthesis |= static_cast<unsigned>(_mm_movemask_epi8(found)) & valid;
-  }
-  traits.parentheses = anyParenthesis != 0;
-#else
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '(' || text[at] == ')') traits.parentheses = true;
-    NoteWord(text, at, traits);
-  }
-#endif
-  return traits;
-}
-
-// The first place from at on where text holds a or b, or npos. The text
-// must be one of LogLines' lines, as for TraitsOfLine.
-std::size_t FindEither(std::string_view text, std::size_t at, char a, char b) {
-#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
-  for (; at < text.size(); at += 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(a)), _mm_cmpeq_epi8(block, _mm_set1_epi8(b)));
-    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(found));
-    if (text.size() - at < 16) hits &= (1u << (text.size() - at)) - 1;
-    if (hits != 0) return at + static_cast<std::size_t>(__builtin_ctz(hits));
-  }
-#else
-  for (; at < text.size(); ++at)
-    if (text[at] == a || text[at] == b) return at;
-#endif
-  return std::string_view::npos;
-}
-
-// Decimal digits from position at on, each worth the low four bits of its
-// character, up to the first character outside the accepted set; the
-// value stops growing where an int would overflow.
-int DigitValue(std::string_view text, std::size_t at, bool anyCharacter) {
-  long value = 0;
-  for (; at < text.size(); ++at) {
-    char c = text[at];
-    if (anyCharacter ? c == ' ' : (c < '0' || c > '9')) break;
-    value = std::min<long>(value * 10 + (c & 0x0F), INT_MAX);
-  }
-  return static_cast<int>(value);
-}
-
-// The source line a normal line names: the number after the word "line"
-// ("line 12", "lines 12--15", "on input line 12."), 0 when the word has
-// no number after it, -1 when there is no such word.
-int SourceLineIn(std::string_view text) {
-  std::size_t at = FindWord(text, "line");
-  if (at == std::string_view::npos) return kNoSourceLine;
-  at += 5;  // the word and the blank (or "s") after it
-  while (at < text.size() && text[at] == ' ') ++at;
-  return DigitValue(text, at, false);
-}
-
-// The source line of an "l.12 \foo" line: every character up to a blank.
-int ErrorSourceLine(std::string_view text) { return DigitValue(text, 2, true); }
-
-// The column where the text of a LaTeX message starts: after "Warning:"
-// or "Info:" and the blanks that follow; 0 when the line has neither.
-// at: where the keyword stands.
-std::size_t HeaderColumnAt(std::string_view text, std::size_t at, std::string_view keyword) {
-  if (at == std::string_view::npos) return 0;
-  at += keyword.size();
-  while (at < text.size() && text[at] == ' ') ++at;
-  return at;
-}
-
-std::size_t HeaderColumn(std::string_view text, std::string_view keyword) {
-  return HeaderColumnAt(text, text.find(keyword), keyword);
-}
-
-// LaTeX continues a message on further lines that start with blanks or
-// with the package name in parentheses, padded to the message's column:
-//   Package hyperref Warning: Token not allowed in a PDF string (Unicode):
-//   (hyperref)                removing `math shift' on input line 4.
-bool IsAlignedContinuation(std::string_view text, std::size_t column) {
-  if (column == 0 || text.size() < column) return false;
-  // Either way the line starts with a blank or "(", and a blank or ")"
-  // stands just before the column: most lines fail at once.
-  if ((text[0] != ' ' && text[0] != '(') || (text[column - 1] != ' ' && text[column - 1] != ')')) return false;
-  std::size_t at = 0;
-  if (text[0] == '(') {  // "(name)": no blank inside, ending before the column
-    for (at = 1; at < column && text[at] != ')'; ++at)
-      if (text[at] == ' ') return false;
-    if (at == column) return false;
-    ++at;
-  }
-  for (std::size_t i = at; i < column; ++i)
-    if (text[i] != ' ') return false;
-  return at < column || text[0] == '(';
-}
-
-// The diagnostics TeX writes about a box before it shows the box's
-// contents, which go on until an empty line: "Overfull \\hbox", "Underfull
-// \\vbox", "Tight \\hbox", "Loose \\vbox".
-constexpr std::string_view kBoxBadness[] = {"Overfull \\", "Underfull \\", "Tight \\", "Loose \\"};
-
-bool IsBoxWarning(std::string_view text) {
-  for (std::string_view badness : kBoxBadness) {
-    if (!text.starts_with(badness.front()) || !StartsWith(text, badness)) continue;
-    std::string_view box = text.substr(badness.size());
-    return StartsWith(box, "hbox") || StartsWith(box, "vbox");
-  }
-  return false;
-}
-
-// TeX's lines before the text of a runaway argument or definition.
-constexpr std::string_view kRunawayLines[] = {
-    "Runaway argument?", "Runaway definition?", "Runaway preamble?", "Runaway text?",
-};
-
-bool IsRunaway(std::string_view text) {
-  for (std::string_view line : kRunawayLines)
-    if (StartsWith(text, line)) return true;
-  return false;
-}
-
-// The first line of a level of TeX's context display: "<argument> \foo",
-// "<to be read again>", "\foo #1->\bar", "l.12 \bar", or "..." (or
-// " ...") for levels left out.
-bool IsContextTop(std::string_view text) {
-  if (StartsWith(text, "<") || StartsWith(text, "\\") || StartsWith(text, "...") || StartsWith(text, " ..."))
-    return true;
-  return text.size() > 2 && StartsWith(text, "l.") && text[2] >= '0' && text[2] <= '9';
-}
-
-// Lines after which an error will show no "l." line: the context reached
-// the terminal ("<*>"), LaTeX asks for the name of a missing file, or
-// pdfTeX gave up (also written as "!  ==> Fatal error occurred", after an
-// emergency stop).
-bool IsTerminalContext(std::string_view text) { return StartsWith(text, "<*>"); }
-bool IsFilePrompt(std::string_view text) { return StartsWith(text, "Enter file name:"); }
-bool IsFatalEnd(std::string_view text) {
-  if (StartsWith(text, "!")) text.remove_prefix(1);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return StartsWith(text, "==> Fatal error occurred");
-}
-
-// Errors of LaTeX and its packages ("! LaTeX Error: ...", "! Package foo
-// Error: ...") may take several lines, a help pointer and an empty line
-// before their context; TeX's own show theirs at once.
-bool IsLaTeXError(std::string_view text) { return text.find(" Error: ") != std::string_view::npos; }
-
-// A candidate worth longer and shorter tries looks like a path.
-bool LooksLikePath(std::string_view name) {
-  return std::any_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '.'; });
-}
-
-// Where a name ends in a line: the first blank or ")" from at on.
-std::size_t FindNameEnd(std::string_view text, std::size_t at) { return FindEither(text, at, ' ', ')'); }
-
-// Where a page number or an image glued to a name starts, or npos.
-std::size_t FindGlue(std::string_view name) {
-  for (std::size_t at = 0; at < name.size(); ++at)
-    if (name[at] == '[' || name[at] == '{' || name[at] == '<') return at;
-  return std::string_view::npos;
-}
-
-std::string TrimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+std::string_view TrimmedRight(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
 
@@ -304,15 +48,24 @@ LogScanner::LogScanner(LogState& state, std::string_view searchPath, const ScanO
 }
 
 bool LogScanner::isWrapped(const LogLine& line) const {
-  if (line.length < narrowestWrap_) return false;
-  return std::find(options_.wrapWidths.begin(), options_.wrapWidths.end(), line.length) !=
-         options_.wrapWidths.end();
+  if (line.length + 3 < narrowestWrap_) return false;
+  if (engine_ == Engine::kPdfTeX)
+    return std::find(options_.wrapWidths.begin(), options_.wrapWidths.end(), line.length) != options_.wrapWidths.end();
+  // LuaTeX's short lines are told by the character that begins the next.
+  std::string_view next;
+  if (engine_ == Engine::kLuaTeX) {
+    const LogLine* after = lines_->peek(static_cast<std::size_t>(line.number - lines_->current().number) + 1);
+    if (after) next = after->text;
+  }
+  return IsWrappedLine(engine_, options_.wrapWidths, line.length, line.text, next);
 }
 
 void LogScanner::scan(LogLines& lines) {
   lines_ = &lines;
-  for (int skipped = 0; skipped < 2; ++skipped)
+  for (int skipped = 0; skipped < 2; ++skipped) {
     if (!lines.next()) return;
+    if (skipped == 0) engine_ = EngineOfLog(lines.current().text);
+  }
   while (!state_.EditRequested) {
     if (!again_) {
       if (!lines.next()) break;
@@ -397,15 +150,23 @@ void LogScanner::normalLine(std::string_view text) {
 // The rules for a line that starts no error; text is the rest of the
 // current line.
 void LogScanner::plainLine(std::string_view text) {
+  bool announcement = false;
   switch (text.empty() ? '\0' : text.front()) {  // most lines start with none of these letters
     case 'O':
     case 'U':
     case 'T':
     case 'L':
       if (IsBoxWarning(text)) return boxWarning(text);
+      announcement = IsAnnouncement(text);
+      break;
+    case 'P':
+    case 'F':
+    case 'D':
+      announcement = IsAnnouncement(text);
       break;
     case 'p':
-      if (StartsWith(text, "pdfTeX warning")) return pdfWarning(text);
+    case 'w':
+      if (IsBackendWarning(text)) return pdfWarning(text);
       break;
     case 'R':
       if (IsRunaway(text)) {
@@ -416,9 +177,14 @@ void LogScanner::plainLine(std::string_view text) {
       break;
   }
   LineTraits traits = TraitsOfLine(text);
-  if (!traits.info) {
-    bool isWarning = traits.warningWord && FindWord(text, "Warning") != std::string_view::npos;
-    bool namesLine = traits.lineWord && SourceLineIn(text) != kNoSourceLine;
+  if (!traits.info && !announcement) {
+    // A word inside the name of a file that opens on this line counts not.
+    auto holds = [&](std::string_view word) {
+      return traits.parentheses ? findWordOutsideNames(text, word) != std::string_view::npos
+                                : FindWord(text, word) != std::string_view::npos;
+    };
+    bool isWarning = traits.warningWord && holds("Warning");
+    bool namesLine = traits.lineWord && holds("line");
     if (isWarning || namesLine) return messageLine(text, isWarning);
   } else {
     noteInfo(text, traits.infoAt);
@@ -434,16 +200,18 @@ bool LogScanner::continuesInfo(std::string_view text) const {
 
 void LogScanner::noteInfo(std::string_view text, std::size_t infoAt) {
   if (infoColumn_ == 0)
-    infoColumn_ = infoAt == std::string_view::npos ? HeaderColumn(text, "Info:") : HeaderColumnAt(text, infoAt, "Info:");
+    infoColumn_ =
+        infoAt == std::string_view::npos ? HeaderColumn(text, "Info:") : HeaderColumnAt(text, infoAt, "Info:");
   infoWrapped_ = isWrapped(lines_->current());
 }
 
-void LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take) {
+void LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take,
+                                  bool beforeContext) {
   text.assign(first);
   const LogLine* line = ahead == 0 ? &lines_->current() : lines_->peek(ahead);
   while (line && isWrapped(*line) && text.size() < kMaxKeptLineLength) {
     LogLine* next = lines_->peek(ahead + 1);
-    if (!next) break;
+    if (!next || (beforeContext && IsContextStart(next->rest()))) break;
     ++ahead;
     text += next->rest();
     if (take) next->consumed = true;
@@ -458,7 +226,7 @@ void LogScanner::messageLine(std::string_view text, bool isWarning) {
   std::size_t ahead = 0;
   std::string& first = messageText_;
   takeWrappedLines(text, ahead, first);
-  int sourceLine = SourceLineIn(first);
+  int sourceLine = NamedSourceLine(first);
   std::size_t column = isWarning ? HeaderColumn(first, "Warning:") : 0;
   for (int lines = 0; column > 0 && lines < kMaxMessageLines; ++lines) {
     LogLine* next = lines_->peek(ahead + 1);
@@ -467,8 +235,11 @@ void LogScanner::messageLine(std::string_view text, bool isWarning) {
     next->consumed = true;
     std::string& more = continuationText_;
     takeWrappedLines(next->rest(), ahead, more);
-    if (sourceLine == kNoSourceLine) sourceLine = SourceLineIn(more);
+    if (sourceLine == kNoSourceLine) sourceLine = NamedSourceLine(more);
   }
+  // Without one of TeX's and LaTeX's forms, the word "line" on the first
+  // line names it (0 without a number).
+  if (sourceLine == kNoSourceLine) sourceLine = SourceLineIn(first);
   addMessage(lines_->current().number, sourceLine, isWarning ? MessageKind::kWarning : MessageKind::kOther, first);
 }
 
@@ -500,8 +271,9 @@ void LogScanner::boxContentsLine(std::string_view text) {
 void LogScanner::pdfWarning(std::string_view text) {
   std::size_t ahead = 0;
   takeWrappedLines(text, ahead, pendingText_);
-  pendingWarning_ = LogMessage{lines_->current().number, depth_ == 0 ? 0 : stack_[depth_].fileIndex, kNoSourceLine};
-  pendingHasFile_ = depth_ > 0 || options_.keepMessagesOutsideFiles;
+  int fileIndex = 0;
+  pendingHasFile_ = messageFile(MessageKind::kWarning, fileIndex);
+  pendingWarning_ = LogMessage{lines_->current().number, fileIndex, kNoSourceLine};
   warningPending_ = true;
   const LogLine* next = lines_->peek(ahead + 1);
   if (next && IsContextTop(next->rest())) {
@@ -530,9 +302,7 @@ void LogScanner::warningContextLine(std::string_view text) {
 void LogScanner::addPendingWarning() {
   warningPending_ = false;
   if (!pendingHasFile_) return;
-  state_.MessageList.push_back(pendingWarning_);
-  if (options_.messageFound)
-    options_.messageFound(pendingWarning_, MessageDetail{MessageKind::kWarning, TrimmedRight(pendingText_)});
+  tell(pendingWarning_, MessageKind::kWarning, pendingText_);
 }
 
 // An error starts. Its message comes when its "l." line names the source
@@ -544,7 +314,7 @@ void LogScanner::startError(std::string_view text) {
   if (IsFatalEnd(text)) return;
   std::size_t ahead = 0;
   std::string message;
-  takeWrappedLines(text.substr(1), ahead, message, false);
+  takeWrappedLines(text.substr(1), ahead, message, false, true);
   std::size_t blanks = message.find_first_not_of(' ');
   message.erase(0, blanks == std::string::npos ? message.size() : blanks);
   ErrorShape shape = errorShape(text, ahead);
@@ -559,14 +329,17 @@ void LogScanner::startError(std::string_view text) {
   current_ = State::kAfterError;
 }
 
+// TeX's own errors show their context at once; its source line may come
+// after further levels, each of a first line and an indented second one.
 LogScanner::ErrorShape LogScanner::errorShape(std::string_view text, std::size_t ahead) {
   bool latex = IsLaTeXError(text);
-  std::size_t limit = latex ? kErrorLookahead : 1;
+  std::size_t limit = latex ? kErrorLookahead : kContextLookahead;
   for (std::size_t k = 1; k <= limit; ++k) {
     const LogLine* line = lines_->peek(ahead + k);
     if (!line) break;
     std::string_view next = line->rest();
     if (IsContextTop(next) || IsFilePrompt(next) || IsFatalEnd(next)) return ErrorShape::kWithContext;
+    if (!latex && !next.starts_with(' ')) break;
   }
   return latex ? ErrorShape::kWithoutContext : ErrorShape::kNoError;
 }
@@ -585,11 +358,15 @@ void LogScanner::afterErrorLine(std::string_view text) {
     return startError(text);
   }
   if (StartsWith(text, "l.")) {
-    addMessage(errorLine_, ErrorSourceLine(text), MessageKind::kError, errorText_);
+    int sourceLine = ErrorSourceLine(text);
+    int editedFile = -1;
+    if (editRequestAhead(editedFile, sourceLine)) return addEditedError(editedFile, sourceLine);
+    addMessage(errorLine_, sourceLine, MessageKind::kError, errorText_);
     current_ = State::kInContext;
     return;
   }
   if (IsTerminalContext(text)) {
+    noteTerminalFile(text);
     addMessage(errorLine_, kNoSourceLine, MessageKind::kError, errorText_);
     current_ = State::kInContext;
     return;
@@ -633,11 +410,76 @@ void LogScanner::inContextLine(std::string_view text) {
   }
 }
 
+// Errors and warnings after the last file closed belong to the main
+// document: the file that the terminal's line names ("<*> main.tex"),
+// else the first file the log opened outside any parenthesis. Before any file
+// opened, they belong to none (or to the log, when the options keep them).
+bool LogScanner::messageFile(MessageKind kind, int& fileIndex) const {
+  fileIndex = files_.innermostFile();
+  if (!files_.empty()) return true;
+  if (kind == MessageKind::kOther) return false;
+  int main = terminalFile_ >= 0 ? terminalFile_ : jobFile_;
+  if (main >= 0) fileIndex = main;
+  return main >= 0 || options_.keepMessagesOutsideFiles;
+}
+
+void LogScanner::noteTerminalFile(std::string_view text) {
+  std::string_view name = text.substr(3);
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  name = name.substr(0, std::min(name.find(' '), name.size()));
+  if (tryName(name)) terminalFile_ = foundIndex_;
+}
+
+// After "l." the error's context may end at the prompt with the answer E;
+// LuaTeX then writes the file and line it would have the editor open,
+// which tell the error's place exactly.
+bool LogScanner::editRequestAhead(int& fileIndex, int& sourceLine) {
+  // The prompt follows the second line of the "l." pair at once; after
+  // the answer H, the help text comes before the next prompt.
+  bool help = false;
+  for (std::size_t k = 1; k <= kContextLookahead; ++k) {
+    const LogLine* line = lines_->peek(k);
+    if (!line) return false;
+    std::string_view text = line->rest();
+    if (StartsWith(text, "!")) return false;
+    if (!StartsWith(text, "?")) {
+      if (k > 1 && !help) return false;
+      continue;
+    }
+    char answer = text.size() > 2 ? text[2] : '\0';
+    help = answer == 'H' || answer == 'h';
+    if (help) continue;
+    if (answer != 'E' && answer != 'e') return false;
+    const LogLine* request = lines_->peek(k + 1);
+    std::string_view name;
+    int requestedLine = 0;
+    if (!request || !ParseEditRequest(request->rest(), name, requestedLine) || !tryName(name)) return false;
+    fileIndex = foundIndex_;
+    sourceLine = requestedLine;
+    return true;
+  }
+  return false;
+}
+
+void LogScanner::addEditedError(int fileIndex, int sourceLine) {
+  current_ = State::kInContext;
+  tell(LogMessage{errorLine_, fileIndex, sourceLine}, MessageKind::kError, errorText_);
+}
+
+// A message found: into the list, when it is kept, and to the listener,
+// through one detail whose storage serves every message.
+void LogScanner::tell(const LogMessage& message, MessageKind kind, std::string_view text) {
+  if (options_.keepList) state_.MessageList.push_back(message);
+  if (!options_.messageFound) return;
+  detail_.kind = kind;
+  detail_.text.assign(TrimmedRight(text));
+  options_.messageFound(message, detail_);
+}
+
 void LogScanner::addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text) {
-  if (depth_ == 0 && (!options_.keepMessagesOutsideFiles || kind == MessageKind::kOther)) return;
-  LogMessage message{logLine, depth_ == 0 ? 0 : stack_[depth_].fileIndex, sourceLine};
-  state_.MessageList.push_back(message);
-  if (options_.messageFound) options_.messageFound(message, MessageDetail{kind, TrimmedRight(std::string(text))});
+  int fileIndex = 0;
+  if (!messageFile(kind, fileIndex)) return;
+  tell(LogMessage{logLine, fileIndex, sourceLine}, kind, text);
 }
 
 // The parentheses of the current line, from left to right: "(" and a name
@@ -650,14 +492,13 @@ void LogScanner::examineParentheses(std::size_t skip) {
   std::size_t at = FindEither(text, std::min(line.taken + skip, text.size()), '(', ')');
   while (at != std::string_view::npos) {
     if (text[at] == ')') {
-      closeParenthesis();
+      files_.close();
       at = FindEither(text, at + 1, '(', ')');
       continue;
     }
     NamePlace end;
     if (!openNamedFile(at + 1, end)) {
-      int& count = stack_[depth_].plainParentheses;
-      if (count < INT_MAX) ++count;
+      files_.openPlain();
       at = FindEither(text, at + 1, '(', ')');
       continue;
     }
@@ -693,6 +534,7 @@ bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
   // line that does not go on, is a file or no path at all: it is tried
   // where it stands.
   const LogLine& current = lines_->current();
+  if (nameStart < current.text.size() && current.text[nameStart] == '"' && openQuotedName(nameStart, end)) return true;
   std::size_t firstEnd = FindNameEnd(current.text, nameStart);
   bool firstTried = firstEnd != std::string_view::npos || !isWrapped(current);
   if (firstTried) {
@@ -751,6 +593,66 @@ bool LogScanner::openNamedFile(std::size_t nameStart, NamePlace& end) {
   return false;
 }
 
+// LuaTeX writes a name that holds blanks in quotes: ("./my chapter.tex".
+// The quotes may stand lines apart when TeX broke the name.
+bool LogScanner::openQuotedName(std::size_t quote, NamePlace& end) {
+  std::string& name = nameText_.text;
+  name.clear();
+  const LogLine* line = &lines_->current();
+  std::size_t ahead = 0;
+  std::size_t at = quote + 1;
+  for (;;) {
+    std::string_view text = line->text;
+    std::size_t closing = at < text.size() ? text.find('"', at) : std::string_view::npos;
+    if (closing != std::string_view::npos) {
+      name.append(text.substr(at, closing - at));
+      at = closing;
+      break;
+    }
+    if (at < text.size()) name.append(text.substr(at));
+    if (!isWrapped(*line) || ahead >= kMaxNameLines || name.size() > kMaxSearchedName) return false;
+    line = lines_->peek(ahead + 1);
+    if (!line) return false;
+    ++ahead;
+    at = 0;
+  }
+  if (!tryName(name)) return false;
+  return openAt(NamePlace{ahead, at + 1}, end);
+}
+
+// The first place of word in text that lies outside the name of a file
+// opened on this line ("(./sections/line-fitting.tex" holds no "line"),
+// or npos. text is the rest of the current line.
+std::size_t LogScanner::findWordOutsideNames(std::string_view text, std::string_view word) {
+  const LogLine& current = lines_->current();
+  const std::size_t offset = current.text.size() - text.size();
+  auto findFrom = [&](std::size_t from) {
+    std::size_t at = from >= text.size() ? std::string_view::npos : FindWord(text.substr(from), word);
+    return at == std::string_view::npos ? at : from + at;
+  };
+  for (std::size_t at = findFrom(0); at != std::string_view::npos; at = findFrom(at + word.size())) {
+    if (!insideOpenedName(offset + at)) return at;
+  }
+  return std::string_view::npos;
+}
+
+// Whether the byte at position at of the current line lies in the name
+// of a file that one of the "(" before it opens. Nothing is opened here.
+bool LogScanner::insideOpenedName(std::size_t at) {
+  const LogLine& current = lines_->current();
+  std::size_t tries = 0;
+  for (std::size_t open = current.text.rfind('(', at);
+       open != std::string_view::npos && open >= current.taken && tries < kMaxNameStops;
+       open = open == 0 ? std::string_view::npos : current.text.rfind('(', open - 1), ++tries) {
+    NamePlace end;
+    probing_ = true;
+    bool opens = openNamedFile(open + 1, end);
+    probing_ = false;
+    if (opens && (end.ahead > 0 || end.offset > at)) return true;
+  }
+  return false;
+}
+
 LogScanner::NamePlace LogScanner::NameText::placeAt(std::size_t length) const {
   const Segment* segment = &segments.front();
   for (const Segment& s : segments)
@@ -759,27 +661,15 @@ LogScanner::NamePlace LogScanner::NameText::placeAt(std::size_t length) const {
 }
 
 bool LogScanner::openAt(const NamePlace& place, NamePlace& end) {
-  openFile(foundIndex_);
+  if (!probing_) openFile(foundIndex_);
   end = place;
   return true;
 }
 
 void LogScanner::openFile(int index) {
   if (options_.fileOpened) options_.fileOpened(state_.SourceFiles.at(index));
-  if (depth_ == kMaxOpenFiles) {
-    stack_[depth_].fileIndex = index;
-    return;
-  }
-  stack_[++depth_] = OpenFile{index, 0};
-}
-
-void LogScanner::closeParenthesis() {
-  OpenFile& innermost = stack_[depth_];
-  if (innermost.plainParentheses > 0) {
-    --innermost.plainParentheses;
-    return;
-  }
-  if (depth_ > 0) --depth_;
+  if (files_.atBase() && jobFile_ < 0) jobFile_ = index;
+  files_.open(index);
 }
 
 // The name ended in a following line: the lines in between belong to it,

@@ -8,12 +8,14 @@
 // "l.12"; a line with "Warning" or the word "line" is a message; "(" and a
 // name that makes an existing file opens it), the scanner reads the log as
 // TeX Live writes it:
-//  - TeX breaks its lines after max_print_line bytes (wrapWidths), also
-//    inside file names, UTF-8 letters and line numbers: such a line goes on
-//    in the next one;
+//  - TeX breaks its lines at max_print_line (wrapWidths), also inside file
+//    names, UTF-8 letters and line numbers: such a line goes on in the
+//    next one. The log's first line names the engine, and each breaks its
+//    own way: pdfTeX after the width in bytes, XeTeX in characters, LuaTeX
+//    before a UTF-8 character that would reach it, or a byte late;
 //  - file names may hold blanks and parentheses, and page numbers may stand
 //    glued to them; the name is extended or shortened while that makes an
-//    existing file;
+//    existing file; LuaTeX writes a name with blanks in quotes;
 //  - LaTeX's messages go on in lines aligned to their text, "(package)"
 //    in front; they are one message, and continuations of an Info none;
 //  - the contents of overfull and underfull boxes, the text of runaway
@@ -23,7 +25,13 @@
 //    LaTeX asks for a missing file, pdfTeX gives up) is a message without
 //    a line, and does not hold up the rest of the log; a line that merely
 //    starts with "!" without TeX's context after it is no error;
-//  - "line" and "Warning" count as words only ("outline.sty" is a file).
+//  - "line" and "Warning" count as words only, never inside a name
+//    ("outline.sty", "line-art.tex", a file that opens on the line); a
+//    message's source line is the one it names in TeX's and LaTeX's forms
+//    ("on input line 12", "at lines 12--15", "l.12") on any of its lines;
+//  - messages after the last file closed belong to the main document;
+//    LaTeX's "Package: name date description" lines are no messages; after
+//    the answer E, LuaTeX's "You want to edit file" names the error's place.
 
 #include <array>
 #include <cstddef>
@@ -32,7 +40,9 @@
 #include <string_view>
 #include <vector>
 
+#include "logscan/file_stack.h"
 #include "logscan/known_names.h"
+#include "logscan/line_traits.h"
 #include "logscan/log_lines.h"
 #include "logscan/log_messages.h"
 #include "logscan/source_search.h"
@@ -68,13 +78,13 @@ struct ScanOptions {
   bool keepMessagesOutsideFiles = false;
   // Told the full path of each file the log opens.
   std::function<void(const std::string& fullPath)> fileOpened;
-  // Told each message as it is added to the list.
+  // Told each message as it is found; the detail is good until the next.
   std::function<void(const LogMessage&, const MessageDetail&)> messageFound;
+  // The messages go into the state's MessageList; a reader that takes each
+  // as it is told needs no list, and its memory stays the same however
+  // many the log holds.
+  bool keepList = true;
 };
-
-// Most files that are open at once; a deeper file takes the place of the
-// innermost one.
-inline constexpr int kMaxOpenFiles = 21;
 
 // Reads the lines of one log into a LogState whose SourceFiles holds the
 // log itself at index 0.
@@ -105,11 +115,6 @@ class LogScanner {
     kWithContext,     // TeX's context follows: wait for its "l." line
     kWithoutContext,  // an error that shows no context
     kNoError,         // a line that just begins with "!"
-  };
-
-  struct OpenFile {
-    int fileIndex = 0;
-    int plainParentheses = 0;
   };
 
   // A place just after a file name: in the current line (ahead 0) or in a
@@ -156,17 +161,29 @@ class LogScanner {
   bool openNamedFile(std::size_t nameStart, NamePlace& end);
   bool tryName(std::string_view name);
   bool openAt(const NamePlace& place, NamePlace& end);
+  bool openQuotedName(std::size_t quote, NamePlace& end);
+  std::size_t findWordOutsideNames(std::string_view text, std::string_view word);
+  bool insideOpenedName(std::size_t at);
   void openFile(int fileIndex);
-  void closeParenthesis();
   void take(const NamePlace& end);
 
   bool isWrapped(const LogLine& line) const;
   // The text of a line together with the lines that TeX's line breaks
   // moved its end to; ahead ends at the last of them. With take, those
   // lines belong to this one and are not examined again.
-  void takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take = true);
+  // With beforeContext, a line that begins an error's context ("l.12",
+  // "<argument> ") is no part of the text.
+  void takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take = true,
+                        bool beforeContext = false);
   void addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text);
   void addPendingWarning();
+  // The file a message of this kind belongs to; false when it belongs to
+  // none and is dropped.
+  bool messageFile(MessageKind kind, int& fileIndex) const;
+  void noteTerminalFile(std::string_view text);
+  bool editRequestAhead(int& fileIndex, int& sourceLine);
+  void addEditedError(int fileIndex, int sourceLine);
+  void tell(const LogMessage& message, MessageKind kind, std::string_view text);
 
   LogState& state_;
   SourceSearch search_;
@@ -177,8 +194,15 @@ class LogScanner {
   State current_ = State::kBetween;
   bool again_ = false;
 
-  std::array<OpenFile, kMaxOpenFiles + 1> stack_{};  // stack_[0] is the base
-  int depth_ = 0;
+  FileStack files_;
+  // The first file the log opened, and the file the terminal's line of a
+  // context named: indices into SourceFiles, or -1.
+  int jobFile_ = -1;
+  int terminalFile_ = -1;
+  // The engine that wrote the log, told by its first line.
+  Engine engine_ = Engine::kPdfTeX;
+  // Names are being tried without opening their files.
+  bool probing_ = false;
   // What the names tried so far stand for: an index into SourceFiles, or
   // -1 for no file. A log names the same files again and again; each name
   // is looked up once, so a file that appears or vanishes while the log is
@@ -190,6 +214,7 @@ class LogScanner {
   NameText nameText_;
   std::string messageText_;
   std::string continuationText_;
+  MessageDetail detail_;
 
   int errorLine_ = 0;
   std::string errorText_;

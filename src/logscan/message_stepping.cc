@@ -47,6 +47,10 @@ void ReanchorCurrentMessage(int fileIndex, int line, LogState& state) {
   if (state.CurrentMessage < 0 || state.CurrentMessage >= count) return;
   const LogMessage& current = state.MessageList[static_cast<std::size_t>(state.CurrentMessage)];
   if (current.FileIndex == fileIndex && line >= current.SourceLine) return;
+  // The cursor still stands where showing the message put it: on a line
+  // past the end of the file, the file's last line. The step goes on from
+  // the message, or it would take the same message again.
+  if (current.FileIndex == fileIndex && state.ShownMessage == state.CurrentMessage && line == state.ShownLine) return;
   int before = 0;
   while (before < count && state.MessageList[static_cast<std::size_t>(before)].FileIndex < fileIndex) ++before;
   state.CurrentMessage = before - 1;

@@ -13,7 +13,8 @@ namespace logscan {
 // Puts the current message back to where a step from line of the file
 // fileIndex (an index into SourceFiles, or -1) starts, when the user has
 // moved to another file or above the current message: to the last of the
-// leading messages of files before that file, or to none.
+// leading messages of files before that file, or to none. A cursor where
+// showing the current message left it (ShownLine) has not moved.
 void ReanchorCurrentMessage(int fileIndex, int line, LogState& state = logState());
 
 // Moves the current message to the next message at or below line of the

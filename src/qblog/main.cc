@@ -9,11 +9,9 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  std::string standardOutput;
-  std::string standardError;
-  int exitCode = qblog::RunQbLog(arguments, standardOutput, standardError);
-  std::fwrite(standardOutput.data(), 1, standardOutput.size(), stdout);
-  std::fflush(stdout);
-  std::fwrite(standardError.data(), 1, standardError.size(), stderr);
-  return exitCode;
+  // stdio's own buffers are passed by: qblog's buffer is the only one.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  qblog::OutputBuffer standardOutput([](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); });
+  qblog::OutputBuffer standardError([](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stderr); });
+  return qblog::RunQbLog(arguments, standardOutput, standardError);
 }

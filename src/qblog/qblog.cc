@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 #include "logscan/log_scanner.h"
@@ -21,7 +22,8 @@ constexpr std::string_view kUsage =
     "relative to the current directory when it lies below it; LINE is the\n"
     "source line the message names, 0 when it names none; TEXT is the\n"
     "message's first line, as one line even where TeX broke it. A message\n"
-    "written while no source file was open names the log and its line there.\n"
+    "written after the last source file closed belongs to the main document;\n"
+    "one written before the first opened names the log and its line there.\n"
     "Source files are looked for beside the log, as named, and in the -I\n"
     "directories. Without LOGFILE, or for \"-\", the log is read from the\n"
     "standard input.\n"
@@ -87,39 +89,61 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   return line;
 }
 
-// A name below the current directory is shown relative to it.
-std::string ShownName(const std::string& fullPath, const std::string& currentDirectory) {
-  if (currentDirectory.empty()) return fullPath;
-  std::string prefix = currentDirectory == "/" ? "/" : currentDirectory + "/";
-  if (fullPath.size() > prefix.size() && fullPath.compare(0, prefix.size(), prefix) == 0)
-    return fullPath.substr(prefix.size());
-  return fullPath;
-}
+// The names of a log's files as qblog shows them: below the current
+// directory relative to it. Each is made once, when its first message
+// comes.
+class ShownNames {
+ public:
+  explicit ShownNames(const std::string& currentDirectory)
+      : prefix_(currentDirectory.empty() ? "" : currentDirectory == "/" ? "/" : currentDirectory + "/") {}
+
+  std::string_view of(const logscan::SourceFileList& files, int index) {
+    if (index < 0) return {};
+    if (static_cast<std::size_t>(index) >= names_.size()) names_.resize(static_cast<std::size_t>(index) + 1);
+    std::string& name = names_[static_cast<std::size_t>(index)];
+    if (name.empty()) {
+      std::string_view full = files.at(index);
+      if (!prefix_.empty() && full.size() > prefix_.size() && full.starts_with(prefix_)) full.remove_prefix(prefix_.size());
+      name = full;
+    }
+    return name;
+  }
+
+ private:
+  std::string prefix_;
+  std::vector<std::string> names_;
+};
 
 struct LogReport {
   bool readable = true;
   bool anyError = false;
 };
 
-LogReport ReportLog(const std::string& log, const CommandLine& line, std::string& standardOutput,
-                    std::string& standardError) {
+LogReport ReportLog(const std::string& log, const CommandLine& line, OutputBuffer& standardOutput,
+                    OutputBuffer& standardError) {
   LogReport report;
-  std::string currentDirectory = platform::CurrentDirectory();
+  ShownNames shown(platform::CurrentDirectory());
   logscan::LogState state;
   logscan::ScanOptions options;
   options.wrapWidths = line.wrapWidths;
   options.keepMessagesOutsideFiles = true;
+  options.keepList = false;
+  bool first = true;
   options.messageFound = [&](const logscan::LogMessage& message, const logscan::MessageDetail& detail) {
     report.anyError = report.anyError || detail.kind == logscan::MessageKind::kError;
     // A message outside the source files names the log and its line there.
     bool inLog = message.FileIndex == 0;
     long number = inLog ? message.LogLine + 1L : std::max<long>(message.SourceLine, 0);
-    standardOutput.append(ShownName(state.SourceFiles.at(message.FileIndex), currentDirectory))
+    standardOutput.append(shown.of(state.SourceFiles, message.FileIndex))
         .append(":")
-        .append(std::to_string(number))
+        .appendNumber(number)
         .append(": ")
         .append(detail.text)
         .append("\n");
+    // The first line goes out at once: a reader waiting for it need not
+    // wait for a full buffer.
+    if (first) standardOutput.flush();
+    first = false;
   };
   if (log == kStandardInputName) {
     logscan::StandardInputLogBytes bytes;
@@ -136,8 +160,40 @@ LogReport ReportLog(const std::string& log, const CommandLine& line, std::string
 
 }  // namespace
 
+OutputBuffer& OutputBuffer::append(std::string_view text) {
+  while (!text.empty()) {
+    if (used_ == bytes_.size()) flush();
+    std::size_t part = std::min(text.size(), bytes_.size() - used_);
+    std::memcpy(bytes_.data() + used_, text.data(), part);
+    used_ += part;
+    text.remove_prefix(part);
+  }
+  return *this;
+}
+
+OutputBuffer& OutputBuffer::appendNumber(long number) {
+  char digits[24];
+  auto [end, failure] = std::to_chars(digits, digits + sizeof digits, number);
+  return append(std::string_view(digits, failure == std::errc() ? static_cast<std::size_t>(end - digits) : 0));
+}
+
+void OutputBuffer::flush() {
+  if (used_ > 0 && sink_) sink_(std::string_view(bytes_.data(), used_));
+  used_ = 0;
+}
+
 int RunQbLog(std::span<const std::string_view> arguments, std::string& standardOutput,
              std::string& standardError) {
+  OutputBuffer output([&standardOutput](std::string_view bytes) { standardOutput.append(bytes); });
+  OutputBuffer errors([&standardError](std::string_view bytes) { standardError.append(bytes); });
+  int exitCode = RunQbLog(arguments, output, errors);
+  output.flush();
+  errors.flush();
+  return exitCode;
+}
+
+int RunQbLog(std::span<const std::string_view> arguments, OutputBuffer& standardOutput,
+             OutputBuffer& standardError) {
   CommandLine line = ParseCommandLine(arguments);
   if (!line.error.empty()) {
     standardError.append("qblog: ").append(line.error).append("\n").append("Try 'qblog --help'.\n");
@@ -151,6 +207,8 @@ int RunQbLog(std::span<const std::string_view> arguments, std::string& standardO
   bool anyError = false;
   for (const std::string& log : line.logs) {
     LogReport report = ReportLog(log, line, standardOutput, standardError);
+    standardOutput.flush();
+    standardError.flush();
     anyUnreadable = anyUnreadable || !report.readable;
     anyError = anyError || report.anyError;
   }

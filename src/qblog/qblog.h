@@ -2,6 +2,9 @@
 // qblog: the log scanner as a command-line program, for other editors and
 // scripts. Prints each error and warning of TeX logs as FILE:LINE: TEXT.
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,9 +15,34 @@ inline constexpr int kExitNoErrors = 0;  // warnings at most
 inline constexpr int kExitErrors = 1;    // some log holds an error
 inline constexpr int kExitTrouble = 2;   // a log could not be read, or bad usage
 
+// Where qblog's lines go: a buffer of fixed size that hands its bytes on
+// when it is full, when asked to, and at its end, so that the lines of a
+// large log go out while it is read and memory stays the same.
+class OutputBuffer {
+ public:
+  using Sink = std::function<void(std::string_view bytes)>;
+  explicit OutputBuffer(Sink sink) : sink_(std::move(sink)) {}
+  ~OutputBuffer() { flush(); }
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  OutputBuffer& append(std::string_view text);
+  OutputBuffer& appendNumber(long number);
+  void flush();
+
+ private:
+  std::array<char, 64 * 1024> bytes_{};
+  std::size_t used_ = 0;
+  Sink sink_;
+};
+
 // Runs qblog on its arguments (without the program name). What it prints
-// goes to standardOutput, complaints to standardError, each line ending
-// with "\n". Returns the exit code.
+// goes to standardOutput, each message as it is found, complaints to
+// standardError, each line ending with "\n". Returns the exit code.
+int RunQbLog(std::span<const std::string_view> arguments, OutputBuffer& standardOutput,
+             OutputBuffer& standardError);
+
+// The same with all that is printed gathered in two texts.
 int RunQbLog(std::span<const std::string_view> arguments, std::string& standardOutput,
              std::string& standardError);
 

@@ -64,12 +64,6 @@ printf '%s\r\n' '[Quillbox V2.7]' '[Editor]' 'EditorFlags=529' '[Programs]' \
   'MFjob Font job=' " Program=$WORK/mfjob.sh" ' CmdLine=%sm' ' WorkDir=%Pp' ' Flags=0' \
   'Tool Make fonts=' " Program=$WORK/fonts.sh" ' WorkDir=%Pp' ' Flags=4' >"$WORK/QUILLBOX.CFG"
 
-# The editor window's title and its cursor's place (the indicator in its
-# bottom frame line), the log window's top row.
-editor_shows() { e2e_line_matches "═ $1 ═" && e2e_line_matches "═ $2:1 ═"; }
-wait_editor_at() { e2e_wait_until editor_shows "$1" "$2" || e2e_fail "the editor is not at $1 line $2"; }
-log_top_is() { e2e_screen | grep -A1 -F "─ $WORK/main.log ─" | tail -1 | grep -qF -- "$1"; }
-wait_log_top() { e2e_wait_until log_top_is "$1" || e2e_fail "the log window does not show \"$1\" on top"; }
 # step_to KEY FILE LINE LOGTEXT: a Ctrl-Q step and where it lands.
 step_to() {
   e2e_send C-q "$1"

@@ -88,3 +88,11 @@ expect_exit() {
   e2e_wait_line '^EXIT=[0-9]+$'
   e2e_shows "EXIT=$1" || e2e_fail "quillbox should have ended with status $1"
 }
+
+# For documents in WORK whose log is main.log:
+# the editor window's title and its cursor's place (the indicator in its
+# bottom frame line), the log window's top row.
+editor_shows() { e2e_line_matches "═ $1 ═" && e2e_line_matches "═ $2:1 ═"; }
+wait_editor_at() { e2e_wait_until editor_shows "$1" "$2" || e2e_fail "the editor is not at $1 line $2"; }
+log_top_is() { e2e_screen | grep -A1 -F "─ $WORK/main.log ─" | tail -1 | grep -qF -- "$1"; }
+wait_log_top() { e2e_wait_until log_top_is "$1" || e2e_fail "the log window does not show \"$1\" on top"; }

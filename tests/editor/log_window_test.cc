@@ -151,6 +151,35 @@ TEST_F(LogWindowTest, StepsShowTheSourceLineAndTheLogWindowFollows) {
   EXPECT_EQ(viewers, 1);
 }
 
+// chap.tex has five lines (the last empty); two messages name lines past its end (a
+// paragraph begun in another file): the cursor goes to its last line, and
+// the next step goes on to the next message instead of the same again.
+TEST_F(LogWindowTest, AMessagePastTheEndOfItsFileIsSteppedPast) {
+  makeFile("main.log",
+           "This is pdfTeX\n**main.tex\n(./main.tex (./chap.tex\n"
+           "Overfull \\hbox (3.0pt too wide) in paragraph at lines 29--5\n\n"  // 3
+           "Underfull \\hbox (badness 10000) in paragraph at lines 40--41\n\n"  // 5
+           ")\n! Undefined control sequence.\nl.5 \\bar\n\n)\n");
+  config::settings().EditorFlags = 0;
+  struct Step {
+    int logLine;  // the log window's line afterwards
+    int line;     // the cursor's
+  };
+  const std::vector<Step> steps = {{3, 5}, {5, 5}};
+  int line = 1;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i + 1));
+    StepMessage(chapFile, line, true);
+    EditWindow* window = FindEditorWindow(chapFile);
+    ASSERT_NE(window, nullptr);
+    FileViewerWindow* log = logWindow();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->viewer->currentLine, steps[i].logLine);
+    EXPECT_EQ(cursorLine(window), steps[i].line);
+    line = cursorLine(window);
+  }
+}
+
 TEST_F(LogWindowTest, NoMoreMessagesAndNoLogAreToldAndShowNothing) {
   // From the last line of chap.tex there is nothing further in that file.
   backend.pushKey(ui::kbEnter);

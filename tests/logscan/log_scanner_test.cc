@@ -140,6 +140,89 @@ TEST(LogScannerTest, AtMostTwentyOneFilesAreOpenTheInnermostGivesWay) {
   EXPECT_EQ(messages.back().file, "f1.tex");
 }
 
+// Each engine breaks its lines its own way, told by the log's first line:
+// pdfTeX at 79 bytes, XeTeX at 79 characters, LuaTeX before a UTF-8
+// character that would reach the width, or a byte late.
+TEST(LogScannerTest, EachEngineBreaksLinesItsOwnWay) {
+  const std::string pdfTeX = "This is pdfTeX, Version 3.141592653\n**main.tex\n";
+  const std::string luaTeX = "This is LuaHBTeX, Version 1.15.0\n**main.tex\n";
+  const std::string xeTeX = "This is XeTeX, Version 3.141592653\n**main.tex\n";
+  // A warning of `bytes` bytes whose line number TeX moved to the next
+  // line: "... on input l" / "ine 7.".
+  auto warning = [](std::size_t bytes) { return "LaTeX Warning: " + std::string(bytes - 15 - 11, 'x') + " on input l"; };
+  const std::string bytes79 = warning(79);
+  const std::string bytes80 = warning(80);
+  // 79 characters in 99 bytes.
+  std::string umlauts = "LaTeX Warning: ";
+  for (int i = 0; i < 20; ++i) umlauts += "ü";
+  umlauts += std::string(79 - 15 - 20 - 11, 'y') + " on input l";
+  // 77 bytes: a two-byte character would reach the width.
+  const std::string bytes77 = "LaTeX Warning: " + std::string(77 - 15, 'y');
+  struct Case {
+    const char* what;
+    std::string log;
+    std::vector<Found> messages;
+  };
+  const Case cases[] = {
+      {"pdfTeX: 79 bytes go on", pdfTeX + "(./a.tex\n" + bytes79 + "\nine 7.\n", {{3, "a.tex", 7}}},
+      {"XeTeX: 79 bytes are a whole line", xeTeX + "(./a.tex\n" + bytes79 + "\nine 7.\n", {{3, "a.tex", 7}}},
+      {"LuaTeX: 80 bytes go on", luaTeX + "(./a.tex\n" + bytes80 + "\nine 7.\n", {{3, "a.tex", 7}}},
+      {"pdfTeX: 80 bytes are a whole line", pdfTeX + "(./a.tex\n" + bytes80 + "\nine 7.\n", {{3, "a.tex", kNone}}},
+      {"XeTeX: 79 characters of more bytes go on", xeTeX + "(./a.tex\n" + umlauts + "\nine 7.\n", {{3, "a.tex", 7}}},
+      {"pdfTeX: 79 characters of more bytes are a whole line", pdfTeX + "(./a.tex\n" + umlauts + "\nine 7.\n",
+       {{3, "a.tex", kNone}}},
+      {"LuaTeX: 77 bytes go on before a two-byte character", luaTeX + "(./a.tex\n" + bytes77 + "\nü on input line 8.\n",
+       {{3, "a.tex", 8}}},
+      {"pdfTeX: 77 bytes before a two-byte character are a whole line",
+       pdfTeX + "(./a.tex\n" + bytes77 + "\nü on input line 8.\n", {{3, "a.tex", kNone}, {4, "a.tex", 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ScanText(c.log, {"/log/a.tex"}).messages(), c.messages);
+  }
+}
+
+// Names and lines that the words "line" and "Warning" stand in without
+// making a message; LuaTeX's quoted names; LaTeX's announcements; the
+// backends' warnings; the file LuaTeX names after E.
+TEST(LogScannerTest, WordsInNamesQuotedNamesAndEditRequests) {
+  const std::string luaTeX = "This is LuaHBTeX, Version 1.15.0\n**main.tex\n";
+  const std::string longName = "./" + std::string(70, 'd') + " dir/part.tex";  // broken inside the quotes
+  const std::string quoted = "(\"" + longName + "\"";
+  const std::set<std::string> files = {"/log/a.tex", "/log/my line notes.tex", "/log/Warning_x.tex",
+                                       "/log/" + longName.substr(2), "/log/b.tex"};
+  struct Case {
+    const char* what;
+    std::string log;
+    std::vector<Found> messages;
+    bool editRequested = false;
+  };
+  const Case cases[] = {
+      {"a name with line between blanks opens its file",
+       kHead + "(./a.tex (./my line notes.tex\nLaTeX Warning: w on input line 2.\n)\n",
+       {{3, "my line notes.tex", 2}}},
+      {"a name holding Warning_ opens its file", kHead + "(./a.tex (./Warning_x.tex\nline 3\n)\n",
+       {{3, "Warning_x.tex", 3}}},
+      {"a quoted name broken by the margin", luaTeX + "(./a.tex " + quoted.substr(0, 70) + "\n" + quoted.substr(70) +
+                                                 "\n! Undefined control sequence.\nl.2 \\foo\n\n",
+       {{4, longName.substr(2), 2}}},
+      {"an announcement is no message", kHead + "(./a.tex\nPackage: lineno 2023/01/19 line numbers on paragraphs\n", {}},
+      {"LuaTeX's backend warning", luaTeX + "(./a.tex\nwarning  (pdf backend): ignoring duplicate destination\n",
+       {{3, "a.tex", kNone}}},
+      {"the file LuaTeX names after E is the error's",
+       luaTeX + "(./a.tex (./b.tex\n! Undefined control sequence.\nl.4 \\foo\n         \n? E\n"
+                "You want to edit file ./a.tex at line 9\n",
+       {{3, "a.tex", 9}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logscan_test::TextScan scan = ScanText(c.log, files);
+    EXPECT_EQ(scan.messages(), c.messages);
+    EXPECT_EQ(scan.state.EditRequested, c.editRequested);
+  }
+}
+
 TEST(LogScannerTest, TheWidthsOfBrokenLinesCanBeChosen) {
   std::string name = "./" + std::string(95, 'n') + ".tex";  // "(" + name is 102 bytes
   std::string log = kHead + "(" + name.substr(0, 99) + "\n" + name.substr(99) + "\nline 3\n";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,43 @@ TEST(MessageSteppingTest, StepsFollowTheCursorAndTheFlags) {
       else
         PrevMessage(file, s.line, c.flags, state);
       EXPECT_EQ(state.CurrentMessage, s.expected);
+    }
+  }
+}
+
+// A message whose line lies past the end of its file (a paragraph begun in
+// another file, "lines 29--5" in a file of 6 lines) is shown on the file's
+// last line; the next step goes on from it instead of taking it again.
+TEST(MessageSteppingTest, AMessagePastTheEndOfItsFileIsSteppedPast) {
+  constexpr int kLastLine = 6;
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;  // each from where the cursor stands then
+  } cases[] = {
+      {"forward over two messages past the end, into the next file",
+       {{1, true, 0}, {3, true, 1}, {kLastLine, true, 2}, {kLastLine, true, 3}}},
+      {"the cursor moved above the message by hand starts again", {{1, true, 0}, {3, true, 1}, {2, true, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogState state;
+    state.SourceFiles.insertOrReplace("/doc/main.log");
+    state.SourceFiles.insertOrReplace("/doc/short.tex");
+    state.SourceFiles.insertOrReplace("/doc/next.tex");
+    state.MessageList = {{10, 1, 3}, {20, 1, 29}, {30, 1, 40}, {40, 2, 2}};
+    state.LogScanned = true;
+    state.LogFileIndex = 0;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& s = c.steps[i];
+      SCOPED_TRACE("step " + std::to_string(i + 1));
+      ReanchorCurrentMessage(1, s.line, state);
+      NextMessage(1, s.line, kAllFiles, state);
+      EXPECT_EQ(state.CurrentMessage, s.expected);
+      if (state.CurrentMessage < 0) continue;
+      // Shown as the editor shows it: on the message's line, or on the
+      // last line of a file that has not as many.
+      state.ShownMessage = state.CurrentMessage;
+      state.ShownLine = std::min(state.MessageList[static_cast<std::size_t>(state.CurrentMessage)].SourceLine, kLastLine);
     }
   }
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/current_directory.h"
+#include "support/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -58,10 +60,50 @@ TEST(QbLogTest, WarningsWithoutALineShowLineZeroAndTheTextWithoutLineBreaks) {
             std::string::npos);
 }
 
-TEST(QbLogTest, AMessageWhileNoFileIsOpenNamesTheLogAndItsLine) {
-  QbLogRun run = RunIn(kFixtures + "/file_ended", {"main.79.log"});
-  EXPECT_NE(run.output.find("main.79.log:79: File ended while scanning use of \\textbf .\n"), std::string::npos)
-      << run.output;
+// After the last file closed a message belongs to the main document; before
+// the first opened, it names the log and its line there.
+TEST(QbLogTest, AMessageWhileNoFileIsOpen) {
+  QbLogRun after = RunIn(kFixtures + "/file_ended", {"main.79.log"});
+  EXPECT_NE(after.output.find("main.tex:0: File ended while scanning use of \\textbf .\n"), std::string::npos)
+      << after.output;
+  EXPECT_NE(after.output.find("main.tex:0: Emergency stop.\n"), std::string::npos) << after.output;
+
+  test_support::ScratchDirectory directory("qblog_test");
+  test_support::WriteFile(directory.file("early.log"),
+                          "This is pdfTeX\n**early.tex\nLaTeX Warning: Early.\n(./early.tex)\n");
+  test_support::WriteFile(directory.file("early.tex"), "text\n");
+  QbLogRun before = RunIn(directory.path(), {"early.log"});
+  EXPECT_EQ(before.output, "early.log:3: LaTeX Warning: Early.\n");
+}
+
+// Each situation of the fixtures from every engine: qblog names the file
+// and line.
+TEST(QbLogTest, EveryEngineGivesFileAndLine) {
+  struct Case {
+    const char* fixture;
+    const char* log;
+    const char* line;  // one of the lines printed
+  };
+  const Case cases[] = {
+      {"word_names", "line-art.79.log", "sections/line-fitting.tex:2: Undefined control sequence.\n"},
+      {"word_names", "line-art.lua.79.log", "dir line/part.tex:2: Undefined control sequence.\n"},
+      {"word_names", "line-art.lua.250.log", "my chapter.tex:2: Undefined control sequence.\n"},
+      {"word_names", "line-art.xe.79.log", "Warning_notes.tex:2: Undefined control sequence.\n"},
+      {"edge_errors", "main.79.log",
+       "main.tex:14: An error whose message is exactly as long as the line width of TeX, so, okay.\n"},
+      {"edge_errors", "main.xe.250.log", "main.tex:13: Undefined control sequence.\n"},
+      {"edge_errors", "main.lua.79.log", "main.tex:8: Package mypkg Warning: First line of warning\n"},
+      {"runaway_end", "main.lua.79.log", "main.tex:0: File ended while scanning use of \\textbf .\n"},
+      {"backend", "main.lua.79.log",
+       "main.tex:0: warning  (pdf backend): ignoring duplicate destination with the name 'dup'\n"},
+      {"lua_edit", "main.lua.edit.79.log", "my chapter.tex:2: Undefined control sequence.\n"},
+      {"fonts", "main.xe.79.log", "main.tex:5: Package fontspec Error: The font \"NoSuchFontAnywhere\" cannot be found.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + "/" + c.log);
+    QbLogRun run = RunIn(kFixtures + "/" + c.fixture, {c.log});
+    EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+  }
 }
 
 TEST(QbLogTest, SearchDirectoriesAndLineWidthsFromTheCommandLine) {

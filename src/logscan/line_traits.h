@@ -1,0 +1,129 @@
+#pragma once
+// What the scanner reads out of a single log line: the words it looks for
+// ("line", "Warning", "Info:"), the parentheses, the numbers TeX and LaTeX
+// write after them, and the column where a LaTeX message's text starts.
+// Every line of the log passes through here, so the search is quick where
+// the line says nothing of interest.
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
+#include <emmintrin.h>
+#endif
+
+namespace logscan {
+
+// The TeX engine that wrote a log; each breaks its long lines its own way.
+enum class Engine {
+  kPdfTeX,  // (and TeX itself) after max_print_line bytes
+  kLuaTeX,  // after max_print_line bytes, or before a UTF-8 character that
+            // would not fit, and now and then one byte later
+  kXeTeX,   // after max_print_line characters
+};
+
+// How many bytes the UTF-8 sequence that begins with byte c takes; 1 for
+// a byte that begins none.
+std::size_t SequenceLength(char c);
+
+// The engine named by a log's first line ("This is LuaHBTeX, Version ...").
+Engine EngineOfLog(std::string_view firstLine);
+
+// Whether the engine broke a line of `length` bytes that begins with text
+// (which may be cut short of length) after it, at one of widths; next is
+// the beginning of the following line (empty at the end of the log).
+bool IsWrappedLine(Engine engine, std::span<const std::size_t> widths, std::size_t length, std::string_view text,
+                   std::string_view next);
+
+// What a line holds that the rules for normal lines look at, found in one
+// pass over it: most lines hold none of it and need no closer look.
+struct LineTraits {
+  bool parentheses = false;                     // "(" or ")"
+  bool lineWord = false;                        // "line", perhaps inside a longer word
+  bool warningWord = false;                     // "Warning", perhaps inside a longer word
+  bool info = false;                            // " Info:"
+  std::size_t infoAt = std::string_view::npos;  // where the first "Info:" stands
+};
+
+// Whether text begins with prefix; every line is held against several
+// prefixes, and most differ at once. (The small functions that every line
+// passes through are inline here.)
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  if (!prefix.empty() && (text[0] != prefix[0] || text[prefix.size() - 1] != prefix.back())) return false;
+  if (prefix.size() > 1 && text[1] != prefix[1]) return false;
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Letters, and the bytes of UTF-8 sequences, make words.
+inline bool IsWordByte(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
+
+// Letters and the bytes of UTF-8 sequences, and "-", "_", "/" and ".",
+// which join words into names of files.
+inline bool IsNameByte(char c) { return IsWordByte(c) || c == '-' || c == '_' || c == '/' || c == '.'; }
+
+// The position of word in text (or its plural with "s"), where it is not
+// part of a longer word or of a name ("outline.sty", "line-art.tex",
+// "Warning_notes"); npos when there is none. "lines 12--15" and "on input
+// line 12." hold it.
+std::size_t FindWord(std::string_view text, std::string_view word);
+
+// The traits of one of LogLines' lines (which may be read a little past
+// their end, kLinePadding).
+LineTraits TraitsOfLine(std::string_view text);
+
+// The first place from at on where text holds a or b, or npos. The text
+// must be one of LogLines' lines, as for TraitsOfLine.
+inline std::size_t FindEither(std::string_view text, std::size_t at, char a, char b) {
+#if defined(__SSE2__) && !defined(QB_LOGSCAN_NO_SIMD)
+  for (; at < text.size(); at += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    __m128i found = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(a)), _mm_cmpeq_epi8(block, _mm_set1_epi8(b)));
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(found));
+    if (text.size() - at < 16) hits &= (1u << (text.size() - at)) - 1;
+    if (hits != 0) return at + static_cast<std::size_t>(__builtin_ctz(hits));
+  }
+#else
+  for (; at < text.size(); ++at)
+    if (text[at] == a || text[at] == b) return at;
+#endif
+  return std::string_view::npos;
+}
+
+// Decimal digits from position at on, each worth the low four bits of its
+// character, up to the first character outside the accepted set (a blank
+// with anyCharacter, else any non-digit); the value stops growing where an
+// int would overflow.
+int DigitValue(std::string_view text, std::size_t at, bool anyCharacter);
+
+// The source line a message names in one of the forms TeX and LaTeX give
+// it: "on input line 12", "at lines 12--15", "detected at line 12",
+// "l.12"; -1 when the text holds none. A number after "line" in other
+// words ("see line 99 of the manual") is none.
+int NamedSourceLine(std::string_view text);
+
+// The source line a normal line names: the number after the word "line"
+// ("line 12", "lines 12--15", "on input line 12."), 0 when the word has
+// no number after it, -1 when there is no such word.
+int SourceLineIn(std::string_view text);
+
+// The source line of an "l.12 \foo" line: every character up to a blank.
+int ErrorSourceLine(std::string_view text);
+
+// The column where the text of a LaTeX message starts: after "Warning:"
+// or "Info:" and the blanks that follow; 0 when the line has neither.
+// at: where the keyword stands.
+std::size_t HeaderColumnAt(std::string_view text, std::size_t at, std::string_view keyword);
+std::size_t HeaderColumn(std::string_view text, std::string_view keyword);
+
+// LaTeX continues a message on further lines that start with blanks or
+// with the package name in parentheses, padded to the message's column:
+//   Package hyperref Warning: Token not allowed in a PDF string (Unicode):
+//   (hyperref)                removing `math shift' on input line 4.
+bool IsAlignedContinuation(std::string_view text, std::size_t column);
+
+}  // namespace logscan

@@ -1,0 +1,105 @@
+#include "logscan/message_shapes.h"
+
+#include "logscan/line_traits.h"
+
+namespace logscan {
+
+namespace {
+
+// The badness words before a box ("Overfull \\hbox").
+constexpr std::string_view kBoxBadness[] = {"Overfull \\", "Underfull \\", "Tight \\", "Loose \\"};
+
+// How TeX introduces the text of a runaway argument or definition.
+constexpr std::string_view kRunawayLines[] = {
+    "Runaway argument?", "Runaway definition?", "Runaway preamble?", "Runaway text?",
+};
+
+// The levels of TeX's context display that come first after an error's
+// message, besides the source and the terminal.
+constexpr std::string_view kContextLevels[] = {
+    "<argument> ", "<template> ",  "<recently read> ", "<to be read again> ", "<inserted text> ", "<output> ",
+    "<everypar> ", "<everymath> ", "<everydisplay> ",  "<everyhbox> ",        "<everyvbox> ",     "<everyjob> ",
+    "<everycr> ",  "<mark> ",      "<write> ",
+};
+
+// How LaTeX announces the files it loads: "Package: setspace 2022/12/04
+// v6.7b set line spacing". The description is no message.
+constexpr std::string_view kAnnouncements[] = {"Package: ", "File: ", "Document Class: ", "Language: "};
+
+// Warnings of the engines' PDF backends, which may show TeX's context.
+constexpr std::string_view kBackendWarnings[] = {"pdfTeX warning", "warning  (pdf backend)"};
+
+// What LuaTeX writes after the answer E.
+constexpr std::string_view kEditRequest = "You want to edit file ";
+
+// Whether text begins with one of the prefixes.
+template <std::size_t N>
+bool StartsWithAny(std::string_view text, const std::string_view (&prefixes)[N]) {
+  for (std::string_view prefix : prefixes)
+    if (StartsWith(text, prefix)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsBoxWarning(std::string_view text) {
+  for (std::string_view badness : kBoxBadness) {
+    if (!text.starts_with(badness.front()) || !StartsWith(text, badness)) continue;
+    std::string_view box = text.substr(badness.size());
+    return StartsWith(box, "hbox") || StartsWith(box, "vbox");
+  }
+  return false;
+}
+
+bool IsRunaway(std::string_view text) { return StartsWithAny(text, kRunawayLines); }
+
+bool IsContextTop(std::string_view text) {
+  if (StartsWith(text, "<") || StartsWith(text, "\\") || StartsWith(text, "...") || StartsWith(text, " ..."))
+    return true;
+  return IsSourceContext(text) || IsActiveCharacterContext(text);
+}
+
+bool IsSourceContext(std::string_view text) {
+  return text.size() > 2 && StartsWith(text, "l.") && text[2] >= '0' && text[2] <= '9';
+}
+
+// One character, of one to four bytes, then its parameters or "->".
+bool IsActiveCharacterContext(std::string_view text) {
+  if (text.empty() || text.front() == ' ') return false;
+  std::size_t length = SequenceLength(text.front());
+  if (text.size() < length + 2) return false;
+  std::string_view after = text.substr(length);
+  return StartsWith(after, "->") || (after.front() == '#' && after[1] >= '1' && after[1] <= '9');
+}
+
+bool IsContextStart(std::string_view text) {
+  return IsSourceContext(text) || IsTerminalContext(text) || StartsWithAny(text, kContextLevels);
+}
+
+bool IsAnnouncement(std::string_view text) { return StartsWithAny(text, kAnnouncements); }
+
+bool IsBackendWarning(std::string_view text) { return StartsWithAny(text, kBackendWarnings); }
+
+bool ParseEditRequest(std::string_view text, std::string_view& name, int& line) {
+  if (!StartsWith(text, kEditRequest)) return false;
+  std::string_view rest = text.substr(kEditRequest.size());
+  std::size_t at = rest.rfind(" at line ");
+  if (at == std::string_view::npos || at == 0) return false;
+  std::size_t digits = at + 9;
+  if (digits >= rest.size() || rest[digits] < '0' || rest[digits] > '9') return false;
+  name = rest.substr(0, at);
+  line = DigitValue(rest, digits, false);
+  return true;
+}
+
+bool IsTerminalContext(std::string_view text) { return StartsWith(text, "<*>"); }
+bool IsFilePrompt(std::string_view text) { return StartsWith(text, "Enter file name:"); }
+bool IsFatalEnd(std::string_view text) {
+  if (StartsWith(text, "!")) text.remove_prefix(1);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return StartsWith(text, "==> Fatal error occurred");
+}
+
+bool IsLaTeXError(std::string_view text) { return text.find(" Error: ") != std::string_view::npos; }
+
+}  // namespace logscan
