@@ -8,7 +8,6 @@
 #include "config/message_texts.h"
 #include "config/text_numbers.h"
 #include "launch/placeholders.h"
-#include "launch/run_entry.h"
 #include "pipe/frame.h"
 #include "pipe/named_pipe.h"
 #include "platform/current_directory.h"
@@ -178,8 +177,10 @@ HandOverOutcome PipeClient::handOverRun(const config::ProgramEntry& entry, int n
 
   placeholderContext().errorLine = "";
   if (hooks.finishRun) hooks.finishRun(static_cast<std::uint16_t>(number), *exitCode);
-  const config::ProgramEntry* ran = EntryOfFinishedCommand(number, settings);
-  if (hooks.reloadLog && ran && !ran->Logfile.empty()) {
+  // The log is that of the entry that ran: a program's second run after
+  // its METAFONT job finishes as the job's slot but writes its own log.
+  const config::ProgramEntry* ran = &entry;
+  if (hooks.reloadLog && !ran->Logfile.empty()) {
     PlaceholderContext context = placeholderContext();
     context.settings = &settings;
     hooks.reloadLog(platform::FullPath(ExpandPlaceholders(ran->Logfile.view(), context)));
