@@ -51,6 +51,10 @@ constexpr int kTextNoPipe = 58;
 constexpr int kTextRunningInDaemon = 59;
 constexpr int kTextUnexpectedReply = 60;
 constexpr int kTextCannotSend = 61;
+// The wait for the daemon's answer: Esc gives up, and the run whose
+// answer was given up.
+constexpr int kTextEscStopsWaiting = 400;
+constexpr int kTextStoppedWaiting = 401;
 // "%s ended with exit code %d.": a run that failed.
 constexpr int kTextExitCode = 39;
 

@@ -177,7 +177,7 @@ TEST(FormatStringTest, FormatsArgumentsAndSurvivesTextsThatDoNotFitThem) {
   }
 }
 
-TEST(ShippedMessageFileTest, HasExactly400CrLfLinesOfAtMost255Characters) {
+TEST(ShippedMessageFileTest, HasOneCrLfLinePerTextOfAtMost255Characters) {
   const std::string bytes = test_support::ReadFile(kShippedFile);
   ASSERT_FALSE(bytes.empty()) << kShippedFile;
   ASSERT_TRUE(bytes.ends_with("\r\n"));
@@ -191,7 +191,7 @@ TEST(ShippedMessageFileTest, HasExactly400CrLfLinesOfAtMost255Characters) {
     ++lines;
     start = lf + 1;
   }
-  EXPECT_EQ(lines, 400);
+  EXPECT_EQ(lines, config::kLastText + 1);
 }
 
 class ShippedTextsTest : public ::testing::Test {
