@@ -55,6 +55,8 @@ constexpr int kTextCannotSend = 61;
 // answer was given up.
 constexpr int kTextEscStopsWaiting = 400;
 constexpr int kTextStoppedWaiting = 401;
+// A file larger than a viewer holds: its limits in lines and megabytes.
+constexpr int kTextViewerCut = 402;
 // "%s ended with exit code %d.": a run that failed.
 constexpr int kTextExitCode = 39;
 
