@@ -57,6 +57,8 @@ constexpr int kTextEscStopsWaiting = 400;
 constexpr int kTextStoppedWaiting = 401;
 // A file larger than a viewer holds: its limits in lines and megabytes.
 constexpr int kTextViewerCut = 402;
+// The shell ended by an internal error, with the error's own words.
+constexpr int kTextInternalError = 403;
 // "%s ended with exit code %d.": a run that failed.
 constexpr int kTextExitCode = 39;
 

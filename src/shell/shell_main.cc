@@ -1,6 +1,7 @@
 #include "shell/shell_main.h"
 
 #include <iostream>
+#include <optional>
 
 #include "config/message_box.h"
 #include "config/message_texts.h"
@@ -9,6 +10,7 @@
 #include "launch/program_runner.h"
 #include "platform/standard_streams.h"
 #include "shell/block_launcher_link.h"
+#include "shell/internal_error.h"
 #include "shell/query_dialog.h"
 #include "shell/setup_commands.h"
 #include "shell/shell_app.h"
@@ -17,7 +19,10 @@
 
 namespace shell {
 
-int ShellMain(launcher::Start& start) {
+namespace {
+
+// The shell from its start to its end; the exit code.
+int RunShell(launcher::Start& start, std::optional<ui::TerminalBackend>& terminal, std::optional<ShellApp>& app) {
   // Without a terminal on both sides the screen's codes would land in a
   // file or a pipe.
   if (!platform::StandardStreamsAreTerminals()) {
@@ -33,24 +38,25 @@ int ShellMain(launcher::Start& start) {
 
   if (restart) state.launchError = link.launchError();
 
-  ui::TerminalBackend terminal;
-  if (!terminal.ok()) {
+  terminal.emplace();
+  if (!terminal->ok()) {
     // Like a configuration error, before the desktop exists.
-    std::cout << "quillbox: " << terminal.error() << std::endl;
+    std::cout << "quillbox: " << terminal->error() << std::endl;
     return 2;
   }
   InstallSetupServices(link);
-  ShellApp app(terminal, link, state);
+  app.emplace(*terminal, link, state);
   launch::placeholderContext().askQuery = [](std::string_view prompt) { return AskQuery(prompt); };
 
   launch::RunContext& run = launch::installedRunContext();
   run.memory = link.memory();
-  run.hooks.mayCloseWindows = [&app] { return !app.desktop || app.desktop->valid(ui::cmClose); };
-  run.hooks.endForLauncher = [&app] { app.endForRun(); };
+  ShellApp& shell = *app;
+  run.hooks.mayCloseWindows = [&shell] { return !shell.desktop || shell.desktop->valid(ui::cmClose); };
+  run.hooks.endForLauncher = [&shell] { shell.endForRun(); };
   run.hooks.showError = [](int text, const std::string& argument) {
     config::ShowMessageBox(text, {argument}, config::kErrorBox);
   };
-  app.runRequest = [](int kind, int index, int command) {
+  shell.runRequest = [](int kind, int index, int command) {
     const config::Settings& s = config::settings();
     const config::ProgramEntry* entry = nullptr;
     switch (kind) {
@@ -62,9 +68,25 @@ int ShellMain(launcher::Start& start) {
     launch::RunProgram(entry, command);
   };
 
-  app.run();
-  app.shutDown();
-  return app.exitCode();
+  shell.run();
+  shell.shutDown();
+  return shell.exitCode();
+}
+
+}  // namespace
+
+int ShellMain(launcher::Start& start) {
+  // Declared out here, so that an exception leaves them for the rescue.
+  std::optional<ui::TerminalBackend> terminal;
+  std::optional<ShellApp> app;
+  InternalErrorHooks hooks;
+  hooks.rescueTexts = [&app] {
+    if (app) app->rescueAfterFailure();
+  };
+  hooks.restoreTerminal = [&terminal] {
+    if (terminal) terminal->shutdown();
+  };
+  return RunGuarded([&] { return RunShell(start, terminal, app); }, hooks, std::cerr);
 }
 
 }  // namespace shell

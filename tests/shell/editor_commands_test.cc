@@ -335,6 +335,50 @@ TEST_F(EditorShellTest, AHangupKeepsChangedTextsInCopiesTheNextStartNames) {
   EXPECT_FALSE(std::filesystem::exists(temp + kRescueListName));
 }
 
+// After an internal error the changed texts go to their copies as after a
+// hangup, and the desktop file stays as it was: what is on the desktop
+// may be what failed.
+TEST_F(EditorShellTest, AfterAnInternalErrorChangedTextsAreKeptAndTheDesktopFileStays) {
+  writeHomeConfig(kShippedTexts + kInternalEditor + "[Editor]\r\nEditorFlags=5\r\n");
+  const std::string original = "first line\n";
+  dir.write("doc.tex", original);
+  link.tail = "-N doc.tex";
+  runShell(false, 0, {cmAbout});
+  const std::string desktopFile = link.tempDirPath() + kDesktopFileName;
+  const std::string desktopBefore = test_support::ReadFile(desktopFile);
+  ASSERT_FALSE(desktopBefore.empty());
+
+  // The top of the shell caught an exception: the rescue, and the end.
+  class FailureTrigger : public ui::View {
+   public:
+    explicit FailureTrigger(ShellApp& app) : View(ui::Rect(0, 0, 0, 0)), app_(app) {
+      options |= ui::ofPreProcess;
+      eventMask = ui::evCommand;
+    }
+    void handleEvent(ui::Event& e) override {
+      if (e.what != ui::evCommand || e.message.command != kHangupCommand) return;
+      clearEvent(e);
+      app_.rescueAfterFailure();
+      app_.ui::Application::hangup();  // ends the loop without a question
+    }
+
+   private:
+    ShellApp& app_;
+  };
+  link.tail = "-N doc.tex";
+  backend.pushKey(ui::kbF4);
+  backend.pushText("x");
+  backend.push(ui::Event::command(kHangupCommand));
+  prepare = [](ShellApp& app) { app.insert(new FailureTrigger(app)); };
+  runShell(false, 0, {cmAbout});
+  prepare = nullptr;
+  for (ui::Event e; !backend.queueEmpty();) backend.poll(e, 0);
+  EXPECT_EQ(test_support::ReadFile(dir.file("doc.tex")), original);
+  EXPECT_EQ(test_support::ReadFile(dir.file("doc.tex.save")), "x" + original);
+  EXPECT_TRUE(std::filesystem::exists(link.tempDirPath() + kRescueListName));
+  EXPECT_EQ(test_support::ReadFile(desktopFile), desktopBefore);
+}
+
 // The clipboard's text comes back after a program run, ready to paste; a
 // kept file that is damaged gives an empty clipboard and nothing else.
 TEST_F(EditorShellTest, TheClipboardKeepsItsTextOverARestart) {
