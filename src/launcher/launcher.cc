@@ -44,7 +44,8 @@ constexpr const char* kUsage =
     "current directory.\n"
     "\n"
     "Exit status: 0 normally, 2 when a configuration file or the command line\n"
-    "is wrong, 1 when quillbox cannot run at all.\n";
+    "is wrong, 1 when quillbox cannot run at all, 70 after an internal error,\n"
+    "128+N when the shell was ended by signal N.\n";
 
 constexpr const char* kVersion = "quillbox " QUILLBOX_VERSION "\n";
 
