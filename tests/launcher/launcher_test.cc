@@ -147,13 +147,9 @@ class LauncherLoopTest : public ::testing::Test {
     return result.exitCode;
   }
 
-  // Runs the stand-in in a process group of its own, as an interactive
-  // shell starts a command; returns its exit code or 128 + signal.
-  int runQuillboxAsJob() {
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
+  // Starts the stand-in without arguments in the test's environment; its
+  // process id, or -1.
+  pid_t spawnStandIn(const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attributes) {
     std::string program = StandInPath();
     std::vector<std::string> entries = environment();
     std::vector<char*> argv = {program.data(), nullptr};
@@ -161,10 +157,21 @@ class LauncherLoopTest : public ::testing::Test {
     for (std::string& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
     pid_t child = 0;
-    int failed = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attributes);
+    int failed = posix_spawn(&child, program.c_str(), actions, attributes, argv.data(), envp.data());
     EXPECT_EQ(failed, 0);
-    if (failed != 0) return -1;
+    return failed == 0 ? child : -1;
+  }
+
+  // Runs the stand-in in a process group of its own, as an interactive
+  // shell starts a command; returns its exit code or 128 + signal.
+  int runQuillboxAsJob() {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t child = spawnStandIn(nullptr, &attributes);
+    posix_spawnattr_destroy(&attributes);
+    if (child < 0) return -1;
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -190,17 +197,9 @@ class LauncherLoopTest : public ::testing::Test {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int fd : {0, 1, 2}) posix_spawn_file_actions_adddup2(&actions, slave, fd);
-    std::string program = StandInPath();
-    std::vector<std::string> entries = environment();
-    std::vector<char*> argv = {program.data(), nullptr};
-    std::vector<char*> envp;
-    for (std::string& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    pid_t child = spawnStandIn(&actions, nullptr);
     posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(failed, 0);
-    if (failed == 0) {
+    if (child >= 0) {
       // The terminal's buffer is read while the child runs, so that it never blocks on a full one.
       fcntl(master, F_SETFL, O_NONBLOCK);
       int status = 0;

@@ -279,22 +279,25 @@ TEST_F(EditorShellTest, ClosingAChangedWindowAsks) {
   }
 }
 
-// Ends the shell as a hangup or SIGTERM would when it sees kHangupCommand.
+// Does what it is given to the shell when it sees kHangupCommand: ends it
+// as a hangup or SIGTERM would, by default.
 constexpr std::uint16_t kHangupCommand = 64999;
 class HangupTrigger : public ui::View {
  public:
-  explicit HangupTrigger(ShellApp& app) : View(ui::Rect(0, 0, 0, 0)), app_(app) {
+  explicit HangupTrigger(ShellApp& app, std::function<void(ShellApp&)> act = [](ShellApp& app) { app.hangup(); })
+      : View(ui::Rect(0, 0, 0, 0)), app_(app), act_(std::move(act)) {
     options |= ui::ofPreProcess;
     eventMask = ui::evCommand;
   }
   void handleEvent(ui::Event& e) override {
     if (e.what != ui::evCommand || e.message.command != kHangupCommand) return;
     clearEvent(e);
-    app_.hangup();
+    act_(app_);
   }
 
  private:
   ShellApp& app_;
+  std::function<void(ShellApp&)> act_;
 };
 
 // A shell ended from outside asks nothing and replaces no file: each
@@ -348,28 +351,18 @@ TEST_F(EditorShellTest, AfterAnInternalErrorChangedTextsAreKeptAndTheDesktopFile
   const std::string desktopBefore = test_support::ReadFile(desktopFile);
   ASSERT_FALSE(desktopBefore.empty());
 
-  // The top of the shell caught an exception: the rescue, and the end.
-  class FailureTrigger : public ui::View {
-   public:
-    explicit FailureTrigger(ShellApp& app) : View(ui::Rect(0, 0, 0, 0)), app_(app) {
-      options |= ui::ofPreProcess;
-      eventMask = ui::evCommand;
-    }
-    void handleEvent(ui::Event& e) override {
-      if (e.what != ui::evCommand || e.message.command != kHangupCommand) return;
-      clearEvent(e);
-      app_.rescueAfterFailure();
-      app_.ui::Application::hangup();  // ends the loop without a question
-    }
-
-   private:
-    ShellApp& app_;
-  };
   link.tail = "-N doc.tex";
   backend.pushKey(ui::kbF4);
   backend.pushText("x");
   backend.push(ui::Event::command(kHangupCommand));
-  prepare = [](ShellApp& app) { app.insert(new FailureTrigger(app)); };
+  // The top of the shell caught an exception: the rescue, and the end
+  // (without a question).
+  prepare = [](ShellApp& app) {
+    app.insert(new HangupTrigger(app, [](ShellApp& failed) {
+      failed.rescueAfterFailure();
+      failed.ui::Application::hangup();
+    }));
+  };
   runShell(false, 0, {cmAbout});
   prepare = nullptr;
   for (ui::Event e; !backend.queueEmpty();) backend.poll(e, 0);
