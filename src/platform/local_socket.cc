@@ -228,11 +228,12 @@ ListenResult ListenLocal(const std::string& path) {
   return result;
 }
 
-ReadyToRead WaitForReadable(const LocalListener& listener, std::span<const LocalSocket* const> connections,
+ReadyToRead WaitForReadable(const LocalListener* listener, std::span<const LocalSocket* const> connections,
                             std::chrono::milliseconds timeout) {
   std::vector<pollfd> waiting;
   waiting.reserve(connections.size() + 1);
-  waiting.push_back({listener.fd_, POLLIN, 0});
+  // A negative descriptor is left out by poll.
+  waiting.push_back({listener != nullptr ? listener->fd_ : -1, POLLIN, 0});
   for (const LocalSocket* connection : connections) waiting.push_back({connection->fd_, POLLIN, 0});
   ReadyToRead result;
   result.connections.assign(connections.size(), false);

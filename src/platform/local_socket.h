@@ -36,7 +36,7 @@ struct SocketStatus {
 class LocalSocket;
 class LocalListener;
 struct ReadyToRead;
-ReadyToRead WaitForReadable(const LocalListener& listener, std::span<const LocalSocket* const> connections,
+ReadyToRead WaitForReadable(const LocalListener* listener, std::span<const LocalSocket* const> connections,
                             std::chrono::milliseconds timeout);
 
 // A connected stream socket; owns its descriptor and closes it when
@@ -71,7 +71,7 @@ class LocalSocket {
   bool peerIsSameUser() const;
 
  private:
-  friend ReadyToRead WaitForReadable(const LocalListener& listener, std::span<const LocalSocket* const> connections,
+  friend ReadyToRead WaitForReadable(const LocalListener* listener, std::span<const LocalSocket* const> connections,
                                      std::chrono::milliseconds timeout);
   int fd_ = -1;
 };
@@ -99,7 +99,7 @@ class LocalListener {
 
  private:
   friend ListenResult ListenLocal(const std::string& path);
-  friend ReadyToRead WaitForReadable(const LocalListener& listener, std::span<const LocalSocket* const> connections,
+  friend ReadyToRead WaitForReadable(const LocalListener* listener, std::span<const LocalSocket* const> connections,
                                      std::chrono::milliseconds timeout);
   int fd_ = -1;
   std::string path_;
@@ -120,10 +120,10 @@ struct ReadyToRead {
   SocketStatus status;
 };
 
-// Waits at most `timeout` until the listener or one of the connections has
-// something to read, and tells which. A signal that interrupts the wait
-// counts as nothing ready.
-ReadyToRead WaitForReadable(const LocalListener& listener, std::span<const LocalSocket* const> connections,
+// Waits at most `timeout` until the listener (nullptr: none is watched) or
+// one of the connections has something to read, and tells which. A signal
+// that interrupts the wait counts as nothing ready.
+ReadyToRead WaitForReadable(const LocalListener* listener, std::span<const LocalSocket* const> connections,
                             std::chrono::milliseconds timeout);
 
 // Listens on `path`, creating the socket file with mode 0600. A socket file

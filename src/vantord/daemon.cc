@@ -21,6 +21,11 @@ constexpr std::chrono::milliseconds kRestOfFrameTimeout{2000};
 
 constexpr std::string_view kDefaultCommandInterpreter = "/bin/sh";
 
+// The most clients connected at once; more wait to be accepted until one
+// goes, so that a flood of connections cannot use up the daemon's
+// descriptors.
+constexpr std::size_t kMaxClients = 64;
+
 // The text as a zero-terminated string would read it.
 std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
 
@@ -66,7 +71,8 @@ int Daemon::run(std::string_view pipeName) {
   for (;;) {
     std::vector<const platform::LocalSocket*> sockets;
     for (const auto& client : clients_) sockets.push_back(&client->socket);
-    platform::ReadyToRead ready = platform::WaitForReadable(pipe.listener, sockets, platform::kWaitForever);
+    const platform::LocalListener* listening = clients_.size() < kMaxClients ? &pipe.listener : nullptr;
+    platform::ReadyToRead ready = platform::WaitForReadable(listening, sockets, platform::kWaitForever);
     if (!ready.status.ok()) {
       reportError(ready.status);
       return 2;
