@@ -98,25 +98,26 @@ int Daemon::run(std::string_view pipeName) {
         return status.ok() ? 0 : 2;
       }
     }
-    if (ready.listener) acceptClient(pipe.listener);
+    if (ready.listener && !acceptClient(pipe.listener)) return 2;
   }
 }
 
-void Daemon::acceptClient(const platform::LocalListener& listener) {
+bool Daemon::acceptClient(const platform::LocalListener& listener) {
   auto client = std::make_unique<Client>(Client{platform::LocalSocket(), RunEnvironment(startEnvironment_), {}});
   if (platform::SocketStatus status = listener.accept(client->socket); !status.ok()) {
     reportError(status);
-    return;
+    return false;
   }
   // Only our own user may have programs run under our name; anybody
   // else is sent away before a single byte is read.
   if (!client->socket.peerIsSameUser()) {
     std::optional<uid_t> uid = client->socket.peerUserId();
     trace("--- Refused a client of user id ", uid ? std::to_string(*uid) : "unknown");
-    return;
+    return true;
   }
   trace("--- Connected");
   clients_.push_back(std::move(client));
+  return true;
 }
 
 // Whatever goes wrong on one connection ends that connection only: a

@@ -48,8 +48,9 @@ class Daemon {
   };
   static const Action kActions[];
 
-  // Takes the next waiting connection; one of another user is closed at once.
-  void acceptClient(const platform::LocalListener& listener);
+  // Takes the next waiting connection; one of another user is closed at
+  // once. False when the system refused to hand it over.
+  bool acceptClient(const platform::LocalListener& listener);
   // Reads and acts on one frame of a client that has something to read.
   Next serveFrame(Client& client);
   Next act(Client& client, char code, std::string_view text);
