@@ -21,36 +21,44 @@ namespace shell {
 
 namespace {
 
+// What the shell is made of. It outlives the start and the event loop, so
+// that an exception thrown in them leaves the texts to be rescued.
+struct ShellParts {
+  std::optional<BlockLauncherLink> link;
+  StartState state;
+  std::optional<ui::TerminalBackend> terminal;
+  std::optional<ShellApp> app;
+};
+
 // The shell from its start to its end; the exit code.
-int RunShell(launcher::Start& start, std::optional<ui::TerminalBackend>& terminal, std::optional<ShellApp>& app) {
+int RunShell(launcher::Start& start, ShellParts& parts) {
   // Without a terminal on both sides the screen's codes would land in a
   // file or a pipe.
   if (!platform::StandardStreamsAreTerminals()) {
     std::cerr << "quillbox: standard input and output must be a terminal" << std::endl;
     return 2;
   }
-  BlockLauncherLink link(start.memory());
+  BlockLauncherLink& link = parts.link.emplace(start.memory());
   bool restart = start.restartCode().has_value();
   config::SetTextFileNameExpander([](const std::string& name) { return launch::ExpandPlaceholders(name); });
 
-  StartState state;
+  StartState& state = parts.state;
   if (int rc = PrepareStart(link, restart, restart ? *start.restartCode() : 0, state, std::cout)) return rc;
 
   if (restart) state.launchError = link.launchError();
 
-  terminal.emplace();
-  if (!terminal->ok()) {
+  ui::TerminalBackend& terminal = parts.terminal.emplace();
+  if (!terminal.ok()) {
     // Like a configuration error, before the desktop exists.
-    std::cout << "quillbox: " << terminal->error() << std::endl;
+    std::cout << "quillbox: " << terminal.error() << std::endl;
     return 2;
   }
   InstallSetupServices(link);
-  app.emplace(*terminal, link, state);
+  ShellApp& shell = parts.app.emplace(terminal, link, state);
   launch::placeholderContext().askQuery = [](std::string_view prompt) { return AskQuery(prompt); };
 
   launch::RunContext& run = launch::installedRunContext();
   run.memory = link.memory();
-  ShellApp& shell = *app;
   run.hooks.mayCloseWindows = [&shell] { return !shell.desktop || shell.desktop->valid(ui::cmClose); };
   run.hooks.endForLauncher = [&shell] { shell.endForRun(); };
   run.hooks.showError = [](int text, const std::string& argument) {
@@ -76,17 +84,17 @@ int RunShell(launcher::Start& start, std::optional<ui::TerminalBackend>& termina
 }  // namespace
 
 int ShellMain(launcher::Start& start) {
-  // Declared out here, so that an exception leaves them for the rescue.
-  std::optional<ui::TerminalBackend> terminal;
-  std::optional<ShellApp> app;
+  // Declared out here, destroyed in the reverse order: the application
+  // first, then the terminal it draws on, then the link it uses.
+  ShellParts parts;
   InternalErrorHooks hooks;
-  hooks.rescueTexts = [&app] {
-    if (app) app->rescueAfterFailure();
+  hooks.rescueTexts = [&parts] {
+    if (parts.app) parts.app->rescueAfterFailure();
   };
-  hooks.restoreTerminal = [&terminal] {
-    if (terminal) terminal->shutdown();
+  hooks.restoreTerminal = [&parts] {
+    if (parts.terminal) parts.terminal->shutdown();
   };
-  return RunGuarded([&] { return RunShell(start, terminal, app); }, hooks, std::cerr);
+  return RunGuarded([&] { return RunShell(start, parts); }, hooks, std::cerr);
 }
 
 }  // namespace shell
