@@ -19,7 +19,17 @@
 # (QUILLBOX.CFG in $QUILLBOX_HOME, else ~/.config/quillbox) is never
 # written: the first start of quillbox copies the shipped one there, and an
 # install changes only the shipped one. Files that the previous install put
-# into PREFIX and this one does not ship any more are removed; nothing else.
+# into PREFIX and this one does not ship any more are removed; nothing else:
+# only regular files whose real place lies inside PREFIX.
+#
+# The prefix, each directory above it and each directory of it that the
+# files go to must belong to the installing user (or root) and be closed to
+# writing by others (a directory like /tmp, whose sticky bit keeps others
+# from replacing what is ours, may be open), so that nobody else can
+# redirect what the install writes or removes. A run that was killed while
+# it moved files is repaired by the next one: the previous files it had set
+# aside are put back before the new ones replace them, and the staging
+# directories it left are removed.
 #
 # --no-build installs what the build directory (./build, or QUILLBOX_BUILD)
 # holds as it is.
@@ -72,7 +82,39 @@ WhyNotWritable() {
   fi
 }
 
+me=$(id -u)
+# Why another user could change what is installed into the directory
+# (which need not exist yet): it, or a directory above it, belongs to
+# somebody else or is open to writing by others. Both the path as given
+# and the path its links lead to are checked. Nothing when only we (or
+# root) can.
+WhyNotOurs() {
+  local dir=$1 path part owner mode
+  for path in "$dir" "$(realpath -m -- "$dir")"; do
+    part=$path
+    while :; do
+      if [ -e "$part" ] || [ -L "$part" ]; then
+        read -r owner mode <<<"$(stat -c '%u %a' -- "$part")"
+        if [ "$owner" != "$me" ] && [ "$owner" != 0 ]; then
+          echo "$part belongs to $(stat -c %U -- "$part"), not to $(id -un)"
+          return
+        fi
+        # A link's own mode means nothing; where it leads is checked as
+        # part of the resolved path.
+        if [ ! -L "$part" ] && [ $((8#$mode & 8#022)) -ne 0 ] && [ $((8#$mode & 8#1000)) -eq 0 ]; then
+          echo "others may write $part"
+          return
+        fi
+      fi
+      [ "$part" = / ] && break
+      part=$(dirname "$part")
+    done
+  done
+}
+
 # Refused before anything is built or changed.
+why=$(WhyNotOurs "$prefix")
+[ -z "$why" ] || Fail "cannot install into $prefix: $why. Choose a prefix of your own (the default is ~/.local). Nothing was changed."
 why=$(WhyNotWritable "$prefix")
 [ -z "$why" ] || Fail "cannot install into $prefix: $why. Choose a prefix of your own (the default is ~/.local), or ask the directory's owner. Nothing was changed."
 
@@ -132,6 +174,8 @@ for rel in "${files[@]}"; do
     checked[$dir]=1
     why=$(WhyNotWritable "$dir")
     [ -z "$why" ] || problems+=("$why")
+    why=$(WhyNotOurs "$dir")
+    [ -z "$why" ] || problems+=("$why")
   fi
   if [ -d "$prefix/$rel" ] && [ ! -L "$prefix/$rel" ]; then problems+=("$prefix/$rel is a directory"); fi
 done
@@ -157,8 +201,42 @@ if [ ${#problems[@]} -gt 0 ]; then
 fi
 
 # The previous install's list, for the files it had that this one has not.
+# Only names of files inside the prefix count.
 old_files=()
-[ -f "$prefix/$manifest_name" ] && mapfile -t old_files <"$prefix/$manifest_name"
+if [ -f "$prefix/$manifest_name" ] && [ ! -L "$prefix/$manifest_name" ]; then
+  mapfile -t listed <"$prefix/$manifest_name"
+  for rel in "${listed[@]}"; do
+    case $rel in "" | /* | *..* | *$'\r'*) continue ;; esac
+    old_files+=("$rel")
+  done
+fi
+prefix_real=$(realpath -e -- "$prefix")
+
+# Whether the directory holding the name lies, resolved, inside the prefix.
+IsPlacedInside() {
+  local dir
+  dir=$(realpath -e -- "$(dirname -- "$1")" 2>/dev/null) || return 1
+  case $dir/ in "$prefix_real"/*) return 0 ;; esac
+  return 1
+}
+# Whether the name is a regular file (not a link) that lies, resolved,
+# inside the prefix.
+IsOwnFileInside() { [ -f "$1" ] && [ ! -L "$1" ] && IsPlacedInside "$1"; }
+
+# A run killed while it moved files left some previous files set aside,
+# maybe with no file in their place: they go back first, which makes the
+# previous install whole again before this one replaces it.
+for rel in "${files[@]}" "${old_files[@]}"; do
+  aside=$prefix/$rel.quillbox-old
+  # A link set aside (bin/xrefseq) is moved as the link it is.
+  if IsOwnFileInside "$aside" || { [ -L "$aside" ] && IsPlacedInside "$aside"; }; then
+    mv -f -- "$aside" "$prefix/$rel" || Fail "cannot put back $prefix/$rel from an install that was stopped. Nothing else was changed."
+  fi
+done
+# And its staging directories (never this run's own, nor a link).
+while IFS= read -r -d '' left; do
+  [ "$left" = "$stage" ] || rm -rf -- "$left"
+done < <(find "$prefix" -mindepth 1 -maxdepth 1 -name '.quillbox-install.*' -type d -user "$me" -print0)
 
 moving=1
 for rel in "${files[@]}"; do
@@ -176,9 +254,8 @@ for rel in "${files[@]}"; do rm -rf "$prefix/$rel.quillbox-old"; done
 declare -A shipped=()
 for rel in "${files[@]}"; do shipped[$rel]=1; done
 for rel in "${old_files[@]}"; do
-  case $rel in "" | /* | *..*) continue ;; esac
-  if [ -z "${shipped[$rel]+set}" ] && { [ -f "$prefix/$rel" ] || [ -L "$prefix/$rel" ]; }; then
-    rm -f "$prefix/$rel"
+  if [ -z "${shipped[$rel]+set}" ] && IsOwnFileInside "$prefix/$rel"; then
+    rm -f -- "$prefix/$rel"
   fi
 done
 

@@ -54,6 +54,14 @@ constexpr int kTextNoPipe = 58;
 constexpr int kTextRunningInDaemon = 59;
 constexpr int kTextUnexpectedReply = 60;
 constexpr int kTextCannotSend = 61;
+// The wait for the daemon's answer: Esc gives up, and the run whose
+// answer was given up.
+constexpr int kTextEscStopsWaiting = 436;
+constexpr int kTextStoppedWaiting = 437;
+// A file larger than a viewer holds: its limits in lines and megabytes.
+constexpr int kTextViewerCut = 438;
+// The shell ended by an internal error, with the error's own words.
+constexpr int kTextInternalError = 439;
 // "%s ended with exit code %d.": a run that failed.
 constexpr int kTextExitCode = 39;
 

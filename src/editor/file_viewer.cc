@@ -52,9 +52,9 @@ bool IsKey(const ui::KeyEvent& key, char lowBits) {
 
 // Whether line holds the search text: its first occurrence counts, which
 // with whole words only must not touch a word character on either side.
-bool LineMatches(const std::string& line, const ViewerSearch& search) {
+bool LineMatches(std::string_view line, const ViewerSearch& search) {
   const bool caseSensitive = (search.flags & soCaseSensitive) != 0;
-  const std::string text = caseSensitive ? line : platform::UpCaseString(line);
+  const std::string text = caseSensitive ? std::string(line) : platform::UpCaseString(line);
   const std::size_t at = text.find(search.text.view());
   if (at == std::string::npos) return false;
   if (!(search.flags & soWholeWords)) return true;
@@ -71,29 +71,81 @@ std::pair<std::int64_t, std::int64_t> FileStamp(const std::string& name) {
   return {info->size, info->modifiedSeconds};
 }
 
-// Reads the lines of a file; false when it cannot be opened or read.
-bool ReadLines(const std::string& name, std::vector<std::string>& out, int& longest) {
+// Reads the lines of a file, up to what a viewer holds; false when it
+// cannot be opened or read. `cut` tells whether the file went on.
+bool ReadLines(const std::string& name, ViewerLines& out, int& longest, bool& cut) {
   out.clear();
   longest = 0;
+  cut = false;
   platform::ReadStream stream;
   if (!stream.open(name)) return false;
-  // The viewer shows as much as the editor holds.
-  if (stream.size() > kMaxTextSize) return false;
+  // Room for the most the file can fill, and the notice: what stays
+  // unused is given back at the end.
+  const auto most = static_cast<std::size_t>(std::clamp<std::int64_t>(stream.size(), 0, kMaxViewerBytes));
+  out.reserve(std::min(most + 2, kMaxViewerLines + 1), most + 2 * platform::kMaxLineLength);
   std::string line;
   // Every read stores a line, the one that meets the end of the file too:
   // a file that ends with a line feed shows an empty last line.
   while (stream.ok()) {
+    if (out.size() == kMaxViewerLines || stream.position() >= kMaxViewerBytes) {
+      // A file that grows meanwhile is not followed beyond the limit.
+      cut = stream.position() < stream.size();
+      break;
+    }
     platform::ReadStreamLine(stream, line);
     longest = std::max(longest, ui::textWidth(line));
-    out.push_back(line);
+    out.append(line);
   }
   // Half a file shown as the whole would mislead.
-  if (stream.state() != platform::StreamState::kReadError) return true;
-  out.clear();
-  return false;
+  if (stream.state() == platform::StreamState::kReadError) {
+    out.clear();
+    return false;
+  }
+  if (cut) {
+    const std::string notice = config::FormatText(
+        config::kTextViewerCut, {static_cast<long>(kMaxViewerLines), static_cast<long>(kMaxViewerBytes >> 20)});
+    longest = std::max(longest, ui::textWidth(notice));
+    out.append(notice);
+  }
+  out.shrink();
+  return true;
 }
 
 }  // namespace
+
+std::string_view ViewerLines::operator[](std::size_t index) const {
+  const std::size_t start = starts_[index];
+  const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
+  return std::string_view(text_).substr(start, end - start);
+}
+
+void ViewerLines::clear() {
+  text_ = std::string();
+  starts_ = std::vector<std::uint32_t>();
+}
+
+void ViewerLines::reserve(std::size_t lines, std::size_t bytes) {
+  starts_.reserve(lines);
+  text_.reserve(bytes);
+}
+
+void ViewerLines::append(std::string_view line) {
+  starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+  text_.append(line);
+}
+
+void ViewerLines::shrink() {
+  // A copy of a nearly full buffer would, for a moment, hold it twice.
+  if (text_.capacity() - text_.size() > text_.size() / 4) text_.shrink_to_fit();
+  if (starts_.capacity() - starts_.size() > starts_.size() / 4) starts_.shrink_to_fit();
+}
+
+std::vector<std::string> ViewerLines::strings() const {
+  std::vector<std::string> all;
+  all.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) all.emplace_back((*this)[i]);
+  return all;
+}
 
 ViewerSearch& viewerSearch() {
   static ViewerSearch search;
@@ -121,7 +173,7 @@ FileViewer::~FileViewer() {
 bool FileViewer::loadLines(const std::string& name) {
   fileName = name;
   int longest = 0;
-  loaded = ReadLines(name, lines, longest);
+  loaded = ReadLines(name, lines, longest, cut);
   if (!loaded) return false;
   takeLines(longest);
   return true;
@@ -131,10 +183,12 @@ bool FileViewer::reloadIfChanged() {
   if (fileName.empty() || FileStamp(fileName) == std::make_pair(loadedSize_, loadedTime_)) return false;
   // A file that cannot be read now (it is being rewritten, or gone) leaves
   // the lines shown as they were.
-  std::vector<std::string> fresh;
+  ViewerLines fresh;
   int longest = 0;
-  if (!ReadLines(fileName, fresh, longest)) return false;
+  bool freshCut = false;
+  if (!ReadLines(fileName, fresh, longest, freshCut)) return false;
   lines = std::move(fresh);
+  cut = freshCut;
   loaded = true;
   takeLines(longest);
   return true;
@@ -210,7 +264,8 @@ void FileViewer::draw(ui::DrawContext& dc) {
     const ui::Attr colour = index == currentLine ? highlighted : normal;
     dc.fill(ui::Rect(0, y, size.x, y + 1), U' ', colour);
     if (index < 0 || index >= static_cast<int>(lines.size())) continue;
-    const std::u32string shown = ui::DropCells(ui::decodeUtf8(lines[static_cast<std::size_t>(index)]), delta.x);
+    const std::u32string shown =
+        ui::DropCells(ui::decodeUtf8(std::string(lines[static_cast<std::size_t>(index)])), delta.x);
     dc.text(0, y, std::u32string_view(shown), colour, size.x);
   }
 }
@@ -363,13 +418,14 @@ FileViewerWindow* ViewFile(std::string_view fileName) {
   auto* window = static_cast<FileViewerWindow*>(
       ui::Application::instance()->validView(new FileViewerWindow(NewWindowBounds(), name, NextFreeWindowNumber())));
   if (window == nullptr) {
-    if (FileStamp(name).first > kMaxTextSize)
-      config::ShowMessageBox(config::kTextTextTooLarge, {}, config::kErrorBox);
-    else
-      config::ShowMessageBox(config::kTextCannotShow, {name}, config::kErrorBox);
+    config::ShowMessageBox(config::kTextCannotShow, {name}, config::kErrorBox);
     return nullptr;
   }
   desktop->insert(window);
+  if (window->viewer->cut)
+    config::ShowMessageBox(config::kTextViewerCut,
+                           {static_cast<long>(kMaxViewerLines), static_cast<long>(kMaxViewerBytes >> 20)},
+                           config::kNoticeBox);
   return window;
 }
 

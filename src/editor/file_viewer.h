@@ -4,6 +4,7 @@
 // shell shows the TeX log in one; there Enter jumps to the message at the
 // cursor's line.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,37 @@ struct ViewerSearch {
 };
 ViewerSearch& viewerSearch();
 
+// The most a viewer holds of a file: its first kMaxViewerLines lines or
+// kMaxViewerBytes bytes, whichever comes first. What lies beyond is not
+// read, and a last line says that the file was cut.
+inline constexpr std::size_t kMaxViewerLines = 1000000;
+inline constexpr std::int64_t kMaxViewerBytes = 64 * 1024 * 1024;  // as much as an editor holds
+
+// The lines a viewer shows, kept as one text and where each line begins,
+// so that a file of many short lines takes little more memory than the
+// file itself.
+class ViewerLines {
+ public:
+  std::size_t size() const { return starts_.size(); }
+  bool empty() const { return starts_.empty(); }
+  std::string_view operator[](std::size_t index) const;
+  void clear();
+  // Makes room for lines lines of bytes bytes at once, so that the growth
+  // neither copies nor holds twice what is needed.
+  void reserve(std::size_t lines, std::size_t bytes);
+  void append(std::string_view line);
+  // Gives back what the growth left unused.
+  void shrink();
+  // The bytes held, for the tests and the benchmark.
+  std::size_t bytesHeld() const { return text_.capacity() + starts_.capacity() * sizeof(std::uint32_t); }
+  // The lines as strings.
+  std::vector<std::string> strings() const;
+
+ private:
+  std::string text_;
+  std::vector<std::uint32_t> starts_;
+};
+
 // A FileViewer is the inside of a viewer window: the lines of one file,
 // scrolled by the window's two scroll bars, with one of them highlighted.
 class FileViewer : public ui::Scroller {
@@ -42,8 +74,11 @@ class FileViewer : public ui::Scroller {
   ~FileViewer() override;
 
   // The file's lines, each at most 255 bytes; a file that ends with a line
-  // feed has an empty last line.
-  std::vector<std::string> lines;
+  // feed has an empty last line. Of a file larger than a viewer holds, the
+  // first lines and then the line that says so.
+  ViewerLines lines;
+  // The file was larger than a viewer holds.
+  bool cut = false;
   // Index (from 0) of the highlighted line.
   int currentLine = 0;
   // The last load succeeded.

@@ -8,7 +8,6 @@
 #include "config/message_texts.h"
 #include "config/text_numbers.h"
 #include "launch/placeholders.h"
-#include "launch/run_entry.h"
 #include "pipe/frame.h"
 #include "pipe/named_pipe.h"
 #include "platform/current_directory.h"
@@ -16,12 +15,15 @@
 #include "platform/paths.h"
 #include "platform/shared_block.h"
 #include "platform/upcase.h"
+#include "ui/application.h"
+#include "ui/keys.h"
 
 namespace launch {
 
 namespace {
 
 using config::kTextCannotSend;
+using config::kTextEscStopsWaiting;
 using config::kTextNoPipe;
 using config::kTextPleaseWait;
 using config::kTextRunningInDaemon;
@@ -33,6 +35,9 @@ constexpr std::string_view kPipeNameTemplate = "%de";
 // The daemon writes its answer in one piece: a pause inside it means a
 // daemon that hangs.
 constexpr std::chrono::milliseconds kRestOfAnswerTimeout{2000};
+
+// How often the user is asked whether to go on waiting for the answer.
+constexpr std::chrono::milliseconds kWaitSlice{100};
 
 // Variables the daemon keeps its own values of: its program search path
 // and command interpreter, and the terminal it runs the program in, which
@@ -113,14 +118,26 @@ bool PipeClient::sendRun(const DaemonCommand& command, const launcher::LauncherM
   return sendPipeMessage(command.code, command.text);
 }
 
-std::optional<int> PipeClient::readResult(const std::string& program) {
+std::optional<int> PipeClient::readResult(const std::string& program, WaitChoice& choice) {
   if (hooks.showWait)
-    hooks.showWait(config::FormatText(kTextRunningInDaemon, {program}), config::GetText(kTextPleaseWait));
+    hooks.showWait(config::FormatText(kTextRunningInDaemon, {program}) + "\r\n" + config::GetText(kTextEscStopsWaiting),
+                   config::GetText(kTextPleaseWait));
+  // The run may take long, and the daemon may be busy with another
+  // client's: the user may stop waiting at any time.
+  choice = WaitChoice::kKeepWaiting;
+  while (!pipe_.waitReadable(kWaitSlice)) {
+    if (hooks.whileWaiting) choice = hooks.whileWaiting();
+    if (choice != WaitChoice::kKeepWaiting) break;
+  }
+  if (choice != WaitChoice::kKeepWaiting) {
+    if (hooks.closeWait) hooks.closeWait();
+    return std::nullopt;
+  }
   namedpipe::SocketByteSource source(pipe_);
   namedpipe::Frame answer;
   std::string received;
   namedpipe::ReadResult read =
-      namedpipe::ReadFrame(source, {platform::kWaitForever, kRestOfAnswerTimeout}, answer, received);
+      namedpipe::ReadFrame(source, {kRestOfAnswerTimeout, kRestOfAnswerTimeout}, answer, received);
   if (hooks.closeWait) hooks.closeWait();
   switch (read.status) {
     case namedpipe::ReadStatus::kFrame:
@@ -167,7 +184,16 @@ HandOverOutcome PipeClient::handOverRun(const config::ProgramEntry& entry, int n
   }
 
   std::string program = memory.get(launcher::kLauncherProgram);
-  std::optional<int> exitCode = readResult(program);
+  WaitChoice choice = WaitChoice::kKeepWaiting;
+  std::optional<int> exitCode = readResult(program, choice);
+  if (!exitCode && choice != WaitChoice::kKeepWaiting) {
+    // The answer will not be read: the next hand-over opens the pipe
+    // afresh, and the daemon finds this connection gone when it answers.
+    close();
+    if (choice == WaitChoice::kGiveUp)
+      config::ShowMessageBox(config::kTextStoppedWaiting, {ShownName(entry)}, config::kErrorBoxOK);
+    return HandOverOutcome::kGivenUp;
+  }
   if (!exitCode) {
     // Whatever the program did, its result is not known: nothing follows
     // the run, and the next hand-over opens the pipe afresh.
@@ -178,8 +204,10 @@ HandOverOutcome PipeClient::handOverRun(const config::ProgramEntry& entry, int n
 
   placeholderContext().errorLine = "";
   if (hooks.finishRun) hooks.finishRun(static_cast<std::uint16_t>(number), *exitCode);
-  const config::ProgramEntry* ran = EntryOfFinishedCommand(number, settings);
-  if (hooks.reloadLog && ran && !ran->Logfile.empty()) {
+  // The log is that of the entry that ran: a program's second run after
+  // its METAFONT job finishes as the job's slot but writes its own log.
+  const config::ProgramEntry* ran = &entry;
+  if (hooks.reloadLog && !ran->Logfile.empty()) {
     PlaceholderContext context = placeholderContext();
     context.settings = &settings;
     hooks.reloadLog(platform::FullPath(ExpandPlaceholders(ran->Logfile.view(), context)));
@@ -192,11 +220,23 @@ PipeClient& pipeClient() {
   return client;
 }
 
+WaitChoice ChoiceOfTerminal() {
+  ui::Application* app = ui::Application::instance();
+  if (app == nullptr) return WaitChoice::kKeepWaiting;
+  ui::Backend& backend = app->backend();
+  if (backend.hangupRequested()) return WaitChoice::kEnd;
+  ui::Event event;
+  while (backend.poll(event, 0))
+    if (event.what == ui::evKeyDown && event.key.keyCode == ui::kbEsc) return WaitChoice::kGiveUp;
+  return WaitChoice::kKeepWaiting;
+}
+
 bool HandOverRun(const config::ProgramEntry& entry, int number, const DaemonCommand& command) {
   std::optional<launcher::LauncherMemory>& memory = installedRunContext().memory;
   if (!memory) return false;
   HandOverOutcome outcome = pipeClient().handOverRun(entry, number, command, *memory);
-  return outcome == HandOverOutcome::kFinished || outcome == HandOverOutcome::kDaemonGone;
+  return outcome == HandOverOutcome::kFinished || outcome == HandOverOutcome::kDaemonGone ||
+         outcome == HandOverOutcome::kGivenUp;
 }
 
 }  // namespace launch

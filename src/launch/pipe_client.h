@@ -19,6 +19,11 @@
 
 namespace launch {
 
+// What the shell does while it waits for the daemon's answer: go on
+// waiting, give up at the user's request (Esc), or give up because the
+// shell is told to end (SIGTERM, the terminal gone).
+enum class WaitChoice { kKeepWaiting, kGiveUp, kEnd };
+
 // What the pipe client needs from the application. Each may be empty.
 struct PipeClientHooks {
   // Shows the wait window with text and caption until closeWait.
@@ -28,6 +33,8 @@ struct PipeClientHooks {
   std::function<void(std::uint16_t command, int exitCode)> finishRun;
   // Reloads the viewer of the run's log file (its full name), if one shows it.
   std::function<void(const std::string& logFile)> reloadLog;
+  // Asked again and again while the answer is awaited; empty: wait.
+  std::function<WaitChoice()> whileWaiting;
 };
 
 // How a hand-over ended.
@@ -36,6 +43,7 @@ enum class HandOverOutcome {
   kNotSent,        // the run could not be sent: the launcher runs it
   kFinished,       // the daemon answered with an exit code (or a reply taken as 0)
   kDaemonGone,     // the daemon went away before it answered
+  kGivenUp,        // the shell stopped waiting for the answer
 };
 
 class PipeClient {
@@ -65,14 +73,19 @@ class PipeClient {
   // The frames of one run: directory, environment, the command. False
   // when a write failed or a text does not fit in a frame.
   bool sendRun(const DaemonCommand& command, const launcher::LauncherMemory& memory);
-  // Reads the daemon's answer: an exit code, or none when it went away.
-  std::optional<int> readResult(const std::string& program);
+  // Reads the daemon's answer: an exit code, or none when it went away or
+  // the wait was given up (then `choice` says why).
+  std::optional<int> readResult(const std::string& program, WaitChoice& choice);
 
   platform::LocalSocket pipe_;
 };
 
 // The shell's one connection to the daemon.
 PipeClient& pipeClient();
+
+// The choice of the terminal's user while the shell waits: Esc gives up,
+// a request to end the shell ends the wait; other keys are dropped.
+WaitChoice ChoiceOfTerminal();
 
 // The hand-over as the program runner's hook wants it: true when the run
 // was delivered.

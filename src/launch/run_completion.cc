@@ -95,12 +95,15 @@ void FinishRun(ui::Application& app, int number, int exitCode) {
   }
 
   // A job made for the program ended: its file goes, and the program runs
-  // again when the job succeeded. What follows is about the job.
+  // again when the job succeeded. What follows is about the job, and the
+  // program's second run finishes as the job's slot: ending with 8 again,
+  // it starts no further job, so program and job cannot take turns for
+  // ever. That holds for a run through the launcher (the shell has ended
+  // for it) and for one the daemon answered at once alike.
   if (jobRun) {
     platform::DeleteFile(ExpandPlaceholders(kMetafontJobFile));
-    const int programNumber = number & ~config::kMetafontJobBit;
-    if (exitCode == 0 && RunProgram(entry, programNumber) == RunOutcome::kHandedToLauncher) return;
     number = config::SlotCommand(config::kSlotMFjob);
+    if (exitCode == 0 && RunProgram(entry, number) == RunOutcome::kHandedToLauncher) return;
     if (RunContext& run = installedRunContext(); run.memory)
       run.memory->set(launcher::kPendingCommand, static_cast<std::uint16_t>(number));
     entry = Slot(config::kSlotMFjob);

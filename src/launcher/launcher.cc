@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "current directory.\n"
     "\n"
     "Exit status: 0 normally, 2 when a configuration file or the command line\n"
-    "is wrong, 1 when quillbox cannot run at all.\n";
+    "is wrong, 1 when quillbox cannot run at all, 70 after an internal error,\n"
+    "128+N when the shell was ended by signal N.\n";
 
 constexpr const char* kVersion = "quillbox " QUILLBOX_VERSION "\n";
 
@@ -61,6 +62,17 @@ constexpr StandardOption kStandardOptions[] = {
 };
 
 void Complain(const std::string& text) { std::fprintf(stderr, "quillbox: %s\n", text.c_str()); }
+
+// A shell ended by a signal (killed, or aborted after a fault it could not
+// catch) may have left the terminal raw, without echo and on the
+// alternate screen: the user gets the terminal back and one line saying
+// what happened.
+void ReportShellEndedBySignal(int signal, const platform::TerminalModes& terminal) {
+  terminal.restoreCooked();
+  terminal.restoreScreen();
+  Complain("the shell was ended by signal " + std::to_string(signal) + " (" + platform::SignalDescription(signal) +
+           "); the terminal was reset");
+}
 
 bool IsVariable(const std::string& entry, std::string_view name) {
   return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
@@ -205,7 +217,10 @@ int RunLauncher(const LauncherSetup& setup, platform::SharedBlock& block, const 
       Complain(ended.error);
       return kFailureExitCode;
     }
-    if (ended.exitCode != kRunRequestExitCode) return ended.exitCode;
+    if (ended.exitCode != kRunRequestExitCode) {
+      if (ended.signal != 0) ReportShellEndedBySignal(ended.signal, terminal);
+      return ended.exitCode;
+    }
     // Told to end: the shell has saved its desktop; nothing more is started.
     if (termination.received()) return kSignalExitBase + termination.received();
     lastRun = RunPreparedProgram(memory, setup.environment, terminal);

@@ -1,5 +1,6 @@
 #include "platform/execute_program.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -177,8 +178,13 @@ ProgramResult ExecuteProgram(const ProgramRequest& request, std::string_view sea
     return NotStarted(kStepTexts[failure->step] + subject + ": " + ErrorText(failure->errnum), failure->errnum);
   }
   if (waitError != 0) return ProgramResult{true, 0, "cannot wait for " + name + ": " + ErrorText(waitError), waitError};
-  if (WIFSIGNALED(status)) return ProgramResult{true, 128 + WTERMSIG(status), ""};
+  if (WIFSIGNALED(status)) return ProgramResult{true, 128 + WTERMSIG(status), "", 0, WTERMSIG(status)};
   return ProgramResult{true, WEXITSTATUS(status), ""};
+}
+
+std::string SignalDescription(int signal) {
+  const char* name = ::strsignal(signal);
+  return name != nullptr ? name : "signal " + std::to_string(signal);
 }
 
 }  // namespace platform

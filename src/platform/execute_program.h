@@ -34,7 +34,12 @@ struct ProgramResult {
   // Why the program could not be started or waited for: the system's error
   // number (ENOENT when no program file was found), 0 otherwise.
   int errorNumber = 0;
+  // The signal that ended the program, 0 when it ended by itself.
+  int signal = 0;
 };
+
+// The system's name of a signal, for example "Killed" for SIGKILL.
+std::string SignalDescription(int signal);
 
 // Starts the program and waits for it to end. The child shares the
 // terminal and its foreground process group as they are; it gets the

@@ -138,6 +138,12 @@ IoResult LocalSocket::writeAll(std::span<const char> bytes) const {
   return result;
 }
 
+bool LocalSocket::waitReadable(std::chrono::milliseconds timeout) const {
+  pollfd waiting{fd_, POLLIN, 0};
+  int ready = ::poll(&waiting, 1, static_cast<int>(std::clamp<long long>(timeout.count(), -1, INT_MAX)));
+  return ready > 0;
+}
+
 std::optional<uid_t> LocalSocket::peerUserId() const {
   ucred credentials{};
   socklen_t size = sizeof credentials;
@@ -219,6 +225,25 @@ ListenResult ListenLocal(const std::string& path) {
     result.status = Failed("listen");
     listener.close();
   }
+  return result;
+}
+
+ReadyToRead WaitForReadable(const LocalListener* listener, std::span<const LocalSocket* const> connections,
+                            std::chrono::milliseconds timeout) {
+  std::vector<pollfd> waiting;
+  waiting.reserve(connections.size() + 1);
+  // A negative descriptor is left out by poll.
+  waiting.push_back({listener != nullptr ? listener->fd_ : -1, POLLIN, 0});
+  for (const LocalSocket* connection : connections) waiting.push_back({connection->fd_, POLLIN, 0});
+  ReadyToRead result;
+  result.connections.assign(connections.size(), false);
+  int ready = ::poll(waiting.data(), waiting.size(), static_cast<int>(std::clamp<long long>(timeout.count(), -1, INT_MAX)));
+  if (ready < 0) {
+    if (errno != EINTR) result.status = Failed("poll");
+    return result;
+  }
+  result.listener = waiting[0].revents != 0;
+  for (std::size_t i = 0; i < connections.size(); ++i) result.connections[i] = waiting[i + 1].revents != 0;
   return result;
 }
 

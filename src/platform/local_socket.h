@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +33,12 @@ struct SocketStatus {
   bool ok() const { return code == 0; }
 };
 
+class LocalSocket;
+class LocalListener;
+struct ReadyToRead;
+ReadyToRead WaitForReadable(const LocalListener* listener, std::span<const LocalSocket* const> connections,
+                            std::chrono::milliseconds timeout);
+
 // A connected stream socket; owns its descriptor and closes it when
 // destroyed. Descriptors are close-on-exec, so programs started meanwhile
 // never inherit a connection.
@@ -53,6 +60,9 @@ class LocalSocket {
   IoResult readExactly(std::span<char> into, std::chrono::milliseconds timeout) const;
   // Writes all of `bytes` unless a call fails (EPIPE when the peer is gone).
   IoResult writeAll(std::span<const char> bytes) const;
+  // Whether something arrives (bytes, or the end of the stream) within
+  // `timeout`; nothing is read.
+  bool waitReadable(std::chrono::milliseconds timeout) const;
 
   // The user id the peer process ran under when it connected.
   std::optional<uid_t> peerUserId() const;
@@ -61,6 +71,8 @@ class LocalSocket {
   bool peerIsSameUser() const;
 
  private:
+  friend ReadyToRead WaitForReadable(const LocalListener* listener, std::span<const LocalSocket* const> connections,
+                                     std::chrono::milliseconds timeout);
   int fd_ = -1;
 };
 
@@ -87,6 +99,8 @@ class LocalListener {
 
  private:
   friend ListenResult ListenLocal(const std::string& path);
+  friend ReadyToRead WaitForReadable(const LocalListener* listener, std::span<const LocalSocket* const> connections,
+                                     std::chrono::milliseconds timeout);
   int fd_ = -1;
   std::string path_;
   dev_t device_ = 0;
@@ -97,6 +111,20 @@ struct ListenResult {
   LocalListener listener;
   SocketStatus status;
 };
+
+// Which of a listener and its connections have something to read: a
+// client waiting to be accepted; bytes, or the end of a stream.
+struct ReadyToRead {
+  bool listener = false;
+  std::vector<bool> connections;
+  SocketStatus status;
+};
+
+// Waits at most `timeout` until the listener (nullptr: none is watched) or
+// one of the connections has something to read, and tells which. A signal
+// that interrupts the wait counts as nothing ready.
+ReadyToRead WaitForReadable(const LocalListener* listener, std::span<const LocalSocket* const> connections,
+                            std::chrono::milliseconds timeout);
 
 // Listens on `path`, creating the socket file with mode 0600. A socket file
 // that no process listens on any more is replaced; a live socket, or a file

@@ -3,6 +3,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <string_view>
+
+#include "platform/write_all.h"
+
 namespace platform {
 
 struct TerminalModes::Saved {
@@ -13,6 +17,12 @@ TerminalModes::TerminalModes() {
   auto saved = std::make_unique<Saved>();
   if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved->modes) == 0) saved_ = std::move(saved);
 }
+
+// Mouse reports off (SGR, button motion, clicks), keypad and cursor keys
+// back to normal, plain colours, the cursor shown, and the normal screen
+// with the cursor where it was before the alternate one.
+const char TerminalModes::kScreenReset[] =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1l\x1b>\x1b[0m\x1b[?25h\x1b[?1049l";
 
 TerminalModes::~TerminalModes() = default;
 
@@ -25,6 +35,11 @@ void TerminalModes::restoreCooked() const {
   modes.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR);
   modes.c_oflag |= OPOST | ONLCR;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+}
+
+void TerminalModes::restoreScreen() const {
+  if (!isatty(STDOUT_FILENO)) return;
+  WriteAll(STDOUT_FILENO, std::string_view(kScreenReset));
 }
 
 }  // namespace platform

@@ -19,6 +19,14 @@ class TerminalModes {
   // and output processing switched on whatever they were. Does nothing
   // when standard input is no terminal.
   void restoreCooked() const;
+  // Puts the screen back as a full-screen program found it: the normal
+  // screen instead of the alternate one, no mouse reports, the cursor
+  // shown, plain colours, the cursor keys in their normal mode. For a
+  // full-screen program that ended without doing so itself. Does nothing
+  // when standard output is no terminal.
+  void restoreScreen() const;
+  // The bytes restoreScreen writes.
+  static const char kScreenReset[];
 
  private:
   struct Saved;

@@ -146,6 +146,8 @@ void InstallSetupServices(const LauncherLink& link) {
     editor::CloseWaitWindow(g_waitWindow);
     g_waitWindow = nullptr;
   };
+  // Esc gives up the wait for the daemon; SIGTERM ends it.
+  hooks.whileWaiting = launch::ChoiceOfTerminal;
   hooks.finishRun = [](std::uint16_t command, int exitCode) {
     RememberLastRun(command);
     if (ui::Application* app = ui::Application::instance()) app->putEvent(ui::Event::command(command, exitCode));

@@ -488,6 +488,12 @@ void ShellApp::hangup() {
   Application::hangup();
 }
 
+void ShellApp::rescueAfterFailure() {
+  hungUp_ = true;
+  shutDown_ = true;
+  RememberRescuedTexts(link_.tempDirPath(), editor::RescueChangedTexts(link_.tempDirPath()));
+}
+
 void ShellApp::outOfMemory() { config::ShowMessageBox(config::kTextOutOfMemory, {}, config::kErrorBox); }
 
 void ShellApp::endForRun() {

@@ -79,6 +79,10 @@ class ShellApp : public ui::Application {
   void endForRun();
   // Saves the desktop and the mouse position; called once when the loop ends.
   void shutDown();
+  // After an internal error: the changed texts go to their copies, listed
+  // for the next start, as after a hangup; the desktop file stays as it
+  // was, since what is on the desktop now may be what failed.
+  void rescueAfterFailure();
   // 0 after the quit command, 255 when a run was prepared.
   int exitCode() const { return exitCode_; }
 

@@ -1,9 +1,12 @@
 #pragma once
-// The execution daemon: serves the named pipe, one client at a time,
-// changing its directory and the run environment as the client asks and
-// running the client's programs and command lines.
+// The execution daemon: serves the named pipe, every connected client on
+// its own, changing its directory and the run environment as each client
+// asks and running the clients' programs and command lines one after the
+// other.
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,24 +32,38 @@ class Daemon {
 
  private:
   enum class Next { kContinue, kDisconnect };
+
+  // One connected client: its connection, the environment its next run
+  // gets, and the directory its runs start in (the one its last good "W"
+  // entered; none before that, when runs start where the daemon is).
+  struct Client {
+    platform::LocalSocket socket;
+    RunEnvironment environment;
+    std::optional<std::string> directory;
+  };
+
   struct Action {
     char code;
-    Next (Daemon::*act)(const platform::LocalSocket& client, std::string_view text);
+    Next (Daemon::*act)(Client& client, std::string_view text);
   };
   static const Action kActions[];
 
-  void serveClient(const platform::LocalSocket& client);
-  Next act(const platform::LocalSocket& client, char code, std::string_view text);
+  // Takes the next waiting connection; one of another user is closed at
+  // once. False when the system refused to hand it over.
+  bool acceptClient(const platform::LocalListener& listener);
+  // Reads and acts on one frame of a client that has something to read.
+  Next serveFrame(Client& client);
+  Next act(Client& client, char code, std::string_view text);
 
-  Next acknowledge(const platform::LocalSocket& client, std::string_view text);
-  Next execute(const platform::LocalSocket& client, std::string_view text);
-  Next command(const platform::LocalSocket& client, std::string_view text);
-  Next setVariable(const platform::LocalSocket& client, std::string_view text);
-  Next quit(const platform::LocalSocket& client, std::string_view text);
-  Next changeDirectory(const platform::LocalSocket& client, std::string_view text);
+  Next acknowledge(Client& client, std::string_view text);
+  Next execute(Client& client, std::string_view text);
+  Next command(Client& client, std::string_view text);
+  Next setVariable(Client& client, std::string_view text);
+  Next quit(Client& client, std::string_view text);
+  Next changeDirectory(Client& client, std::string_view text);
 
-  Next runProgram(const platform::LocalSocket& client, const std::vector<std::string>& words);
-  Next answer(const platform::LocalSocket& client, char code, std::string_view text);
+  Next runProgram(Client& client, const std::vector<std::string>& words);
+  Next answer(const Client& client, char code, std::string_view text);
 
   // A line of the verbose trace: `what` followed by `value`.
   void trace(std::string_view what, std::string_view value = {});
@@ -55,8 +72,9 @@ class Daemon {
   void writeDiagnostic(std::string_view line);
 
   Options options_;
-  RunEnvironment environment_;
+  std::vector<std::string> startEnvironment_;
   std::string commandInterpreter_;
+  std::vector<std::unique_ptr<Client>> clients_;
   std::FILE* diagnostics_;
   std::FILE* output_;
   bool quitRequested_ = false;

@@ -88,11 +88,65 @@ TEST_F(FileViewerTest, TheLinesAreTheFilesLines) {
     SCOPED_TRACE(c.name);
     FileViewerWindow* window = view("file.txt", c.content);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->viewer->lines, c.lines);
+    EXPECT_EQ(window->viewer->lines.strings(), c.lines);
     EXPECT_EQ(window->title, dir->file("file.txt"));
     desktop().destroy(window);
   }
   EXPECT_FALSE(FileViewerWindow(ui::Rect(0, 0, 60, 12), dir->file("missing.txt"), 1).valid(ui::cmValid));
+}
+
+// A viewer holds the first lines or megabytes of a file and says that it
+// was cut, in memory a few times what it shows: a file of millions of
+// empty lines, or of long lines, must not take gigabytes. A cut viewer
+// restored from the desktop file reads its file the same way.
+TEST_F(FileViewerTest, AFileLargerThanAViewerHoldsIsCutWithANotice) {
+  const std::string notice = config::FormatText(
+      config::kTextViewerCut, {static_cast<long>(kMaxViewerLines), static_cast<long>(kMaxViewerBytes >> 20)});
+  const std::string longLine = std::string(199, 'x') + "\n";
+  struct Case {
+    const char* name;
+    std::string content;
+    bool cut;
+    std::size_t lines;   // with the notice
+    std::size_t shown;   // bytes of the file the lines stand for
+  } cases[] = {
+      {"just as many lines as a viewer holds", std::string(kMaxViewerLines - 1, '\n'), false, kMaxViewerLines,
+       kMaxViewerLines - 1},
+      {"more empty lines than a viewer holds", std::string(kMaxViewerLines + 10, '\n'), true, kMaxViewerLines + 1,
+       kMaxViewerLines},
+      {"more bytes than a viewer holds",
+       [&longLine] {
+         std::string text;
+         while (text.size() < static_cast<std::size_t>(kMaxViewerBytes) + 1000) text += longLine;
+         return text;
+       }(),
+       true, static_cast<std::size_t>(kMaxViewerBytes) / 200 + 2, static_cast<std::size_t>(kMaxViewerBytes)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileViewerWindow* window = view("big.log", c.content);
+    ASSERT_NE(window, nullptr);
+    FileViewer& viewer = *window->viewer;
+    EXPECT_EQ(viewer.cut, c.cut);
+    EXPECT_EQ(viewer.lines.size(), c.lines);
+    EXPECT_EQ(viewer.lines[viewer.lines.size() - 1] == notice, c.cut);
+    EXPECT_LE(viewer.lines.bytesHeld(), 5 * c.shown);
+
+    // Restored from the desktop file, the same.
+    viewer.currentLine = 3;
+    ui::MemoryOutputStream bytes;
+    ui::ObjectWriter writer(bytes);
+    writer.writeObject(window);
+    ASSERT_TRUE(writer.ok());
+    desktop().destroy(window);
+    ui::MemoryInputStream input(bytes.bytes());
+    ui::ObjectReader reader(input);
+    auto back = reader.readObjectAs<FileViewerWindow>();
+    ASSERT_TRUE(reader.ok());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->viewer->lines.size(), c.lines);
+    EXPECT_EQ(back->viewer->cut, c.cut);
+  }
 }
 
 TEST_F(FileViewerTest, KeysMoveTheLineCursorAndTheViewFollows) {
@@ -401,20 +455,6 @@ TEST_F(FileViewerTest, ViewingAFileNumbersTheWindowAndFindsItAgain) {
   EXPECT_NE(backend.lastFlushed().text().find("Cannot show the file"), std::string::npos);
 }
 
-TEST_F(FileViewerTest, AFileAboveTheSizeLimitIsNotShown) {
-  const std::string name = makeFile("huge.log", std::string(kMaxTextSize + 1, 'x'));
-  backend.pushKey(ui::kbEnter);
-  EXPECT_EQ(ViewFile(name), nullptr);
-  EXPECT_NE(backend.lastFlushed().text().find("Not enough memory for the text"), std::string::npos);
-
-  // One that grows past it while it is shown keeps the lines shown.
-  FileViewerWindow* window = view("grow.log", "one\n");
-  ASSERT_NE(window, nullptr);
-  makeFile("grow.log", std::string(kMaxTextSize + 1, '\n'));
-  EXPECT_FALSE(window->viewer->reloadIfChanged());
-  EXPECT_EQ(window->viewer->lines, (std::vector<std::string>{"one", ""}));
-}
-
 TEST_F(FileViewerTest, AFileThatChangedIsReadAgainWhenTheViewerComesToTheFront) {
   FileViewerWindow* window = view("grow.log", "one\n");
   ASSERT_NE(window, nullptr);
@@ -423,7 +463,7 @@ TEST_F(FileViewerTest, AFileThatChangedIsReadAgainWhenTheViewerComesToTheFront) 
   desktop().insert(other);
   makeFile("grow.log", "one\ntwo\n");
   window->select();
-  EXPECT_EQ(window->viewer->lines, (std::vector<std::string>{"one", "two", ""}));
+  EXPECT_EQ(window->viewer->lines.strings(), (std::vector<std::string>{"one", "two", ""}));
   // A file that cannot be read now leaves the lines as they are.
   std::remove(dir->file("grow.log").c_str());
   EXPECT_FALSE(window->viewer->reloadIfChanged());

@@ -13,12 +13,19 @@
 #   unwritable  an install into a prefix, or into a directory of a prefix,
 #               that cannot be written fails with a message that names it,
 #               and the previous install is left as it was, working.
+#   hostile     a prefix that another user could change (a directory of it
+#               or above it that others may write or that is somebody
+#               else's) is refused; the previous install's list removes no
+#               file outside the prefix, whatever links lie in the way; an
+#               install killed in the middle of its moves is repaired by
+#               the next one, staging directories and all.
 #
-# Usage: install_test.sh SOURCE_DIR BUILD_DIR install|unwritable
+# Usage: install_test.sh SOURCE_DIR BUILD_DIR install|unwritable|hostile
 set -uo pipefail
-src=${1:?usage: install_test.sh SOURCE_DIR BUILD_DIR install|unwritable}
-build=${2:?usage: install_test.sh SOURCE_DIR BUILD_DIR install|unwritable}
-mode=${3:?usage: install_test.sh SOURCE_DIR BUILD_DIR install|unwritable}
+usage="usage: install_test.sh SOURCE_DIR BUILD_DIR install|unwritable|hostile"
+src=${1:?$usage}
+build=${2:?$usage}
+mode=${3:?$usage}
 
 failures=0
 Fail() {
@@ -124,6 +131,85 @@ if [ "$mode" = install ]; then
     Fail "the install replaced the configuration of QUILLBOX_HOME"
   grep -q "is your own configuration" "$tmp/out" || Fail "no reason given: $(cat "$tmp/out")"
   Check "a refused install changed the prefix" test "$(Fingerprint "$prefix")" = "$before"
+elif [ "$mode" = hostile ]; then
+  prefix=$tmp/prefix
+  Install "$prefix" || Fail "the first install failed: $(cat "$tmp/out")"
+  clean=$(Fingerprint "$prefix")
+
+  # Directories another user could change: each case names the directory
+  # to open up, how, and what the message must say.
+  others=()
+  if [ "$(id -u)" -eq 0 ] && getent passwd nobody >/dev/null; then others=(nobody); fi
+  mkdir -p "$tmp/open/below" "$tmp/theirs/below"
+  cases=(
+    "open above|$tmp/open|chmod 0777|$tmp/open/below/prefix|others may write $tmp/open"
+    "group-writable prefix|$prefix|chmod 0775|$prefix|others may write $prefix"
+    "open directory inside|$prefix/share/man|chmod 0777|$prefix|others may write $prefix/share/man"
+  )
+  if [ ${#others[@]} -gt 0 ]; then
+    cases+=("somebody else's above|$tmp/theirs|chown nobody|$tmp/theirs/below/prefix|$tmp/theirs belongs to nobody")
+    cases+=("somebody else's inside|$prefix/bin|chown nobody|$prefix|$prefix/bin belongs to nobody")
+  else
+    echo "not root: the cases of directories that belong to another user are skipped" >&2
+  fi
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r name dir change target message <<<"$entry"
+    before=$(Fingerprint "$prefix")
+    mode_before=$(stat -c '%u %a' "$dir")
+    $change "$dir"
+    Install "$target" && Fail "$name: the install succeeded"
+    grep -qF "$message" "$tmp/out" || Fail "$name: the message does not say \"$message\": $(cat "$tmp/out")"
+    grep -qi "nothing was changed" "$tmp/out" || Fail "$name: the message does not say that nothing changed"
+    read -r owner bits <<<"$mode_before"
+    chown "$owner" "$dir" 2>/dev/null
+    chmod "$bits" "$dir"
+    Check "$name: the refused install changed the prefix" test "$(Fingerprint "$prefix")" = "$before"
+    Check "$name: something was made below $dir" test ! -e "$tmp/open/below/prefix" -a ! -e "$tmp/theirs/below/prefix"
+  done
+
+  # The previous install's list names files through links that lead out of
+  # the prefix, a link to a file outside, and a name with "..": none of
+  # those files goes; a retired file of our own does.
+  mkdir -p "$tmp/outside/dir"
+  echo "keep" >"$tmp/outside/dir/victim.txt"
+  echo "keep" >"$tmp/outside/linked.txt"
+  echo "keep" >"$tmp/outside/dotted.txt"
+  ln -s "$tmp/outside/dir" "$prefix/share/quillbox/escape"
+  ln -s "$tmp/outside/linked.txt" "$prefix/share/quillbox/link.txt"
+  echo "retired" >"$prefix/share/quillbox/retired.txt"
+  manifest=$prefix/share/quillbox/install-manifest.txt
+  printf '%s\n' share/quillbox/escape/victim.txt share/quillbox/link.txt ../outside/dotted.txt \
+    share/quillbox/../../../outside/dotted.txt share/quillbox/retired.txt >>"$manifest"
+  Install "$prefix" || Fail "the install over a list with links failed: $(cat "$tmp/out")"
+  for f in dir/victim.txt linked.txt dotted.txt; do
+    Check "the install removed $tmp/outside/$f" test -f "$tmp/outside/$f"
+  done
+  Check "the retired file of the install stays" test ! -e "$prefix/share/quillbox/retired.txt"
+  rm -f "$prefix/share/quillbox/escape" "$prefix/share/quillbox/link.txt"
+
+  # An install killed in the middle of its moves (its mv kills it at the
+  # tenth move), then one that runs to its end.
+  mkdir -p "$tmp/killer"
+  cat >"$tmp/killer/mv" <<'SCRIPT'
+#!/bin/sh
+count=$(cat "$QB_MOVES" 2>/dev/null || echo 0)
+count=$((count + 1))
+echo "$count" >"$QB_MOVES"
+[ "$count" -eq 10 ] && kill -9 "$PPID" && exit 1
+exec /bin/mv "$@"
+SCRIPT
+  chmod +x "$tmp/killer/mv"
+  echo "older" >"$prefix/share/quillbox/QUILLBOX.TXT"
+  PREFIX=$prefix QUILLBOX_BUILD=$build PATH=$tmp/killer:$base_path QB_MOVES=$tmp/moves \
+    bash "$src/tools/install.sh" --no-build >"$tmp/out" 2>&1
+  Check "the install was not killed in its moves" test "$(cat "$tmp/moves")" -ge 10
+  Check "the killed install left nothing set aside" test -n "$(find "$prefix" -name '*.quillbox-old')"
+  Check "the killed install left no staging directory" test -n "$(find "$prefix" -maxdepth 1 -name '.quillbox-install.*')"
+  Install "$prefix" || Fail "the install after a killed one failed: $(cat "$tmp/out")"
+  Check "files set aside are left over" test -z "$(find "$prefix" -name '*.quillbox-old')"
+  Check "a staging directory is left over" test -z "$(find "$prefix" -maxdepth 1 -name '.quillbox-install.*')"
+  Check "the repaired install differs from a clean one" test "$(Fingerprint "$prefix")" = "$clean"
+  Check "the repaired install does not work" test "$("$prefix/bin/quillbox" --version)" = "$("$build/bin/quillbox" --version)"
 else
   # The prefix must be unwritable for the installing user: as root the
   # install runs without the capabilities that pass over permissions.

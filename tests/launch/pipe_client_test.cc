@@ -17,6 +17,9 @@
 #include "pipe/frame.h"
 #include "platform/local_socket.h"
 #include "support/test_files.h"
+#include "ui/application.h"
+#include "ui/headless_backend.h"
+#include "ui/keys.h"
 #include "vantord/daemon_fixture.h"
 
 namespace launch {
@@ -52,7 +55,7 @@ class PipeClientTest : public vantord_test::DaemonTest {
     context_.hooks.endForLauncher = [this] { ++launcherRuns_; };
     context_.hooks.handOverToDaemon = [this](const ProgramEntry& entry, int number, const DaemonCommand& command) {
       outcomes_.push_back(client_.handOverRun(entry, number, command, *context_.memory, settings_));
-      return outcomes_.back() == HandOverOutcome::kFinished || outcomes_.back() == HandOverOutcome::kDaemonGone;
+      return outcomes_.back() != HandOverOutcome::kNoPipe && outcomes_.back() != HandOverOutcome::kNotSent;
     };
     client_.hooks.finishRun = [this](std::uint16_t command, int exitCode) { finished_.emplace_back(command, exitCode); };
   }
@@ -213,6 +216,75 @@ TEST_F(PipeClientTest, ADaemonThatDiesMidRunEndsOnlyThatRun) {
   client_.hooks.showWait = {};
   EXPECT_EQ(run("sh", "-c true"), RunOutcome::kHandedToLauncher);
   EXPECT_EQ(outcomes_.back(), HandOverOutcome::kNoPipe);
+}
+
+// The shell may stop waiting for the answer: at the user's Esc, or when it
+// is told to end. Nothing follows the run then, and the next run opens
+// the pipe afresh.
+TEST_F(PipeClientTest, TheWaitForTheAnswerCanBeGivenUp) {
+  startServingDaemon();
+  struct Case {
+    const char* name;
+    WaitChoice choice;
+  } cases[] = {{"Esc", WaitChoice::kGiveUp}, {"told to end", WaitChoice::kEnd}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    outcomes_.clear();
+    finished_.clear();
+    int asked = 0;
+    client_.hooks.whileWaiting = [&asked, &c] { return ++asked < 3 ? WaitChoice::kKeepWaiting : c.choice; };
+    EXPECT_EQ(run("sleep", "1"), RunOutcome::kDeliveredToDaemon);
+    EXPECT_EQ(outcomes_, std::vector<HandOverOutcome>{HandOverOutcome::kGivenUp});
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(finished_.empty());
+    EXPECT_FALSE(client_.isOpen());
+    EXPECT_EQ(launcherRuns_, 0);
+  }
+  client_.hooks.whileWaiting = {};
+  EXPECT_EQ(run("sh", "-c 'exit 4'"), RunOutcome::kDeliveredToDaemon);
+  EXPECT_EQ(finished_, (std::vector<std::pair<std::uint16_t, int>>{{kToolCommand, 4}}));
+}
+
+// Two shells on one daemon: the first keeps its connection after its run,
+// and the second's run is answered all the same.
+TEST_F(PipeClientTest, ASecondShellIsServedWhileTheFirstKeepsItsConnection) {
+  startServingDaemon();
+  EXPECT_EQ(run("sh", "-c 'exit 1'"), RunOutcome::kDeliveredToDaemon);
+  ASSERT_TRUE(client_.isOpen());
+  PipeClient second;
+  std::vector<int> codes;
+  second.hooks.finishRun = [&codes](std::uint16_t, int exitCode) { codes.push_back(exitCode); };
+  int asked = 0;
+  // Given up after about five seconds: time enough for the daemon to answer.
+  second.hooks.whileWaiting = [&asked] { return ++asked < 50 ? WaitChoice::kKeepWaiting : WaitChoice::kGiveUp; };
+  context_.hooks.handOverToDaemon = [this, &second](const ProgramEntry& entry, int number, const DaemonCommand& command) {
+    outcomes_.push_back(second.handOverRun(entry, number, command, *context_.memory, settings_));
+    return outcomes_.back() != HandOverOutcome::kNoPipe && outcomes_.back() != HandOverOutcome::kNotSent;
+  };
+  EXPECT_EQ(run("sh", "-c 'exit 2'"), RunOutcome::kDeliveredToDaemon);
+  EXPECT_EQ(outcomes_.back(), HandOverOutcome::kFinished);
+  EXPECT_EQ(codes, std::vector<int>{2});
+}
+
+// The user's choice while the shell waits, read from the terminal.
+TEST(PipeClientWait, EscGivesUpAndOtherKeysAreDropped) {
+  ui::HeadlessBackend backend{80, 25};
+  ui::Application app(backend);
+  struct Case {
+    const char* name;
+    std::vector<std::uint16_t> keys;
+    WaitChoice choice;
+  } cases[] = {
+      {"no key", {}, WaitChoice::kKeepWaiting},
+      {"another key", {'a'}, WaitChoice::kKeepWaiting},
+      {"Esc after another key", {'a', ui::kbEsc}, WaitChoice::kGiveUp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::uint16_t key : c.keys) backend.pushKey(key);
+    EXPECT_EQ(ChoiceOfTerminal(), c.choice);
+    EXPECT_TRUE(backend.queueEmpty());
+  }
 }
 
 // A daemon started again after the last run serves the next one, although

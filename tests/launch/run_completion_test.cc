@@ -185,7 +185,7 @@ TEST_F(RunCompletionTest, ExitCodeEightWithFlagsFourRunsTheJobAndThenTheProgramA
   EXPECT_FALSE(finish(kFontsJob, 0));
   EXPECT_FALSE(fs::exists(dir.file("main.mfj")));
   EXPECT_EQ(handedOver, 2);
-  EXPECT_EQ(pending(), kFonts);
+  EXPECT_EQ(pending(), kMFjob);
   EXPECT_EQ(words(), (std::vector<std::string>{"sh", "-c", "true"}));
 
   // The job failed: its file goes, the job's exit code is reported, and
@@ -205,6 +205,52 @@ TEST_F(RunCompletionTest, ExitCodeEightWithFlagsFourRunsTheJobAndThenTheProgramA
   config::settings().ProgramSlots.set(config::kSlotMFjob, nullptr);
   EXPECT_TRUE(finish(kFonts, 8));
   EXPECT_NE(shown().find("Fonts ended with exit code 8."), std::string::npos) << shown();
+}
+
+// A program that keeps ending with 8 although its job succeeds: the job
+// runs once, the program once more, and then its 8 is reported, whether
+// the runs go through the launcher (the next finished-command is the one
+// left in the launcher's memory) or to the daemon (the one it posts).
+TEST_F(RunCompletionTest, ProgramAndJobDoNotTakeTurnsForEver) {
+  struct Case {
+    const char* name;
+    bool daemon;
+  } cases[] = {{"through the launcher", false}, {"through the daemon", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    config::Settings& s = config::settings();
+    const std::uint16_t daemonFlag = c.daemon ? kDaemonProgram : 0;
+    s.ToolList.at(0)->Flags = kChainMetafontJob | daemonFlag;
+    s.ProgramSlots.at(config::kSlotMFjob)->Flags = daemonFlag;
+    // Each run ends at once: the job with 0, the program with 8.
+    std::vector<std::pair<int, int>> posted;
+    installedRunContext().hooks.handOverToDaemon = [&posted](const config::ProgramEntry& entry, int number,
+                                                             const DaemonCommand&) {
+      posted.emplace_back(number, entry.Name.str() == "METAFONT" ? 0 : 8);
+      return true;
+    };
+    handedOver = 0;
+    std::vector<int> finished;
+    std::pair<int, int> next{kFonts, kMetafontJobWanted};
+    for (int turn = 0; turn < 10; ++turn) {
+      finished.push_back(next.first);
+      posted.clear();
+      const int launcherRuns = handedOver;
+      const bool told = finish(next.first, next.second);
+      if (handedOver > launcherRuns) {
+        const int ran = pending();
+        next = {ran, (ran & kMetafontJobBit) ? 0 : 8};
+      } else if (!posted.empty()) {
+        next = posted.back();
+      } else {
+        EXPECT_TRUE(told);
+        break;
+      }
+    }
+    EXPECT_EQ(finished, (std::vector<int>{kFonts, kFontsJob, kMFjob}));
+    EXPECT_NE(shown().find("METAFONT ended with exit code 8."), std::string::npos) << shown();
+    installedRunContext().hooks.handOverToDaemon = nullptr;
+  }
 }
 
 // The window that had the focus before the report has it again once a key

@@ -1,7 +1,12 @@
 #include "launcher/launcher.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <termios.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +25,7 @@
 #include "platform/command_words.h"
 #include "platform/environment.h"
 #include "platform/execute_program.h"
+#include "platform/terminal_modes.h"
 #include "support/scratch_directory.h"
 #include "support/test_files.h"
 
@@ -171,13 +177,9 @@ class LauncherLoopTest : public ::testing::Test {
     return result.exitCode;
   }
 
-  // Runs the stand-in in a process group of its own, as an interactive
-  // shell starts a command; returns its exit code or 128 + signal.
-  int runQuillboxAsJob() {
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
+  // Starts the stand-in without arguments in the test's environment; its
+  // process id, or -1.
+  pid_t spawnStandIn(const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attributes) {
     std::string program = StandInPath();
     std::vector<std::string> entries = environment();
     std::vector<char*> argv = {program.data(), nullptr};
@@ -185,14 +187,68 @@ class LauncherLoopTest : public ::testing::Test {
     for (std::string& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
     pid_t child = 0;
-    int failed = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attributes);
+    int failed = posix_spawn(&child, program.c_str(), actions, attributes, argv.data(), envp.data());
     EXPECT_EQ(failed, 0);
-    if (failed != 0) return -1;
+    return failed == 0 ? child : -1;
+  }
+
+  // Runs the stand-in in a process group of its own, as an interactive
+  // shell starts a command; returns its exit code or 128 + signal.
+  int runQuillboxAsJob() {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t child = spawnStandIn(nullptr, &attributes);
+    posix_spawnattr_destroy(&attributes);
+    if (child < 0) return -1;
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  }
+
+  // What a run of the stand-in on a terminal of its own left: its exit
+  // code, what it wrote there, and whether the terminal is in line mode
+  // with echo afterwards.
+  struct TerminalRun {
+    int exitCode = -1;
+    std::string output;
+    bool cooked = false;
+  };
+  TerminalRun runQuillboxOnATerminal() {
+    TerminalRun run;
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
+    const std::string slaveName = ptsname(master);
+    int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_GE(slave, 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd : {0, 1, 2}) posix_spawn_file_actions_adddup2(&actions, slave, fd);
+    pid_t child = spawnStandIn(&actions, nullptr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (child >= 0) {
+      // The terminal's buffer is read while the child runs, so that it never blocks on a full one.
+      fcntl(master, F_SETFL, O_NONBLOCK);
+      int status = 0;
+      for (;;) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
+        pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) break;
+        usleep(10000);
+      }
+      char buffer[4096];
+      for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
+      run.exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+      termios modes{};
+      run.cooked = tcgetattr(slave, &modes) == 0 && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO);
+    }
+    close(slave);
+    close(master);
+    return run;
   }
 
   test_support::ScratchDirectory scratch_{"qb-launcher"};
@@ -291,6 +347,31 @@ TEST_F(LauncherLoopTest, LongNamesReachTheShellWhole) {
   std::vector<std::string> lines = logLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "first \"" + document + "\"|" + (root_ / "data").string() + "|" + home.string() + "/|1");
+}
+
+// A shell that dies (killed, or aborted) leaves the terminal raw and on its
+// alternate screen: the launcher gives the user the terminal back, with
+// one line saying what happened, and ends with 128 + the signal.
+TEST_F(LauncherLoopTest, AShellEndedByASignalGetsTheTerminalBackAndALine) {
+  struct Case {
+    const char* name;
+    int signal;
+  } cases[] = {{"killed", SIGKILL}, {"aborted", SIGABRT}, {"segmentation fault", SIGSEGV}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(log());
+    variables_["QB_TEST_SIGNAL"] = std::to_string(c.signal);
+    TerminalRun run = runQuillboxOnATerminal();
+    EXPECT_EQ(run.exitCode, 128 + c.signal);
+    EXPECT_TRUE(run.cooked) << "line editing and echo are back";
+    const std::size_t alternate = run.output.find("\x1b[?1049h");
+    ASSERT_NE(alternate, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(platform::TerminalModes::kScreenReset, alternate), std::string::npos) << run.output;
+    const std::string line =
+        "quillbox: the shell was ended by signal " + std::to_string(c.signal) + " (" + strsignal(c.signal) + ")";
+    EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
+    EXPECT_EQ(logLines().size(), 1u) << "no shell is started again";
+  }
 }
 
 TEST_F(LauncherLoopTest, RefusesArgumentsLongerThanTheTail) {

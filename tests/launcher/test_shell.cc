@@ -9,7 +9,14 @@
 //                   with 255. QB_TEST_ENVn (NAME=value strings separated by
 //                   '|') and QB_TEST_DIRn give its environment and directory.
 //   QB_TEST_EXIT    the exit code of a start without a run (default 0).
+//   QB_TEST_SIGNAL  a signal the shell ends by, after it switched its
+//                   terminal to raw mode and the alternate screen, as a
+//                   shell killed in the middle of its work leaves it.
 
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,6 +52,19 @@ int CountLines(const std::string& path) {
   return lines;
 }
 
+// Leaves the terminal as a full-screen program has it, and dies.
+void DieByStartingSignal(int signal) {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    cfmakeraw(&modes);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  }
+  const char alternateScreen[] = "\x1b[?1049h\x1b[?1002h\x1b[?25l";
+  [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, alternateScreen, sizeof alternateScreen - 1);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
 int PlayShell(launcher::Start& start) {
   launcher::LauncherMemory memory = start.memory();
   std::string log = Variable("QB_TEST_LOG").value_or("/dev/null");
@@ -56,6 +76,7 @@ int PlayShell(launcher::Start& start) {
       out << "first " << memory.get(launcher::kWholeUserTail) << "|" << Variable("QUILLBOX_DATA").value_or("")
           << "|" << memory.get(launcher::kWholeHomeDir) << "|" << memory.get(launcher::kFirstUse) << "\n";
   }
+  if (std::optional<std::string> signal = Variable("QB_TEST_SIGNAL")) DieByStartingSignal(std::atoi(signal->c_str()));
   std::string n = std::to_string(CountLines(log));
   std::optional<std::string> run = Variable("QB_TEST_RUN" + n);
   if (!run) return std::atoi(Variable("QB_TEST_EXIT").value_or("0").c_str());

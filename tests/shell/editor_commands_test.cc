@@ -279,22 +279,25 @@ TEST_F(EditorShellTest, ClosingAChangedWindowAsks) {
   }
 }
 
-// Ends the shell as a hangup or SIGTERM would when it sees kHangupCommand.
+// Does what it is given to the shell when it sees kHangupCommand: ends it
+// as a hangup or SIGTERM would, by default.
 constexpr std::uint16_t kHangupCommand = 64999;
 class HangupTrigger : public ui::View {
  public:
-  explicit HangupTrigger(ShellApp& app) : View(ui::Rect(0, 0, 0, 0)), app_(app) {
+  explicit HangupTrigger(ShellApp& app, std::function<void(ShellApp&)> act = [](ShellApp& app) { app.hangup(); })
+      : View(ui::Rect(0, 0, 0, 0)), app_(app), act_(std::move(act)) {
     options |= ui::ofPreProcess;
     eventMask = ui::evCommand;
   }
   void handleEvent(ui::Event& e) override {
     if (e.what != ui::evCommand || e.message.command != kHangupCommand) return;
     clearEvent(e);
-    app_.hangup();
+    act_(app_);
   }
 
  private:
   ShellApp& app_;
+  std::function<void(ShellApp&)> act_;
 };
 
 // A shell ended from outside asks nothing and replaces no file: each
@@ -333,6 +336,40 @@ TEST_F(EditorShellTest, AHangupKeepsChangedTextsInCopiesTheNextStartNames) {
   EXPECT_TRUE(backend.showed("untitled.tex.save"));
   // Named once: the list is gone.
   EXPECT_FALSE(std::filesystem::exists(temp + kRescueListName));
+}
+
+// After an internal error the changed texts go to their copies as after a
+// hangup, and the desktop file stays as it was: what is on the desktop
+// may be what failed.
+TEST_F(EditorShellTest, AfterAnInternalErrorChangedTextsAreKeptAndTheDesktopFileStays) {
+  writeHomeConfig(kShippedTexts + kInternalEditor + "[Editor]\r\nEditorFlags=5\r\n");
+  const std::string original = "first line\n";
+  dir.write("doc.tex", original);
+  link.tail = "-N doc.tex";
+  runShell(false, 0, {cmAbout});
+  const std::string desktopFile = link.tempDirPath() + kDesktopFileName;
+  const std::string desktopBefore = test_support::ReadFile(desktopFile);
+  ASSERT_FALSE(desktopBefore.empty());
+
+  link.tail = "-N doc.tex";
+  backend.pushKey(ui::kbF4);
+  backend.pushText("x");
+  backend.push(ui::Event::command(kHangupCommand));
+  // The top of the shell caught an exception: the rescue, and the end
+  // (without a question).
+  prepare = [](ShellApp& app) {
+    app.insert(new HangupTrigger(app, [](ShellApp& failed) {
+      failed.rescueAfterFailure();
+      failed.ui::Application::hangup();
+    }));
+  };
+  runShell(false, 0, {cmAbout});
+  prepare = nullptr;
+  for (ui::Event e; !backend.queueEmpty();) backend.poll(e, 0);
+  EXPECT_EQ(test_support::ReadFile(dir.file("doc.tex")), original);
+  EXPECT_EQ(test_support::ReadFile(dir.file("doc.tex.save")), "x" + original);
+  EXPECT_TRUE(std::filesystem::exists(link.tempDirPath() + kRescueListName));
+  EXPECT_EQ(test_support::ReadFile(desktopFile), desktopBefore);
 }
 
 // The clipboard's text comes back after a program run, ready to paste; a

@@ -81,6 +81,20 @@ TEST_F(DaemonTest, ThousandsOfDroppedConnections) {
   EXPECT_TRUE(stillServes());
 }
 
+// Clients that connect and stay silent take no more than their share: the
+// daemon holds 64 of them, the next waits to be accepted until one has
+// gone, and the daemon never runs out of descriptors for them.
+TEST_F(DaemonTest, ManySilentClientsMakeTheNextWaitForAPlace) {
+  startDaemon({});
+  std::vector<TestClient> silent(64);
+  for (TestClient& client : silent) ASSERT_TRUE(client.connect(socketPath_));
+  TestClient next = connectClient();
+  next.sendFrame('X', "true");
+  EXPECT_TRUE(next.quietFor(300ms)) << "more than 64 clients were taken";
+  silent.front().close();
+  EXPECT_EQ(next.readRawFrame(), RawFrame('R', "0"));
+}
+
 // Random bytes, shaped so that they mostly hold frames; codes that would
 // make the daemon act are changed into one it ignores, so that noise
 // cannot run programs or end the daemon.

@@ -1,8 +1,12 @@
 // The daemon's conversation with a client, byte for byte, against a
 // vantord started for each test.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <sstream>
+#include <thread>
+#include <utility>
 
 #include "support/test_files.h"
 #include "vantord/daemon_fixture.h"
@@ -191,16 +195,50 @@ TEST_F(DaemonTest, AnEmptyComspecCountsAsUnset) {
   EXPECT_EQ(ReadFile(dir_.file("ran.txt")), "ran\n");
 }
 
-TEST_F(DaemonTest, NextClientIsServedWhenTheFirstIsGone) {
+// Every client is served on its own: one that stays connected between its
+// runs, or one that asks nothing at all, never keeps another waiting, and
+// what a client asks for its runs (directory, environment) is its own.
+TEST_F(DaemonTest, EachClientIsServedOnItsOwn) {
   startDaemon();
+  for (const char* sub : {"a", "b"}) ::mkdir(dir_.file(sub).c_str(), 0700);
   TestClient first = connectClient();
   ASSERT_EQ(first.request('X', "true"), RawFrame('R', "0"));
+  TestClient silent = connectClient();  // connects and says nothing
 
+  struct Case {
+    const char* name;
+    TestClient* client;
+    std::vector<std::pair<char, std::string>> frames;
+    std::string command;
+    std::string expected;
+  };
   TestClient second = connectClient();
-  second.sendFrame('X', "true");
-  EXPECT_TRUE(second.quietFor(300ms)) << "one client at a time";
-  first.close();  // without "A": the daemon goes on with the next client
-  EXPECT_EQ(second.readRawFrame(), RawFrame('R', "0"));
+  const std::string report = "{ pwd; echo \"${QB_MINE-none}\"; }";
+  first.sendFrame('W', dir_.file("a"));
+  first.sendFrame('E', "QB_MINE=first");
+  const Case cases[] = {
+      {"a client behind an idle one is answered, with its own request only", &second,
+       {{'W', dir_.file("b")}}, report, dir_.file("b") + "\nnone\n"},
+      {"the idle one keeps its directory and environment", &first, {}, report, dir_.file("a") + "\nfirst\n"},
+      {"and the other its directory", &second, {}, report, dir_.file("b") + "\nnone\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [code, text] : c.frames) c.client->sendFrame(code, text);
+    ASSERT_EQ(c.client->request('C', c.command + " > " + dir_.file("seen.txt")), RawFrame('R', "0"));
+    EXPECT_EQ(ReadFile(dir_.file("seen.txt")), c.expected);
+  }
+
+  // Runs take turns: a run asked for while another runs is answered after it.
+  first.sendFrame('C', "sleep 0.3; echo first >> " + dir_.file("order.txt"));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(second.request('C', "echo second >> " + dir_.file("order.txt")), RawFrame('R', "0"));
+  EXPECT_EQ(first.readRawFrame(), RawFrame('R', "0"));
+  EXPECT_EQ(ReadFile(dir_.file("order.txt")), "first\nsecond\n");
+
+  first.close();  // without "A": the others go on
+  EXPECT_EQ(second.request('X', "true"), RawFrame('R', "0"));
+  EXPECT_TRUE(silent.quietFor(50ms));
 }
 
 }  // namespace

@@ -27,18 +27,18 @@ TEST_F(DaemonTest, VantorquitEndsARunningDaemonSilently) {
   EXPECT_TRUE(diagnostics().ends_with("--- Connected\n--- Message: <Q>\n--- Quit\n--- Disconnect\n"));
 }
 
-TEST_F(DaemonTest, VantorquitSaysNothingWhileAnotherClientHoldsTheDaemon) {
+// A client that keeps its connection between runs does not keep the quit
+// request waiting: the daemon ends, and the holder finds its connection
+// closed.
+TEST_F(DaemonTest, VantorquitEndsTheDaemonWhileAnotherClientHoldsIt) {
   startDaemon();
   TestClient holder = connectClient();
   ASSERT_EQ(holder.request('X', "true"), RawFrame('R', "0"));
-  // vantorquit gives up waiting for the answer after ten seconds.
-  ChildProcess quit;
-  ASSERT_TRUE(quit.start({BuiltProgram("vantorquit"), socketPath_}, TestEnvironment({}), dir_.file("quit.out"),
-                         dir_.file("quit.err")));
-  EXPECT_EQ(quit.waitExit(std::chrono::seconds(20)), 0);
-  EXPECT_EQ(ReadFile(dir_.file("quit.out")), "");
-  holder.close();
-  EXPECT_EQ(daemon_.waitExit(kPatience), 0) << "the quit request is taken after the holder";
+  Finished quit = RunVantorquit({socketPath_}, dir_);
+  EXPECT_EQ(quit.exitCode, 0);
+  EXPECT_EQ(quit.output, "");
+  EXPECT_EQ(daemon_.waitExit(kPatience), 0);
+  EXPECT_TRUE(holder.closedByDaemon());
 }
 
 TEST_F(DaemonTest, VantorquitFindsTheDaemonByPipeName) {
