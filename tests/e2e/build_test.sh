@@ -4,7 +4,8 @@
 # file and refers to the other chapter. F3 opens chapter two; Typeset
 # completely (Alt-F6) runs pdfLaTeX, BibTeX, pdfLaTeX and pdfLaTeX on the
 # thesis, each step named on the screen, and the PDF has the bibliography
-# and every reference resolved.
+# and every reference resolved. A warning in chapter two is listed and
+# opens there; Show in preview from chapter one's second page shows page 2.
 #
 # Usage: build_test.sh PATH_TO_QUILLBOX   (its data/ directory beside it)
 set -uo pipefail
@@ -34,6 +35,8 @@ cat >"$WORK/chapters/one.tex" <<'TEX'
 % !TEX root = ../thesis.tex
 \chapter{One}\label{ch:one}
 See chapter~\ref{ch:two} and \cite{knuth84}.
+\newpage
+The second page of chapter one.
 TEX
 cat >"$WORK/chapters/two.tex" <<'TEX'
 %!TEX root=../thesis
@@ -96,6 +99,21 @@ e2e_send C-q r                        # the cursor away from the line
 row=$(e2e_screen | grep -n "W chapters/two.tex:5" | head -1 | cut -d: -f1)
 e2e_click 5 $((row - 1)) 0 2          # a double click on the entry
 e2e_wait_line "═ 5:[0-9]+ ═" || e2e_fail "the editor is not at line 5 of chapter two"
+
+step "Show in preview from a line on page 2 shows page 2 in the text form"
+e2e_send Escape
+e2e_send F3
+e2e_wait_for "$(text 202)"
+e2e_type "chapters/one.tex"
+e2e_send Enter
+e2e_wait_for "The second page of chapter one."
+e2e_send C-q r Down Down Down Down    # line 5
+e2e_wait_line "═ 5:[0-9]+ ═"
+e2e_send M-F8
+e2e_wait_row 0 "^-+ page 2 -+$"
+e2e_shows "The second page of chapter one." || e2e_fail "the pager is not at page 2"
+e2e_send q
+e2e_wait_for "$(plain 281)"
 
 e2e_send M-x
 expect_exit 0

@@ -34,7 +34,7 @@ const fs::path kDataDirectory = fs::path(QB_SOURCE_DIR) / "data";
 const std::string kWrapper = (kDataDirectory / "qbview").string();
 
 // The tools qbview uses besides the ones it looks for.
-constexpr const char* kTools[] = {"mktemp", "rm", "head", "sleep", "setsid", "cat", "sed", "awk"};
+constexpr const char* kTools[] = {"mktemp", "rm", "head", "sleep", "setsid", "cat", "sed", "awk", "grep", "cut"};
 
 struct Finished {
   int exitCode = -1;
@@ -185,13 +185,14 @@ TEST_F(PreviewerTest, WantsOneFileName) {
   const Case cases[] = {
       {"none", {}},
       {"an empty one", {""}},
-      {"two", {"a.pdf", "b.pdf"}},
+      {"two: the second is no page", {"a.pdf", "b.pdf"}},
+      {"three", {"a.pdf", "2", "b.pdf"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Finished finished = run(c.arguments, {});
     EXPECT_EQ(finished.exitCode, 2);
-    EXPECT_EQ(finished.errors, "qbview: usage: qbview PDF-FILE\n");
+    EXPECT_EQ(finished.errors.rfind("qbview: usage: qbview PDF-FILE [PAGE]", 0), 0u) << finished.errors;
   }
 }
 
@@ -234,4 +235,48 @@ TEST(ShippedPreviewer, RunsTheWrapperOnTheMainDocumentsPdf) {
 }
 
 }  // namespace
+
+// Show in preview gives the page: a viewer that takes one opens there, the
+// pager starts at the page's rule; a page that is no number is refused.
+TEST_F(PreviewerTest, TheAskedPageIsWhereTheViewerOpens) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> display;
+    const char* viewer;  // a viewer that takes a page, installed; nullptr: none
+    std::string page;
+    int exitCode;
+    std::string argsFile;  // whose arguments are checked
+    std::string args;
+  } const cases[] = {
+      {"the text form at page 3", {}, nullptr, "3", 0, "less.args", "+4g"},
+      {"page 1: the top", {}, nullptr, "1", 0, "less.args", "+1g"},
+      {"a page the PDF does not have: the top", {}, nullptr, "9", 0, "less.args", "+1g"},
+      {"zathura at the page", {"DISPLAY=:7"}, "zathura", "2", 0, "zathura.args", "-P\n2\n" + pdf()},
+      {"evince at the page", {"DISPLAY=:7"}, "evince", "2", 0, "evince.args", "-i\n2\n" + pdf()},
+      {"no viewer that takes a page: xdg-open", {"DISPLAY=:7"}, nullptr, "2", 0, "xdg-open.args", pdf()},
+      {"no number", {}, nullptr, "two", 2, "", ""},
+      {"page 0", {}, nullptr, "0", 2, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"zathura", "evince", "zathura.args", "evince.args", "xdg-open.args", "less.args"}) {
+      fs::remove(dir_.file(name));
+      fs::remove(bin() + "/" + name);
+    }
+    fakeTool("xdg-open", "exit 0");
+    if (c.viewer) fakeTool(c.viewer, "exit 0");
+    fakeTool("pdftotext", "printf 'first\\n\\fsecond\\n\\fthird\\n\\f' > \"$3\"");
+    WriteFile(pdf(), "%PDF-1.5\n");
+    Finished finished = run({pdf(), c.page}, c.display);
+    EXPECT_EQ(finished.exitCode, c.exitCode) << finished.errors;
+    if (c.argsFile.empty()) continue;
+    std::string args = ReadFile(dir_.file(c.argsFile));
+    if (c.argsFile == "less.args") {
+      EXPECT_NE(args.find("\n" + c.args + "\n"), std::string::npos) << args;
+    } else {
+      EXPECT_EQ(args, std::string(c.args) + "\n");
+    }
+  }
+}
+
 }  // namespace launch
