@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "logscan/message_shapes.h"
+
 namespace logscan {
 
 namespace {
@@ -11,14 +13,13 @@ namespace {
 // qbtex sets): a line of that width goes on in the next one.
 constexpr std::array<std::size_t, 2> kWrapWidths{79, 250};
 
-// How the lines of a message begin.
-constexpr std::array<std::string_view, 6> kWarningStarts{
-    "LaTeX Warning:", "LaTeX Font Warning:", "pdfTeX warning", "LuaTeX warning", "warning  (pdf backend)",
-    "Missing character:"};
+// How the lines of a warning begin (the engines' own have a shape of their
+// own, shared with the scanner).
+constexpr std::array<std::string_view, 4> kWarningStarts{"LaTeX Warning:", "LaTeX Font Warning:", "LuaTeX warning",
+                                                         "Missing character:"};
 // Package and class warnings name their package between these words.
 constexpr std::array<std::string_view, 2> kNamedWarningStarts{"Package ", "Class "};
 constexpr std::string_view kNamedWarningWord = " Warning:";
-constexpr std::array<std::string_view, 2> kBadBoxStarts{"Overfull \\", "Underfull \\"};
 constexpr std::string_view kErrorStart = "! ";
 // The stop that follows a fatal error is no error of its own.
 constexpr std::string_view kEmergencyStop = "! Emergency stop.";
@@ -50,7 +51,7 @@ bool HoldsAny(std::string_view text, auto const& phrases) {
 }
 
 bool IsWarningStart(std::string_view line) {
-  if (StartsWithAny(line, kWarningStarts)) return true;
+  if (StartsWithAny(line, kWarningStarts) || IsBackendWarning(line)) return true;
   if (!StartsWithAny(line, kNamedWarningStarts)) return false;
   // "Package name Warning:": the name is one word.
   const std::size_t blank = line.find(' ');
@@ -71,7 +72,7 @@ void CountLine(std::string_view line, std::string_view joined, RunSummary& summa
     if (!(line.starts_with(kEmergencyStop) && summary.errors > 0)) ++summary.errors;
     return;
   }
-  if (StartsWithAny(line, kBadBoxStarts)) {
+  if (IsBoxWarning(line)) {
     ++summary.badBoxes;
     return;
   }
