@@ -62,6 +62,8 @@ constexpr int kTextStoppedWaiting = 437;
 constexpr int kTextViewerCut = 438;
 // The shell ended by an internal error, with the error's own words.
 constexpr int kTextInternalError = 439;
+// The end of a complete build that took a single TeX run.
+constexpr int kTextBuildDoneInOneRun = 440;
 // "%s ended with exit code %d.": a run that failed.
 constexpr int kTextExitCode = 39;
 

@@ -280,7 +280,9 @@ void ContinueCompleteBuild(ui::Application& app, int number, int exitCode) {
   const BuildStep step = NextStepAfterTeX(*record, facts);
   switch (step.kind) {
     case BuildStep::kDone:
-      ShowNote(app, config::FormatText(config::kTextBuildDone, {record->texRuns}) + RunNote());
+      ShowNote(app, (record->texRuns == 1 ? config::GetText(config::kTextBuildDoneInOneRun)
+                                          : config::FormatText(config::kTextBuildDone, {record->texRuns})) +
+                        RunNote());
       return;
     case BuildStep::kTooManyRuns:
       ShowNote(app, config::FormatText(config::kTextBuildTooManyRuns, {kMaxTeXRuns}));
