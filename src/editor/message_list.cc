@@ -10,6 +10,7 @@
 #include "platform/read_stream.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
+#include "ui/draw_context.h"
 #include "ui/object_stream.h"
 #include "ui/scroll_bar.h"
 
@@ -97,6 +98,12 @@ void MessageListView::handleEvent(ui::Event& event) {
     return;
   }
   ListViewer::handleEvent(event);
+}
+
+void MessageListView::draw(ui::DrawContext& dc) {
+  ListViewer::draw(dc);
+  if (entries_.empty() && logscan::logState().LogFileIndex >= 0)
+    dc.text(1, 0, config::GetText(config::kTextNoErrorsOrWarnings), getColor(1), size.x - 1);
 }
 
 void MessageListView::setEntries(std::vector<std::string> entries) {

@@ -35,6 +35,8 @@ class MessageListView : public ui::ListViewer {
   // Enter, a double click: the message is shown in its file and the log.
   void selectItem(int item) override;
   void handleEvent(ui::Event& event) override;
+  // An empty list says that the run reported nothing.
+  void draw(ui::DrawContext& dc) override;
   void setEntries(std::vector<std::string> entries);
   const std::vector<std::string>& entries() const { return entries_; }
   std::uint16_t streamTypeId() const override { return kStreamMessageListView; }
