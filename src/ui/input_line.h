@@ -3,6 +3,7 @@
 // overwrites, and never holds more than maxLen bytes (UTF-8).
 
 #include <string>
+#include <string_view>
 
 #include "ui/view.h"
 
@@ -51,6 +52,9 @@ class InputLine : public View {
   bool canInsert(std::size_t extraBytes) const;
   void deleteSelection();
   int mouseToPos(const Event& e) const;
+  // Inserts the first line of a pasted text at the cursor, in place of the
+  // selection, character by character as far as the line takes them.
+  void insertPasted(std::string_view text);
 };
 
 }  // namespace ui

@@ -40,7 +40,7 @@ std::uint8_t SwapButtons(std::uint8_t b) {
 }  // namespace
 
 void MouseTracker::apply(Event& ev, long long nowMs) {
-  if (!(ev.what & evMouse)) return;
+  if (!(ev.what & evMouse)) return;  // keys, pastes and the wheel's notches
   if (reverse_) ev.mouse.buttons = SwapButtons(ev.mouse.buttons);
   if (ev.what == evMouseDown) {
     auto pressed = static_cast<std::uint8_t>(ev.mouse.buttons & ~held_);
@@ -83,6 +83,16 @@ namespace {
 
 constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
+// Input modes asked for while the program has the terminal: bracketed
+// paste, xterm's modified keys at level 2 (so that Ctrl-Backspace and the
+// like arrive as keys of their own), and the question whether the kitty
+// keyboard protocol is there. Terminals ignore what they do not know.
+constexpr const char* kInputModesOn = "\x1b[?2004h\x1b[>4;2m\x1b[?u";
+constexpr const char* kInputModesOff = "\x1b[>4m\x1b[?2004l";
+// The kitty keyboard protocol, once the terminal answered: keys told apart
+// (flag 1) pushed on its stack, and taken off again.
+constexpr const char* kKittyKeysOn = "\x1b[>1u";
+constexpr const char* kKittyKeysOff = "\x1b[<u";
 
 struct ActiveTerminal {
   TerminalBackend* backend = nullptr;
@@ -347,7 +357,7 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   setUpOutput();
   mousePresent_ = HasCapability("kmous");
 
-  std::string reset = kMouseOff;
+  std::string reset = std::string(kMouseOff) + kInputModesOff;
   AppendCapability(reset, "sgr0");
   AppendCapability(reset, "cnorm");
   AppendCapability(reset, "rmcup");
@@ -361,6 +371,7 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   doupdate();
   writer_.reset(size_);
   if (mousePresent_) writeControl(kMouseOn);
+  writeControl(kInputModesOn);
 
   ok_ = true;
   g_active.backend = this;
@@ -393,6 +404,7 @@ void TerminalBackend::shutdown() {
   set_term(static_cast<SCREEN*>(screen_));
   if (!suspended_) {
     if (mousePresent_) writeControl(kMouseOff);
+    writeInputModesOff();
     releaseScreen();
     // A terminal without an alternate screen would keep the desktop where
     // the next prompt appears: it is cleared instead.
@@ -421,6 +433,25 @@ void TerminalBackend::writeControl(const char* sequence) const {
 }
 
 void TerminalBackend::writeControl(const std::string& bytes) const { platform::WriteAll(outFd_, bytes); }
+
+void TerminalBackend::writeInputModesOff() {
+  if (kittyKeys_) writeControl(kKittyKeysOff);
+  writeControl(kInputModesOff);
+}
+
+void TerminalBackend::noteTerminalReplies() {
+  if (kittyKeys_ || !decoder_.kittyKeysReported()) return;
+  kittyKeys_ = true;
+  writeControl(kKittyKeysOn);
+  // A signal that ends the program must take the protocol off as well.
+  std::size_t length = g_active.resetLength;
+  std::size_t extra = std::strlen(kKittyKeysOff);
+  if (length + extra <= sizeof g_active.reset) {
+    std::memmove(g_active.reset + extra, g_active.reset, length);
+    std::memcpy(g_active.reset, kKittyKeysOff, extra);
+    g_active.resetLength = length + extra;
+  }
+}
 
 void TerminalBackend::releaseScreen() {
   std::string out;
@@ -455,7 +486,8 @@ void TerminalBackend::readInput() {
   ssize_t n = ::read(inFd_, buffer, sizeof buffer);
   if (n > 0) {
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-    if (decoder_.pending()) escapeDeadlineMs_ = NowMs() + escapeDelayMs_;
+    noteTerminalReplies();
+    if (decoder_.pending()) escapeDeadlineMs_ = NowMs() + (decoder_.inPaste() ? kPasteDelayMs : escapeDelayMs_);
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -527,6 +559,7 @@ bool TerminalBackend::poll(Event& ev, int timeoutMs) {
 void TerminalBackend::suspend() {
   if (!ok_ || suspended_) return;
   if (mousePresent_) writeControl(kMouseOff);
+  writeInputModesOff();
   releaseScreen();
   endwin();
   if (haveSavedModes_) tcsetattr(inFd_, TCSADRAIN, &savedModes_);
@@ -550,6 +583,8 @@ void TerminalBackend::resume() {
   writer_.write(shown_, out);
   writeControl(out);
   if (mousePresent_) writeControl(kMouseOn);
+  writeControl(kInputModesOn);
+  if (kittyKeys_) writeControl(kKittyKeysOn);
   resetInput();
 }
 
