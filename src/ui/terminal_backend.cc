@@ -364,6 +364,9 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   g_active.resetLength = std::min(reset.size(), sizeof g_active.reset);
   std::memcpy(g_active.reset, reset.data(), g_active.resetLength);
 
+  // Before the first frame, which puts the rendition in order should a
+  // terminal take these for something else.
+  writeControl(kInputModesOn);
   leaveok(stdscr, TRUE);
   werase(stdscr);
   curs_set(0);
@@ -371,7 +374,6 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   doupdate();
   writer_.reset(size_);
   if (mousePresent_) writeControl(kMouseOn);
-  writeControl(kInputModesOn);
 
   ok_ = true;
   g_active.backend = this;
@@ -575,6 +577,8 @@ void TerminalBackend::resume() {
   g_active.restoreNeeded = 1;
   // The terminal may have changed size meanwhile.
   if (!forcedSize_) g_active.resizePending = 1;
+  writeControl(kInputModesOn);
+  if (kittyKeys_) writeControl(kKittyKeysOn);
   clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();  // restores the program's modes and clears the screen
@@ -583,8 +587,6 @@ void TerminalBackend::resume() {
   writer_.write(shown_, out);
   writeControl(out);
   if (mousePresent_) writeControl(kMouseOn);
-  writeControl(kInputModesOn);
-  if (kittyKeys_) writeControl(kKittyKeysOn);
   resetInput();
 }
 
