@@ -445,14 +445,16 @@ void TerminalBackend::noteTerminalReplies() {
   if (kittyKeys_ || !decoder_.kittyKeysReported()) return;
   kittyKeys_ = true;
   writeControl(kKittyKeysOn);
-  // A signal that ends the program must take the protocol off as well.
-  std::size_t length = g_active.resetLength;
-  std::size_t extra = std::strlen(kKittyKeysOff);
-  if (length + extra <= sizeof g_active.reset) {
-    std::memmove(g_active.reset + extra, g_active.reset, length);
-    std::memcpy(g_active.reset, kKittyKeysOff, extra);
-    g_active.resetLength = length + extra;
-  }
+  // A signal that ends the program must take the protocol off as well; the
+  // handlers wait while the text they write changes.
+  std::string reset = kKittyKeysOff + std::string(g_active.reset, g_active.resetLength);
+  if (reset.size() > sizeof g_active.reset) return;
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  std::memcpy(g_active.reset, reset.data(), reset.size());
+  g_active.resetLength = reset.size();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TerminalBackend::releaseScreen() {

@@ -563,6 +563,23 @@ TEST_F(PtyTerminal, TerminalIsRestoredWhenTheProcessDies) {
   EXPECT_TRUE(SameModes(before_, after));
 }
 
+TEST_F(PtyTerminal, AFatalSignalTakesTheKittyProtocolOffOnceItWasPushed) {
+  int status = inChild([&] {
+    TerminalBackend t(slave_, slave_, "xterm-256color");
+    if (!t.ok()) _exit(98);
+    type("\x1b[?0u");
+    Event ev;
+    t.poll(ev, 200);
+    raise(SIGABRT);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  std::string out = received();
+  std::size_t pushed = out.find("\x1b[>1u");
+  ASSERT_NE(pushed, std::string::npos);
+  EXPECT_NE(out.find("\x1b[<u", pushed), std::string::npos);
+  EXPECT_NE(out.find("\x1b[?2004l", pushed), std::string::npos);
+}
+
 TEST_F(PtyTerminal, HangupAsksTheApplicationToQuit) {
   int status = inChild([&] {
     TerminalBackend t(slave_, slave_, "xterm-256color");
