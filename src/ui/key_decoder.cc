@@ -66,6 +66,23 @@ constexpr FinalKey kFinalKeys[] = {
     {'R', &kFunctionKeys[2]}, {'S', &kFunctionKeys[3]}, {'Z', &kTabKey},
 };
 
+// The keypad as the kitty keyboard protocol reports it when keys are told
+// apart: private-use numbers from 57399 on, for a character or a key.
+struct KittyKeypadKey {
+  int number;
+  char ch;
+  const NamedKey* key;
+};
+constexpr KittyKeypadKey kKittyKeypad[] = {
+    {57399, '0', nullptr}, {57400, '1', nullptr}, {57401, '2', nullptr}, {57402, '3', nullptr},
+    {57403, '4', nullptr}, {57404, '5', nullptr}, {57405, '6', nullptr}, {57406, '7', nullptr},
+    {57407, '8', nullptr}, {57408, '9', nullptr}, {57409, '.', nullptr}, {57410, '/', nullptr},
+    {57411, '*', nullptr}, {57412, '-', nullptr}, {57413, '+', nullptr}, {57414, 0, &kEnterKey},
+    {57415, '=', nullptr}, {57416, ',', nullptr}, {57417, 0, &kLeftKey}, {57418, 0, &kRightKey},
+    {57419, 0, &kUpKey},   {57420, 0, &kDownKey}, {57421, 0, &kPgUpKey}, {57422, 0, &kPgDnKey},
+    {57423, 0, &kHomeKey}, {57424, 0, &kEndKey},  {57425, 0, &kInsKey},  {57426, 0, &kDelKey},
+};
+
 // The keypad in application mode sends SS3 j ... y for these characters.
 constexpr char kKeypadFirstFinal = 'j';
 constexpr std::string_view kKeypadChars = "*+,-./0123456789";
@@ -140,8 +157,12 @@ KeyCode AltCharCode(char32_t c) {
 bool CtrlPunctuationEvent(char32_t c, std::uint8_t shift, Event& ev) {
   if (c == ' ' || c == '@' || c == '2') {
     ev = CodeEvent(kbCtrlAt, shift);
-  } else if (c == '[') {
+  } else if (c == '[' || c == '3') {
     ev = CodeEvent(kbEsc, shift);
+  } else if (c >= '4' && c <= '7') {
+    ev = CodeEvent(kControlPunctuation[c - '4'], shift);
+  } else if (c == '~') {
+    ev = CodeEvent(kControlPunctuation[2], shift);
   } else if (c >= '\\' && c <= '_') {
     ev = CodeEvent(kControlPunctuation[c - '\\'], shift);
   } else if (c == '/') {
@@ -491,6 +512,12 @@ void KeyDecoder::csiEvent(char marker, std::string_view paramText, char final) {
     // Keys without a character (modifier keys, keypad) come as private-use
     // code points; none of them is a key here.
     int code = ParameterOr(params, 0, 0);
+    for (const KittyKeypadKey& k : kKittyKeypad) {
+      if (k.number != code) continue;
+      events_.push_back(k.key != nullptr ? NamedKeyEvent(*k.key, shift)
+                                         : CodeEvent(keyCodeOfChar(static_cast<unsigned char>(k.ch)), 0));
+      return;
+    }
     if (code >= kPrivateUseFirst && code <= kPrivateUseLast) return;
     if (CharKeyEvent(static_cast<char32_t>(code), shift, ev))
       events_.push_back(ev);

@@ -39,6 +39,9 @@ namespace ui {
 // it. A paste whose end marker never comes ends at the timeout; one longer
 // than kMaxPaste keeps its first kMaxPaste bytes.
 //
+// The keypad's own numbers of the kitty keyboard protocol (CSI 57399 u and
+// on) are the keys and characters the keypad sends without it.
+//
 // Terminal replies are not keys: the kitty keyboard protocol's answer to
 // the query CSI ? u (CSI ? flags u) sets kittyKeysReported().
 class KeyDecoder {

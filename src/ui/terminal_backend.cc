@@ -579,11 +579,13 @@ void TerminalBackend::resume() {
   g_active.restoreNeeded = 1;
   // The terminal may have changed size meanwhile.
   if (!forcedSize_) g_active.resizePending = 1;
-  writeControl(kInputModesOn);
-  if (kittyKeys_) writeControl(kKittyKeysOn);
   clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();  // restores the program's modes and clears the screen
+  // On the alternate screen again, which keeps a keyboard mode of its own;
+  // the repaint below sets the rendition in any case.
+  writeControl(kInputModesOn);
+  if (kittyKeys_) writeControl(kKittyKeysOn);
   std::string out;
   writer_.reset(size_);
   writer_.write(shown_, out);

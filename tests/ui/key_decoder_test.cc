@@ -381,7 +381,23 @@ TEST(KeyDecoder, CtrlPunctuationFromModifiedKeys) {
       {"\x1b[27;5;32~", kbCtrlAt, C}, {"\x1b[32;5u", kbCtrlAt, C}, {"\x1b[64;5u", kbCtrlAt, C},
       {"\x1b[27;5;91~", kbEsc, C},    {"\x1b[91;5u", kbEsc, C},    {"\x1b[92;5u", 0x2B1C, C},
       {"\x1b[93;5u", 0x1B1D, C},       {"\x1b[27;5;47~", 0x0C1F, C}, {"\x1b[27;5;127~", kbCtrlBack, C},
-      {"\x1b[27;5;8~", kbCtrlBack, C},
+      {"\x1b[27;5;8~", kbCtrlBack, C},  {"\x1b[51;5u", kbEsc, C},     {"\x1b[55;5u", 0x0C1F, C},
+  };
+  for (const KeyCase& k : cases) {
+    SCOPED_TRACE(Hex(k.bytes));
+    auto events = Decode(k.bytes);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].key.keyCode, k.code) << std::hex << events[0].key.keyCode;
+    EXPECT_EQ(events[0].key.shiftState, k.shift);
+  }
+}
+
+TEST(KeyDecoder, KittyKeypadNumbersAreKeypadKeys) {
+  const KeyCase cases[] = {
+      {"\x1b[57399u", 0x0B30, 0},      {"\x1b[57408u", 0x0A39, 0},  {"\x1b[57409u", keyCodeOfChar('.'), 0},
+      {"\x1b[57413u", keyCodeOfChar('+'), 0}, {"\x1b[57414u", kbEnter, 0}, {"\x1b[57414;5u", kbCtrlEnter, C},
+      {"\x1b[57417u", kbLeft, 0},      {"\x1b[57419;2u", kbUp, S},  {"\x1b[57422u", kbPgDn, 0},
+      {"\x1b[57424;5u", kbCtrlEnd, C}, {"\x1b[57426u", kbDel, 0},
   };
   for (const KeyCase& k : cases) {
     SCOPED_TRACE(Hex(k.bytes));

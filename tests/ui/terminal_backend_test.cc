@@ -451,18 +451,23 @@ TEST_F(PtyTerminal, InputModesAreAskedForAndGivenBack) {
       SCOPED_TRACE(off + 1);
       EXPECT_NE(during.find(off), std::string::npos);
     }
+    // The alternate screen keeps a keyboard mode of its own: the protocol
+    // is taken off before leaving it and pushed again once back.
+    EXPECT_LT(during.find("\x1b[<u"), during.find("\x1b[?1049l"));
     t.resume();
     std::string back = received();
     for (const char* on : {"\x1b[?2004h", "\x1b[>4;2m", "\x1b[>1u"}) {
       SCOPED_TRACE(on + 1);
       EXPECT_NE(back.find(on), std::string::npos);
     }
+    EXPECT_LT(back.find("\x1b[?1049h"), back.find("\x1b[>1u"));
   }
   end = received();
   for (const char* off : {"\x1b[?2004l", "\x1b[>4m", "\x1b[<u"}) {
     SCOPED_TRACE(off + 1);
     EXPECT_NE(end.find(off), std::string::npos);
   }
+  EXPECT_LT(end.find("\x1b[<u"), end.find("\x1b[?1049l"));
 }
 
 // A paste whose reads come apart is one event; one whose end never comes
