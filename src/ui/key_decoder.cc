@@ -152,10 +152,13 @@ KeyCode AltCharCode(char32_t c) {
 
 // Ctrl with a key that has a control character of its own, as terminals
 // that tell modified keys apart report it: the code that control character
-// has when it comes alone (Ctrl-Space and Ctrl-@ are NUL, Ctrl-[ is Esc,
-// Ctrl-\ to Ctrl-_ and Ctrl-/ are 28 to 31). False for other keys.
+// has when it comes alone (Ctrl-M is Enter and Ctrl-I Tab, Ctrl-Space and
+// Ctrl-@ are NUL, Ctrl-[ is Esc, Ctrl-\ to Ctrl-_ and Ctrl-/ are 28 to 31).
+// False for other keys.
 bool CtrlPunctuationEvent(char32_t c, std::uint8_t shift, Event& ev) {
-  if (c == ' ' || c == '@' || c == '2') {
+  if (c == 'm' || c == 'M' || c == 'i' || c == 'I') {
+    ev = CodeEvent(c == 'm' || c == 'M' ? kbEnter : kbTab, shift);
+  } else if (c == ' ' || c == '@' || c == '2') {
     ev = CodeEvent(kbCtrlAt, shift);
   } else if (c == '[' || c == '3') {
     ev = CodeEvent(kbEsc, shift);
@@ -189,10 +192,10 @@ bool CharKeyEvent(char32_t c, std::uint8_t shift, Event& ev) {
     ev = Event::keyDown(c < 256 ? static_cast<KeyCode>(c) : 0, c, shift);
     return true;
   }
-  if ((shift & kbCtrlShift) && IsLetter(c)) {
-    ev = CodeEvent(CtrlLetterCode(c), shift);
-  } else if ((shift & kbCtrlShift) && CtrlPunctuationEvent(c, shift, ev)) {
+  if ((shift & kbCtrlShift) && CtrlPunctuationEvent(c, shift, ev)) {
     return true;
+  } else if ((shift & kbCtrlShift) && IsLetter(c)) {
+    ev = CodeEvent(CtrlLetterCode(c), shift);
   } else if (shift & kbAltShift) {
     KeyCode code = AltCharCode(c);
     ev = CodeEvent(code != 0 ? code : keyCodeOfChar(c), shift);

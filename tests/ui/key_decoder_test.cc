@@ -382,6 +382,7 @@ TEST(KeyDecoder, CtrlPunctuationFromModifiedKeys) {
       {"\x1b[27;5;91~", kbEsc, C},    {"\x1b[91;5u", kbEsc, C},    {"\x1b[92;5u", 0x2B1C, C},
       {"\x1b[93;5u", 0x1B1D, C},       {"\x1b[27;5;47~", 0x0C1F, C}, {"\x1b[27;5;127~", kbCtrlBack, C},
       {"\x1b[27;5;8~", kbCtrlBack, C},  {"\x1b[51;5u", kbEsc, C},     {"\x1b[55;5u", 0x0C1F, C},
+      {"\x1b[109;5u", kbEnter, C},     {"\x1b[27;5;105~", kbTab, C},
   };
   for (const KeyCase& k : cases) {
     SCOPED_TRACE(Hex(k.bytes));
