@@ -249,6 +249,7 @@ void InputLine::insertPasted(std::string_view text) {
   std::string_view line = text.substr(0, text.find('\n'));
   line = line.substr(0, (static_cast<std::size_t>(maxLen) + 1) * 4);
   deleteSelection();
+  anchor_ = -1;
   std::u32string chars = decodeUtf8(std::string(line));
   std::string enc;
   for (char32_t c : chars) {
