@@ -90,6 +90,16 @@ void EditorView::handleEvent(ui::Event& event) {
       trackMouse(event, selectMode);
       clearEvent(event);
       return;
+    case ui::evMouseWheel:
+      // The view moves; the cursor stays where it is.
+      scrollTo(scrollOffset.x, scrollOffset.y + ui::kWheelLines * event.mouse.wheel);
+      clearEvent(event);
+      return;
+    case ui::evPaste:
+      prefixState = kNoPrefix;
+      if (event.text != nullptr) insertPasted(*event.text);
+      clearEvent(event);
+      return;
     case ui::evKeyDown: {
       char32_t c = TypedCharacter(event.key);
       if (c == 0) return;
@@ -313,6 +323,25 @@ TextPos EditorView::positionAt(ui::Point where) const {
   local.y = std::clamp(local.y, 0, std::max(0, size.y - 1));
   TextPos line = lineNumberToPos(scrollOffset.y + local.y + 1);
   return posOfColumn(line, scrollOffset.x + local.x);
+}
+
+void EditorView::insertPasted(std::string_view text) {
+  std::string bytes;
+  if (lineBreak() == "\n") {
+    bytes = text;
+  } else {
+    bytes.reserve(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    for (char c : text) {
+      if (c == '\n') bytes += '\r';
+      bytes += c;
+    }
+  }
+  lock();
+  // Not insertText: a paste is not wrapped at the margin.
+  insertBuffer(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), undoEnabled,
+               false);
+  trackCursor(false);
+  unlock();
 }
 
 void EditorView::trackMouse(ui::Event& event, std::uint8_t selectMode) {

@@ -126,6 +126,10 @@ class EditorView : public ui::View {
   void toggleOverwrite();
   void startBlock();
   void hideBlock();
+  // Puts text pasted into the terminal in place of the selection, as one
+  // change: as it stands, without automatic indentation, wrapping or key
+  // commands; its line ends (LF) become the text's own.
+  void insertPasted(std::string_view text);
   // Types one character (UTF-8 bytes) as a key press does.
   void typeCharacter(std::string_view character);
   // The TeX control word at the cursor (with its backslash), or the word

@@ -3,6 +3,9 @@
 // each other (commands, broadcasts).
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "ui/geometry.h"
 #include "ui/keys.h"
@@ -18,6 +21,14 @@ enum EventType : std::uint16_t {
   evMouseMove = 0x0004,
   evMouseAuto = 0x0008,
   evKeyDown = 0x0010,
+  // The mouse wheel turned one notch over a view (MouseEvent::wheel says
+  // which way). Delivered to the view under the pointer whatever its
+  // eventMask; a view that does not scroll leaves it alone.
+  evMouseWheel = 0x0020,
+  // Text the user pasted into the terminal (Event::text), to be inserted as
+  // it stands rather than typed key by key. Delivered to the focused view
+  // like a key, whatever its eventMask.
+  evPaste = 0x0040,
   evCommand = 0x0100,
   evBroadcast = 0x0200,
   // Delivered by a backend when the terminal changed its size; the
@@ -29,6 +40,9 @@ enum EventType : std::uint16_t {
   evMessage = 0xFF00,
 };
 
+// Lines a view scrolls by for one notch of the mouse wheel.
+inline constexpr int kWheelLines = 3;
+
 enum MouseButtons : std::uint8_t {
   mbLeftButton = 0x01,
   mbRightButton = 0x02,
@@ -39,6 +53,7 @@ struct MouseEvent {
   std::uint8_t buttons = 0;     // MouseButtons held (or just released, for evMouseUp: 0)
   bool doubleClick = false;
   std::uint8_t shiftState = 0;  // ShiftState bits
+  int wheel = 0;                // evMouseWheel: -1 away from the user (up), +1 towards (down)
 };
 
 struct KeyEvent {
@@ -61,6 +76,8 @@ struct Event {
   MouseEvent mouse;
   KeyEvent key;
   MessageEvent message;
+  // evPaste: the pasted bytes, line ends as LF.
+  std::shared_ptr<const std::string> text;
 
   void clear() { what = evNothing; }
 
@@ -82,11 +99,23 @@ struct Event {
     e.message = {cmd, ptr, info};
     return e;
   }
+  static Event paste(std::string bytes) {
+    Event e;
+    e.what = evPaste;
+    e.text = std::make_shared<const std::string>(std::move(bytes));
+    return e;
+  }
+  static Event wheelEvent(Point where, int direction, std::uint8_t buttons) {
+    Event e;
+    e.what = evMouseWheel;
+    e.mouse = {where, buttons, false, 0, direction};
+    return e;
+  }
   static Event mouseEvent(std::uint16_t what, Point where, std::uint8_t buttons,
                           bool dbl = false) {
     Event e;
     e.what = what;
-    e.mouse = {where, buttons, dbl, 0};
+    e.mouse = {where, buttons, dbl, 0, 0};
     return e;
   }
 };

@@ -151,14 +151,17 @@ void Group::paintSubviews(ScreenBuffer& screen, const Rect& clip) {
 
 void Group::dispatch(View* p, Event& event) {
   if (!p || event.what == evNothing) return;
-  if ((p->state & sfDisabled) && (event.what & (evMouse | evKeyboard | evCommand))) return;
-  if (event.what & p->eventMask) p->handleEvent(event);
+  if ((p->state & sfDisabled) && (event.what & (evMouse | evMouseWheel | evKeyboard | evPaste | evCommand)))
+    return;
+  // Stored views keep the masks they were saved with, so the wheel and a
+  // paste pass whatever the mask says; views that do not know them ignore them.
+  if (event.what & (p->eventMask | evMouseWheel | evPaste)) p->handleEvent(event);
 }
 
 void Group::handleEvent(Event& event) {
   View::handleEvent(event);
   if (event.what == evNothing) return;
-  if (event.what & (evKeyboard | evCommand)) {
+  if (event.what & (evKeyboard | evPaste | evCommand)) {
     std::vector<View*> views(subviews_.rbegin(), subviews_.rend());
     phase = Phase::kPreProcess;
     for (View* v : views)
@@ -169,7 +172,7 @@ void Group::handleEvent(Event& event) {
     for (View* v : views)
       if (v->options & ofPostProcess) dispatch(v, event);
     phase = Phase::kFocused;
-  } else if (event.what & evMouse) {
+  } else if (event.what & (evMouse | evMouseWheel)) {
     phase = Phase::kFocused;
     View* target = firstThat([&](View* v) { return (v->state & sfVisible) && v->containsMouse(event); });
     dispatch(target, event);

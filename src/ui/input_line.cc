@@ -185,6 +185,13 @@ void InputLine::handleEvent(Event& event) {
     clearEvent(event);
     return;
   }
+  if (event.what == evPaste) {
+    if (event.text != nullptr) insertPasted(*event.text);
+    adjustView();
+    drawView();
+    clearEvent(event);
+    return;
+  }
   if (event.what != evKeyDown) return;
   bool shift = (event.key.shiftState & kbShift) != 0;
   KeyCode k = event.key.keyCode;
@@ -275,6 +282,25 @@ void InputLine::handleEvent(Event& event) {
   adjustView();
   drawView();
   clearEvent(event);
+}
+
+void InputLine::insertPasted(std::string_view text) {
+  // The first line only, and no more of it than could fit.
+  std::string_view line = text.substr(0, text.find('\n'));
+  line = line.substr(0, (static_cast<std::size_t>(maxLen) + 1) * 4);
+  deleteSelection();
+  anchor_ = -1;
+  std::u32string chars = decodeUtf8(std::string(line));
+  std::string enc;
+  for (char32_t c : chars) {
+    if (c == U'\t') c = U' ';
+    if (!acceptChar(c)) continue;
+    enc.clear();
+    appendUtf8(enc, c);
+    if (!canInsert(enc.size())) break;
+    data_.insert(data_.begin() + curPos, c);
+    ++curPos;
+  }
 }
 
 // ---------------------------------------------------------------- storing

@@ -3,6 +3,7 @@
 // overwrites, and never holds more than maxLen bytes (UTF-8).
 
 #include <string>
+#include <string_view>
 
 #include "ui/view.h"
 
@@ -57,6 +58,9 @@ class InputLine : public View {
   // marks: the cursor never stands between a letter and its accent.
   int nextCharacter(int p) const;
   int previousCharacter(int p) const;
+  // Inserts the first line of a pasted text at the cursor, in place of the
+  // selection, character by character as far as the line takes them.
+  void insertPasted(std::string_view text);
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/key_decoder.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/screen.h"
@@ -65,12 +66,34 @@ constexpr FinalKey kFinalKeys[] = {
     {'R', &kFunctionKeys[2]}, {'S', &kFunctionKeys[3]}, {'Z', &kTabKey},
 };
 
+// The keypad as the kitty keyboard protocol reports it when keys are told
+// apart: private-use numbers from 57399 on, for a character or a key.
+struct KittyKeypadKey {
+  int number;
+  char ch;
+  const NamedKey* key;
+};
+constexpr KittyKeypadKey kKittyKeypad[] = {
+    {57399, '0', nullptr}, {57400, '1', nullptr}, {57401, '2', nullptr}, {57402, '3', nullptr},
+    {57403, '4', nullptr}, {57404, '5', nullptr}, {57405, '6', nullptr}, {57406, '7', nullptr},
+    {57407, '8', nullptr}, {57408, '9', nullptr}, {57409, '.', nullptr}, {57410, '/', nullptr},
+    {57411, '*', nullptr}, {57412, '-', nullptr}, {57413, '+', nullptr}, {57414, 0, &kEnterKey},
+    {57415, '=', nullptr}, {57416, ',', nullptr}, {57417, 0, &kLeftKey}, {57418, 0, &kRightKey},
+    {57419, 0, &kUpKey},   {57420, 0, &kDownKey}, {57421, 0, &kPgUpKey}, {57422, 0, &kPgDnKey},
+    {57423, 0, &kHomeKey}, {57424, 0, &kEndKey},  {57425, 0, &kInsKey},  {57426, 0, &kDelKey},
+};
+
 // The keypad in application mode sends SS3 j ... y for these characters.
 constexpr char kKeypadFirstFinal = 'j';
 constexpr std::string_view kKeypadChars = "*+,-./0123456789";
 
 // Control characters 28-31 have no letter; their PC codes.
 constexpr KeyCode kControlPunctuation[4] = {0x2B1C, 0x1B1D, 0x071E, 0x0C1F};
+
+// The end of a bracketed paste, and the numbers of CSI number ~ that
+// start and end one.
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr int kPasteStartNumber = 200;
 
 // Parameters beyond this are not a key or a position; the sequence is dropped.
 constexpr int kMaxParameter = 65535;
@@ -127,6 +150,32 @@ KeyCode AltCharCode(char32_t c) {
   return static_cast<KeyCode>(keyCodeOfChar(c) & 0xFF00);
 }
 
+// Ctrl with a key that has a control character of its own, as terminals
+// that tell modified keys apart report it: the code that control character
+// has when it comes alone (Ctrl-M is Enter and Ctrl-I Tab, Ctrl-Space and
+// Ctrl-@ are NUL, Ctrl-[ is Esc, Ctrl-\ to Ctrl-_ and Ctrl-/ are 28 to 31).
+// False for other keys.
+bool CtrlPunctuationEvent(char32_t c, std::uint8_t shift, Event& ev) {
+  if (c == 'm' || c == 'M' || c == 'i' || c == 'I') {
+    ev = CodeEvent(c == 'm' || c == 'M' ? kbEnter : kbTab, shift);
+  } else if (c == ' ' || c == '@' || c == '2') {
+    ev = CodeEvent(kbCtrlAt, shift);
+  } else if (c == '[' || c == '3') {
+    ev = CodeEvent(kbEsc, shift);
+  } else if (c >= '4' && c <= '7') {
+    ev = CodeEvent(kControlPunctuation[c - '4'], shift);
+  } else if (c == '~') {
+    ev = CodeEvent(kControlPunctuation[2], shift);
+  } else if (c >= '\\' && c <= '_') {
+    ev = CodeEvent(kControlPunctuation[c - '\\'], shift);
+  } else if (c == '/') {
+    ev = CodeEvent(kControlPunctuation[3], shift);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // A character key with modifiers, as reported by CSI u and by xterm's
 // modified-key form CSI 27;mod;char ~, and as ESC-prefixed Alt keys.
 bool CharKeyEvent(char32_t c, std::uint8_t shift, Event& ev) {
@@ -143,7 +192,9 @@ bool CharKeyEvent(char32_t c, std::uint8_t shift, Event& ev) {
     ev = Event::keyDown(c < 256 ? static_cast<KeyCode>(c) : 0, c, shift);
     return true;
   }
-  if ((shift & kbCtrlShift) && IsLetter(c)) {
+  if ((shift & kbCtrlShift) && CtrlPunctuationEvent(c, shift, ev)) {
+    return true;
+  } else if ((shift & kbCtrlShift) && IsLetter(c)) {
     ev = CodeEvent(CtrlLetterCode(c), shift);
   } else if (shift & kbAltShift) {
     KeyCode code = AltCharCode(c);
@@ -202,6 +253,10 @@ bool KeyDecoder::next(Event& ev) {
 void KeyDecoder::decode(bool atEnd) {
   std::size_t pos = 0;
   while (true) {
+    if (inPaste_) {
+      if (!takePaste(atEnd, pos)) break;
+      continue;
+    }
     std::string_view rest = std::string_view(input_).substr(pos);
     if (skippingSequence_) {
       pos += skipSequence(rest);
@@ -217,6 +272,47 @@ void KeyDecoder::decode(bool atEnd) {
     pos += length;
   }
   input_.erase(0, pos);
+}
+
+bool KeyDecoder::takePaste(bool atEnd, std::size_t& pos) {
+  std::string_view rest = std::string_view(input_).substr(pos);
+  std::size_t end = rest.find(kPasteEnd);
+  std::size_t take = end;
+  if (end == std::string_view::npos) {
+    // Keep back what may be the start of the end marker cut by the read.
+    std::size_t keep = 0;
+    if (!atEnd) {
+      for (std::size_t k = std::min(rest.size(), kPasteEnd.size() - 1); k > 0 && keep == 0; --k)
+        if (rest.substr(rest.size() - k) == kPasteEnd.substr(0, k)) keep = k;
+    }
+    take = rest.size() - keep;
+  }
+  if (paste_.size() < kMaxPaste) paste_.append(rest.substr(0, std::min(take, kMaxPaste - paste_.size())));
+  pos += take;
+  if (end != std::string_view::npos) {
+    pos += kPasteEnd.size();
+    endPaste();
+    return true;
+  }
+  if (atEnd) endPaste();
+  return false;
+}
+
+void KeyDecoder::endPaste() {
+  inPaste_ = false;
+  std::string text;
+  text.reserve(paste_.size());
+  for (std::size_t i = 0; i < paste_.size(); ++i) {
+    if (paste_[i] != '\r') {
+      text += paste_[i];
+      continue;
+    }
+    text += '\n';
+    if (i + 1 < paste_.size() && paste_[i + 1] == '\n') ++i;
+  }
+  paste_.clear();
+  paste_.shrink_to_fit();
+  if (!text.empty()) events_.push_back(Event::paste(std::move(text)));
 }
 
 std::size_t KeyDecoder::skipSequence(std::string_view in) {
@@ -396,11 +492,16 @@ void KeyDecoder::csiEvent(char marker, std::string_view paramText, char final) {
                  final == 'm');
     return;
   }
+  if (marker == '?' && final == 'u') kittyKeysReported_ = true;
   if (marker != 0) return;
   std::uint8_t shift = ShiftStateOf(ParameterOr(params, 1, 1));
   Event ev;
   if (final == '~') {
     int number = ParameterOr(params, 0, 0);
+    if (number == kPasteStartNumber && params.size() == 1) {
+      inPaste_ = true;
+      return;
+    }
     if (number == 27 && params.size() == 3) {
       if (CharKeyEvent(static_cast<char32_t>(ParameterOr(params, 2, 0)), shift, ev))
         events_.push_back(ev);
@@ -414,6 +515,12 @@ void KeyDecoder::csiEvent(char marker, std::string_view paramText, char final) {
     // Keys without a character (modifier keys, keypad) come as private-use
     // code points; none of them is a key here.
     int code = ParameterOr(params, 0, 0);
+    for (const KittyKeypadKey& k : kKittyKeypad) {
+      if (k.number != code) continue;
+      events_.push_back(k.key != nullptr ? NamedKeyEvent(*k.key, shift)
+                                         : CodeEvent(keyCodeOfChar(static_cast<unsigned char>(k.ch)), 0));
+      return;
+    }
     if (code >= kPrivateUseFirst && code <= kPrivateUseLast) return;
     if (CharKeyEvent(static_cast<char32_t>(code), shift, ev))
       events_.push_back(ev);
@@ -425,11 +532,21 @@ void KeyDecoder::csiEvent(char marker, std::string_view paramText, char final) {
 }
 
 void KeyDecoder::mouseEvent(int code, int x, int y, bool release) {
-  if (code < 0 || (code & (64 | 128))) return;  // the wheel and extra buttons
+  if (code < 0 || (code & 128)) return;  // extra buttons
   std::uint8_t shift = 0;
   if (code & 4) shift |= kbShift;
   if (code & 8) shift |= kbAltShift;
   if (code & 16) shift |= kbCtrlShift;
+  if (code & 64) {
+    // The wheel: buttons 64 (up) and 65 (down) report one notch each, with
+    // no release; the sideways buttons and motion are not used.
+    int button = code & 3;
+    if (release || (code & 32) || button > 1) return;
+    Event ev = Event::wheelEvent(Point{x < 0 ? 0 : x, y < 0 ? 0 : y}, button == 0 ? -1 : 1, mouseButtons_);
+    ev.mouse.shiftState = shift;
+    events_.push_back(ev);
+    return;
+  }
   int button = code & 3;
   std::uint8_t mask = button == 0 ? mbLeftButton : button == 2 ? mbRightButton : 0;
   std::uint16_t what = evNothing;

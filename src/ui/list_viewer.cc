@@ -93,6 +93,25 @@ void ListViewer::focusItemNum(int item) {
   focusItem(std::clamp(item, 0, range - 1));
 }
 
+void ListViewer::scrollByWheel(int direction) {
+  if (range == 0 || size.y <= 0) return;
+  // A list of columns moves by a column, a single column by lines; the
+  // focus follows where it would leave the view.
+  int step = numCols > 1 ? size.y : kWheelLines;
+  int perPage = size.y * numCols;
+  int lastTop = numCols > 1 ? std::max(0, (range - 1) / size.y - (numCols - 1)) * size.y
+                            : std::max(0, range - size.y);
+  int top = std::clamp(topItem + step * direction, 0, lastTop);
+  if (top == topItem) return;
+  topItem = top;
+  int item = std::clamp(focused, topItem, std::min(range, topItem + perPage) - 1);
+  if (item != focused) {
+    focusItem(item);
+  } else {
+    drawView();
+  }
+}
+
 void ListViewer::selectItem(int /*item*/) { message(owner, evBroadcast, cmListItemSelected, this); }
 
 void ListViewer::setState(std::uint16_t aState, bool enable) {
@@ -122,6 +141,11 @@ void ListViewer::handleEvent(Event& event) {
       if (range > 0) focusItemNum(newItem);
     } while (!e.mouse.doubleClick && mouseEvent(e, evMouseMove | evMouseAuto));
     if (e.mouse.doubleClick && range > focused) selectItem(focused);
+    clearEvent(event);
+    return;
+  }
+  if (event.what == evMouseWheel) {
+    scrollByWheel(event.mouse.wheel);
     clearEvent(event);
     return;
   }

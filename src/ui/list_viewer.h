@@ -28,6 +28,8 @@ class ListViewer : public View {
   virtual void focusItem(int item);
   void focusItemNum(int item);
   void setRange(int aRange);
+  // One notch of the mouse wheel: -1 up, +1 down.
+  void scrollByWheel(int direction);
 
   int range = 0;
   int focused = 0;

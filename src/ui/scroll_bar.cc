@@ -87,6 +87,9 @@ void ScrollBar::handleEvent(Event& event) {
       } while (mouseEvent(event, evMouseAuto));
     }
     clearEvent(event);
+  } else if (event.what == evMouseWheel && vertical()) {
+    setValue(value + kWheelLines * event.mouse.wheel * arrowStep);
+    clearEvent(event);
   } else if (event.what == evKeyDown && (state & sfVisible)) {
     int v = value;
     KeyCode k = event.key.keyCode;
@@ -148,6 +151,11 @@ const Palette& Scroller::getPalette() const { return kScrollerPalette; }
 
 void Scroller::handleEvent(Event& event) {
   View::handleEvent(event);
+  if (event.what == evMouseWheel) {
+    scrollTo(delta.x, std::clamp(delta.y + kWheelLines * event.mouse.wheel, 0, std::max(0, limit.y - size.y)));
+    clearEvent(event);
+    return;
+  }
   if (event.what == evBroadcast && event.message.command == cmScrollBarChanged &&
       (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar) && event.message.infoPtr)
     scrollDraw();

@@ -40,7 +40,7 @@ std::uint8_t SwapButtons(std::uint8_t b) {
 }  // namespace
 
 void MouseTracker::apply(Event& ev, long long nowMs) {
-  if (!(ev.what & evMouse)) return;
+  if (!(ev.what & evMouse)) return;  // keys, pastes and the wheel's notches
   if (reverse_) ev.mouse.buttons = SwapButtons(ev.mouse.buttons);
   if (ev.what == evMouseDown) {
     auto pressed = static_cast<std::uint8_t>(ev.mouse.buttons & ~held_);
@@ -83,6 +83,16 @@ namespace {
 
 constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
+// Input modes asked for while the program has the terminal: bracketed
+// paste, xterm's modified keys at level 2 (so that Ctrl-Backspace and the
+// like arrive as keys of their own), and the question whether the kitty
+// keyboard protocol is there. Terminals ignore what they do not know.
+constexpr const char* kInputModesOn = "\x1b[?2004h\x1b[>4;2m\x1b[?u";
+constexpr const char* kInputModesOff = "\x1b[>4m\x1b[?2004l";
+// The kitty keyboard protocol, once the terminal answered: keys told apart
+// (flag 1) pushed on its stack, and taken off again.
+constexpr const char* kKittyKeysOn = "\x1b[>1u";
+constexpr const char* kKittyKeysOff = "\x1b[<u";
 
 struct ActiveTerminal {
   TerminalBackend* backend = nullptr;
@@ -347,13 +357,16 @@ void TerminalBackend::start(int inFd, int outFd, const char* termType, Point for
   setUpOutput();
   mousePresent_ = HasCapability("kmous");
 
-  std::string reset = kMouseOff;
+  std::string reset = std::string(kMouseOff) + kInputModesOff;
   AppendCapability(reset, "sgr0");
   AppendCapability(reset, "cnorm");
   AppendCapability(reset, "rmcup");
   g_active.resetLength = std::min(reset.size(), sizeof g_active.reset);
   std::memcpy(g_active.reset, reset.data(), g_active.resetLength);
 
+  // Before the first frame, which puts the rendition in order should a
+  // terminal take these for something else.
+  writeControl(kInputModesOn);
   leaveok(stdscr, TRUE);
   werase(stdscr);
   curs_set(0);
@@ -393,6 +406,7 @@ void TerminalBackend::shutdown() {
   set_term(static_cast<SCREEN*>(screen_));
   if (!suspended_) {
     if (mousePresent_) writeControl(kMouseOff);
+    writeInputModesOff();
     releaseScreen();
     // A terminal without an alternate screen would keep the desktop where
     // the next prompt appears: it is cleared instead.
@@ -421,6 +435,27 @@ void TerminalBackend::writeControl(const char* sequence) const {
 }
 
 void TerminalBackend::writeControl(const std::string& bytes) const { platform::WriteAll(outFd_, bytes); }
+
+void TerminalBackend::writeInputModesOff() {
+  if (kittyKeys_) writeControl(kKittyKeysOff);
+  writeControl(kInputModesOff);
+}
+
+void TerminalBackend::noteTerminalReplies() {
+  if (kittyKeys_ || !decoder_.kittyKeysReported()) return;
+  kittyKeys_ = true;
+  writeControl(kKittyKeysOn);
+  // A signal that ends the program must take the protocol off as well; the
+  // handlers wait while the text they write changes.
+  std::string reset = kKittyKeysOff + std::string(g_active.reset, g_active.resetLength);
+  if (reset.size() > sizeof g_active.reset) return;
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  std::memcpy(g_active.reset, reset.data(), reset.size());
+  g_active.resetLength = reset.size();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 void TerminalBackend::releaseScreen() {
   std::string out;
@@ -455,7 +490,8 @@ void TerminalBackend::readInput() {
   ssize_t n = ::read(inFd_, buffer, sizeof buffer);
   if (n > 0) {
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-    if (decoder_.pending()) escapeDeadlineMs_ = NowMs() + escapeDelayMs_;
+    noteTerminalReplies();
+    if (decoder_.pending()) escapeDeadlineMs_ = NowMs() + (decoder_.inPaste() ? kPasteDelayMs : escapeDelayMs_);
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -527,6 +563,7 @@ bool TerminalBackend::poll(Event& ev, int timeoutMs) {
 void TerminalBackend::suspend() {
   if (!ok_ || suspended_) return;
   if (mousePresent_) writeControl(kMouseOff);
+  writeInputModesOff();
   releaseScreen();
   endwin();
   if (haveSavedModes_) tcsetattr(inFd_, TCSADRAIN, &savedModes_);
@@ -545,6 +582,10 @@ void TerminalBackend::resume() {
   clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();  // restores the program's modes and clears the screen
+  // On the alternate screen again, which keeps a keyboard mode of its own;
+  // the repaint below sets the rendition in any case.
+  writeControl(kInputModesOn);
+  if (kittyKeys_) writeControl(kKittyKeysOn);
   std::string out;
   writer_.reset(size_);
   writer_.write(shown_, out);

@@ -111,6 +111,10 @@ class TerminalBackend : public Backend {
   void writeControl(const std::string& bytes) const;
   // Leaves the terminal in its normal rendition before curses gives it back.
   void releaseScreen();
+  // Takes the input modes back (bracketed paste, modified keys).
+  void writeInputModesOff();
+  // Acts on what the terminal answered to the questions sent at the start.
+  void noteTerminalReplies();
   void readInput();
   void resetInput();
   bool takeDecodedEvent(Event& ev);
@@ -142,6 +146,9 @@ class TerminalBackend : public Backend {
   KeyDecoder decoder_;
   MouseTracker mouse_;
   int escapeDelayMs_ = 100;
+  // How long the rest of a paste may take to come before it ends anyway.
+  static constexpr int kPasteDelayMs = 1000;
+  bool kittyKeys_ = false;  // the kitty keyboard protocol is pushed
   long long escapeDeadlineMs_ = 0;
 };
 

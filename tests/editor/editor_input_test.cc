@@ -289,5 +289,79 @@ TEST_F(EditorInputTest, MemoFieldExchangesItsTextAndLetsTabThrough) {
   EXPECT_EQ(memo.text(), "two lines");
 }
 
+// A paste goes in as it stands: no automatic indentation, no wrapping, no
+// key commands, in place of the selection, and one undo takes it out (the
+// cursor moves first, so that the paste is the only change to undo).
+TEST_F(EditorInputTest, PasteGoesInAsItStandsAndUndoesAtOnce) {
+  const std::string block = "\\begin{itemize}\n  \\item one\n    \\item two\n  \\item three\n\\end{itemize}\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    TextPos cursor;
+    bool indentAndWrap;
+    std::vector<Key> keysBefore;
+    std::string paste;
+    std::string expected;
+    std::string afterUndo;
+  } cases[] = {
+      {"an indented block under automatic indentation", "  x\n  ", 6, true, {{ui::kbLeft}, {ui::kbRight}}, block,
+       "  x\n  " + block + "|", "  x\n  |"},
+      {"a long line is not wrapped", "", 0, true, {{ui::kbLeft}}, std::string(90, 'w') + " end",
+       std::string(90, 'w') + " end|", "|"},
+      {"key commands are text", "ab", 1, false, {{ui::kbLeft}, {ui::kbRight}}, "\x0b" "b\x11" "f\t", "a\x0b" "b\x11" "f\t|b", "a|b"},
+      {"after a prefix key the prefix is gone", "", 0, false, {{ui::kbCtrlK}}, "y", "y|", "|"},
+      {"in place of the selection", "abc", 1, false, {{ui::kbRight, ui::kbLeftShift}}, "XY", "aXY|c",
+       "a[b|]c"},
+      {"too big for the text: it stays as it was", "ab", 1, false, {{ui::kbLeft}, {ui::kbRight}},
+       std::string(kMaxTextSize, 'x'), "a|b", "a|b"},
+      {"CR LF text keeps its line ends", "a\r\nb", 1, false, {{ui::kbLeft}, {ui::kbRight}}, "x\ny", "ax\r\ny|\r\nb", "a|\r\nb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestApp app(backend);
+    FileEditor* editor = open(app, c.text, c.cursor);
+    editor->autoIndent = c.indentAndWrap;
+    editor->wordWrap = c.indentAndWrap;
+    editor->rightMargin = 20;
+    for (const Key& k : c.keysBefore) backend.pushKey(k.code, k.shift);
+    backend.push(ui::Event::paste(c.paste));
+    run(app);
+    EXPECT_EQ(Show(*editor), c.expected);
+    backend.pushKey(ui::kbCtrlBack);
+    run(app);
+    EXPECT_EQ(Show(*editor), c.afterUndo);
+  }
+}
+
+// The wheel moves the text under it by three lines; the cursor stays.
+TEST_F(EditorInputTest, WheelScrollsWithoutMovingTheCursor) {
+  struct Case {
+    const char* name;
+    std::vector<int> notches;
+    bool overBar;
+    int firstLine;
+  } cases[] = {
+      {"one notch down", {1}, false, 3},
+      {"down twice, up once", {1, 1, -1}, false, 3},
+      {"not above the first line", {-1}, false, 0},
+      {"not past the last page", std::vector<int>(30, 1), false, 41},
+      {"over the scroll bar", {1}, true, 3},
+  };
+  std::string text;
+  for (int i = 1; i <= 50; ++i) text += "line " + std::to_string(i) + "\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestApp app(backend);
+    FileEditor* editor = open(app, text, 7);
+    app.redraw();
+    ui::Point where = c.overBar ? ui::Point{59, 5} : at(*editor, 3, 4);
+    for (int n : c.notches) backend.push(ui::Event::wheelEvent(where, n, 0));
+    run(app);
+    EXPECT_EQ(editor->scrollOffset.y, c.firstLine);
+    EXPECT_EQ(editor->cursorPos(), 7);
+    EXPECT_FALSE(editor->hasSelection());
+  }
+}
+
 }  // namespace
 }  // namespace editor

@@ -213,6 +213,30 @@ TEST_F(FileViewerTest, CharactersTakeTheirCellsAlsoScrolledSideways) {
   }
 }
 
+// The wheel moves the view by three lines; the line cursor stays.
+TEST_F(FileViewerTest, TheWheelScrollsTheViewAndLeavesTheLine) {
+  struct Case {
+    const char* name;
+    std::vector<int> notches;
+    int top;
+  } cases[] = {
+      {"two notches down", {1, 1}, 6},
+      {"down and up again", {1, -1}, 0},
+      {"not past the last page", std::vector<int>(20, 1), 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileViewerWindow* window = view("lines.txt", NumberedLines(49));
+    ASSERT_NE(window, nullptr);
+    FileViewer& viewer = *window->viewer;
+    send(viewer, Key(ui::kbDown));
+    for (int n : c.notches) send(viewer, ui::Event::wheelEvent(viewer.makeGlobal({2, 2}), n, 0));
+    EXPECT_EQ(viewer.delta.y, c.top);
+    EXPECT_EQ(viewer.currentLine, 1);
+    desktop().destroy(window);
+  }
+}
+
 TEST_F(FileViewerTest, GoingToALineShowsItFirstAndAClickTwiceTakesTheLineUnderTheMouse) {
   FileViewerWindow* window = view("lines.txt", NumberedLines(49, " " + std::string(80, '.')));
   ASSERT_NE(window, nullptr);

@@ -264,11 +264,158 @@ TEST(KeyDecoder, MouseReports) {
     EXPECT_EQ(events[0].mouse.shiftState, m.shift);
     EXPECT_FALSE(events[0].mouse.doubleClick);
   }
-  // The wheel and the middle button are ignored.
-  for (const char* ignored : {"\x1b[<64;5;5M", "\x1b[<65;5;5M", "\x1b[<1;5;5M", "\x1b[<1;5;5m"}) {
+  // The middle button and the sideways wheel are ignored.
+  for (const char* ignored : {"\x1b[<66;5;5M", "\x1b[<67;5;5M", "\x1b[<96;5;5M", "\x1b[<1;5;5M",
+                              "\x1b[<1;5;5m", "\x1b[<64;5;5m"}) {
     d.feed(ignored);
     EXPECT_FALSE(d.hasEvent()) << Hex(ignored);
   }
+}
+
+TEST(KeyDecoder, WheelNotches) {
+  struct WheelCase {
+    const char* bytes;
+    int wheel;
+    Point where;
+    std::uint8_t shift;
+  };
+  const WheelCase cases[] = {
+      {"\x1b[<64;10;5M", -1, {9, 4}, 0},
+      {"\x1b[<65;10;5M", 1, {9, 4}, 0},
+      {"\x1b[<81;1;1M", 1, {0, 0}, kbCtrlShift},
+      {"\x1b[M`!!", -1, {0, 0}, 0},  // X10 form: 96 = 32 + 64
+      {"\x1b[Ma#\"", 1, {2, 1}, 0},
+  };
+  for (const WheelCase& w : cases) {
+    SCOPED_TRACE(Hex(w.bytes));
+    for (const auto& events : {Decode(w.bytes), DecodeBytewise(w.bytes)}) {
+      ASSERT_EQ(events.size(), 1u);
+      EXPECT_EQ(events[0].what, evMouseWheel);
+      EXPECT_EQ(events[0].mouse.wheel, w.wheel);
+      EXPECT_EQ(events[0].mouse.where, w.where);
+      EXPECT_EQ(events[0].mouse.shiftState, w.shift);
+    }
+  }
+}
+
+// A paste comes out as one event with the bytes between the markers,
+// whatever the keys inside would have meant.
+TEST(KeyDecoder, BracketedPaste) {
+  struct PasteCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> pastes;  // the pasted texts, in order
+    std::vector<KeyCode> keys;        // the keys around them
+  };
+  const PasteCase cases[] = {
+      {"indented block", "\x1b[200~\\begin{itemize}\r  \\item a\r\\end{itemize}\r\x1b[201~",
+       {"\\begin{itemize}\n  \\item a\n\\end{itemize}\n"}, {}},
+      {"keys around", "x\x1b[200~y\x1b[201~z", {"y"}, {0x2D78, 0x2C7A}},
+      {"CR LF and LF", "\x1b[200~a\r\nb\nc\r\x1b[201~", {"a\nb\nc\n"}, {}},
+      {"control keys and escapes inside", "\x1b[200~\x11\x0b\x1b[A\x1b\t\x1b[201~",
+       {"\x11\x0b\x1b[A\x1b\t"}, {}},
+      {"a false end marker inside", "\x1b[200~a\x1b[201b\x1b[20\x1b[201~", {"a\x1b[201b\x1b[20"}, {}},
+      {"bytes as they are", "\x1b[200~\xff\xc3\xa9\x1b[201~", {"\xff\xc3\xa9"}, {}},
+      {"two pastes", "\x1b[200~a\x1b[201~\x1b[200~b\x1b[201~", {"a", "b"}, {}},
+      {"an empty paste", "\x1b[200~\x1b[201~x", {}, {0x2D78}},
+      {"no end marker: ends at the timeout", "\x1b[200~abc\x1b[20", {"abc\x1b[20"}, {}},
+  };
+  for (const PasteCase& t : cases) {
+    SCOPED_TRACE(t.name);
+    for (const auto& events : {Decode(t.bytes), DecodeBytewise(t.bytes)}) {
+      std::vector<std::string> pastes;
+      std::vector<KeyCode> keys;
+      for (const Event& e : events) {
+        if (e.what == evPaste) {
+          ASSERT_NE(e.text, nullptr);
+          pastes.push_back(*e.text);
+        } else {
+          keys.push_back(e.key.keyCode);
+        }
+      }
+      EXPECT_EQ(pastes, t.pastes);
+      EXPECT_EQ(keys, t.keys);
+    }
+  }
+}
+
+TEST(KeyDecoder, PasteWaitsForItsEndAcrossReads) {
+  KeyDecoder d;
+  d.feed("\x1b[200~first\r");
+  EXPECT_TRUE(d.pending());
+  EXPECT_TRUE(d.inPaste());
+  EXPECT_FALSE(d.hasEvent());
+  d.feed("second\x1b");  // the end marker cut by the read
+  d.feed("[201");
+  EXPECT_FALSE(d.hasEvent());
+  d.feed("~x");
+  auto events = Drain(d);
+  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events[0].what, evPaste);
+  EXPECT_EQ(*events[0].text, "first\nsecond");
+  EXPECT_EQ(events[1].key.keyCode, 0x2D78);
+  EXPECT_FALSE(d.pending());
+}
+
+TEST(KeyDecoder, HugePasteIsCutAtItsLimit) {
+  KeyDecoder d;
+  d.feed("\x1b[200~");
+  const std::string chunk(1 << 20, 'a');
+  std::size_t fed = 0;
+  while (fed <= KeyDecoder::kMaxPaste) {
+    d.feed(chunk);
+    fed += chunk.size();
+  }
+  d.feed("\x1b[201~b");
+  auto events = Drain(d);
+  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events[0].what, evPaste);
+  EXPECT_EQ(events[0].text->size(), KeyDecoder::kMaxPaste);
+  EXPECT_EQ(events[1].key.keyCode, 0x3062);
+}
+
+// Terminals that tell modified keys apart report Ctrl with punctuation as
+// the control character it sends alone.
+TEST(KeyDecoder, CtrlPunctuationFromModifiedKeys) {
+  const KeyCase cases[] = {
+      {"\x1b[27;5;32~", kbCtrlAt, C}, {"\x1b[32;5u", kbCtrlAt, C}, {"\x1b[64;5u", kbCtrlAt, C},
+      {"\x1b[27;5;91~", kbEsc, C},    {"\x1b[91;5u", kbEsc, C},    {"\x1b[92;5u", 0x2B1C, C},
+      {"\x1b[93;5u", 0x1B1D, C},       {"\x1b[27;5;47~", 0x0C1F, C}, {"\x1b[27;5;127~", kbCtrlBack, C},
+      {"\x1b[27;5;8~", kbCtrlBack, C},  {"\x1b[51;5u", kbEsc, C},     {"\x1b[55;5u", 0x0C1F, C},
+      {"\x1b[109;5u", kbEnter, C},     {"\x1b[27;5;105~", kbTab, C},
+  };
+  for (const KeyCase& k : cases) {
+    SCOPED_TRACE(Hex(k.bytes));
+    auto events = Decode(k.bytes);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].key.keyCode, k.code) << std::hex << events[0].key.keyCode;
+    EXPECT_EQ(events[0].key.shiftState, k.shift);
+  }
+}
+
+TEST(KeyDecoder, KittyKeypadNumbersAreKeypadKeys) {
+  const KeyCase cases[] = {
+      {"\x1b[57399u", 0x0B30, 0},      {"\x1b[57408u", 0x0A39, 0},  {"\x1b[57409u", keyCodeOfChar('.'), 0},
+      {"\x1b[57413u", keyCodeOfChar('+'), 0}, {"\x1b[57414u", kbEnter, 0}, {"\x1b[57414;5u", kbCtrlEnter, C},
+      {"\x1b[57417u", kbLeft, 0},      {"\x1b[57419;2u", kbUp, S},  {"\x1b[57422u", kbPgDn, 0},
+      {"\x1b[57424;5u", kbCtrlEnd, C}, {"\x1b[57426u", kbDel, 0},
+  };
+  for (const KeyCase& k : cases) {
+    SCOPED_TRACE(Hex(k.bytes));
+    auto events = Decode(k.bytes);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].key.keyCode, k.code) << std::hex << events[0].key.keyCode;
+    EXPECT_EQ(events[0].key.shiftState, k.shift);
+  }
+}
+
+TEST(KeyDecoder, KittyProtocolReplyIsNoted) {
+  KeyDecoder d;
+  d.feed("\x1b[?1;2c");
+  EXPECT_FALSE(d.kittyKeysReported());
+  d.feed("\x1b[?0u");
+  EXPECT_TRUE(d.kittyKeysReported());
+  EXPECT_FALSE(d.hasEvent());
 }
 
 TEST(KeyDecoder, BrokenInputIsDroppedWithoutLosingWhatFollows) {
@@ -290,7 +437,7 @@ TEST(KeyDecoder, BrokenInputIsDroppedWithoutLosingWhatFollows) {
       {"\xc0\xaf" "b", {0x3062}},             // an overlong form
       {"\xed\xa0\x80" "b", {0x3062}},         // a surrogate
       {"\x1b[57441;5u\x1b[0u\x1b[55296u" "b", {0x3062}},  // no such keys
-      {"\x1b[?1;2c\x1b[I\x1b[200~" "b", {0x3062}},     // replies and markers, not keys
+      {"\x1b[?1;2c\x1b[I\x1b[201~\x1b[?1u" "b", {0x3062}},  // replies and markers, not keys
       {"\x1b[99999999999;5D" "b", {0x3062}},  // a parameter out of range
       {"\x1b[1;2;3;4;5;6A" "b", {0x3062}},    // too many parameters
       {"\x1b[<0;99999;1M" "b", {0x3062}},
@@ -312,7 +459,8 @@ TEST(KeyDecoder, BrokenInputIsDroppedWithoutLosingWhatFollows) {
 TEST(KeyDecoder, SurvivesRandomInput) {
   const std::vector<std::string> pieces = {
       "\x1b", "[", "O", "<", "1", "5", ";", "~", "M", "m", "u", "A", "P", "27", ":",
-      "\x7f", "\x08", "\xc3", "\xa9", "\xe2\x82", "\xff", std::string(1, '\0'), "x", "\r", "99999"};
+      "\x7f", "\x08", "\xc3", "\xa9", "\xe2\x82", "\xff", std::string(1, '\0'), "x", "\r", "99999",
+      "\x1b[200~", "\x1b[201~", "\x1b[<64;3;3M"};
   std::mt19937 rng(20240601);
   for (int round = 0; round < 200; ++round) {
     KeyDecoder d;
@@ -330,8 +478,11 @@ TEST(KeyDecoder, SurvivesRandomInput) {
       Event ev;
       while (d.next(ev)) {
         ASSERT_TRUE(ev.what == evKeyDown || ev.what == evMouseDown || ev.what == evMouseUp ||
-                    ev.what == evMouseMove);
-        if (ev.what != evKeyDown) {
+                    ev.what == evMouseMove || ev.what == evMouseWheel || ev.what == evPaste);
+        if (ev.what == evPaste) {
+          ASSERT_NE(ev.text, nullptr);
+        }
+        if (ev.what & (evMouse | evMouseWheel)) {
           ASSERT_GE(ev.mouse.where.x, 0);
           ASSERT_GE(ev.mouse.where.y, 0);
         }

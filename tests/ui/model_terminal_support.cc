@@ -123,6 +123,10 @@ void ModelTerminal::command(char final, char privateMark, const std::vector<int>
     return i < params.size() && params[i] >= 0 ? params[i] : otherwise;
   };
   int n = std::max(param(0, 1), 1);
+  // Keyboard modes: xterm's modified keys (CSI > 4 ; n m) and the kitty
+  // protocol's push, pop and query (CSI > n u, CSI < u, CSI ? u).
+  if (privateMark == '>' && final == 'm') return;
+  if ((privateMark == '>' || privateMark == '<' || privateMark == '?') && final == 'u') return;
   if (final == 'm') {
     selectRendition(params);
     return;

@@ -427,6 +427,72 @@ TEST_F(PtyTerminal, KeysAndMouseArriveDecoded) {
   EXPECT_FALSE(t.poll(ev, 300));
 }
 
+// Bracketed paste and modified keys are asked for while the program has
+// the terminal, and given back for a program run and at the end; the kitty
+// protocol is pushed only once the terminal answered its query.
+TEST_F(PtyTerminal, InputModesAreAskedForAndGivenBack) {
+  std::string end;
+  {
+    TerminalBackend t(slave_, slave_, "xterm-256color");
+    ASSERT_TRUE(t.ok()) << t.error();
+    std::string start = received();
+    for (const char* on : {"\x1b[?2004h", "\x1b[>4;2m", "\x1b[?u"}) {
+      SCOPED_TRACE(on + 1);
+      EXPECT_NE(start.find(on), std::string::npos);
+    }
+    EXPECT_EQ(start.find("\x1b[>1u"), std::string::npos);
+    type("\x1b[?0u");
+    Event ev;
+    EXPECT_FALSE(t.poll(ev, 200));
+    EXPECT_NE(received().find("\x1b[>1u"), std::string::npos);
+    t.suspend();
+    std::string during = received();
+    for (const char* off : {"\x1b[?2004l", "\x1b[>4m", "\x1b[<u"}) {
+      SCOPED_TRACE(off + 1);
+      EXPECT_NE(during.find(off), std::string::npos);
+    }
+    // The alternate screen keeps a keyboard mode of its own: the protocol
+    // is taken off before leaving it and pushed again once back.
+    EXPECT_LT(during.find("\x1b[<u"), during.find("\x1b[?1049l"));
+    t.resume();
+    std::string back = received();
+    for (const char* on : {"\x1b[?2004h", "\x1b[>4;2m", "\x1b[>1u"}) {
+      SCOPED_TRACE(on + 1);
+      EXPECT_NE(back.find(on), std::string::npos);
+    }
+    EXPECT_LT(back.find("\x1b[?1049h"), back.find("\x1b[>1u"));
+  }
+  end = received();
+  for (const char* off : {"\x1b[?2004l", "\x1b[>4m", "\x1b[<u"}) {
+    SCOPED_TRACE(off + 1);
+    EXPECT_NE(end.find(off), std::string::npos);
+  }
+  EXPECT_LT(end.find("\x1b[<u"), end.find("\x1b[?1049l"));
+}
+
+// A paste whose reads come apart is one event; one whose end never comes
+// ends after a while, and the keys after it are keys again.
+TEST_F(PtyTerminal, PasteArrivesWholeOrEndsAfterAWhile) {
+  TerminalBackend t(slave_, slave_, "xterm-256color");
+  ASSERT_TRUE(t.ok()) << t.error();
+  type("\x1b[200~  a\r");
+  Event ev;
+  EXPECT_FALSE(t.poll(ev, 300));  // longer than a key's escape wait
+  type("  b\x1b[201~");
+  ASSERT_TRUE(t.poll(ev, 2000));
+  ASSERT_EQ(ev.what, evPaste);
+  EXPECT_EQ(*ev.text, "  a\n  b");
+
+  type("\x1b[200~lost end");
+  ASSERT_TRUE(t.poll(ev, 5000));
+  ASSERT_EQ(ev.what, evPaste);
+  EXPECT_EQ(*ev.text, "lost end");
+  type("x");
+  ASSERT_TRUE(t.poll(ev, 2000));
+  EXPECT_EQ(ev.what, evKeyDown);
+  EXPECT_EQ(ev.key.keyCode, 0x2D78);
+}
+
 TEST_F(PtyTerminal, FollowsResizesDownToTinySizes) {
   TerminalBackend t(slave_, slave_, "xterm-256color");
   ASSERT_TRUE(t.ok()) << t.error();
@@ -488,6 +554,7 @@ TEST_F(PtyTerminal, TerminalIsRestoredWhenTheProcessDies) {
     EXPECT_TRUE(SameModes(before_, after));
     std::string out = received();
     EXPECT_NE(out.find("\x1b[?1002l"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[?2004l"), std::string::npos);
     EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos);
   }
   int status = inChild([&] {
@@ -499,6 +566,23 @@ TEST_F(PtyTerminal, TerminalIsRestoredWhenTheProcessDies) {
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
   EXPECT_TRUE(SameModes(before_, after));
+}
+
+TEST_F(PtyTerminal, AFatalSignalTakesTheKittyProtocolOffOnceItWasPushed) {
+  int status = inChild([&] {
+    TerminalBackend t(slave_, slave_, "xterm-256color");
+    if (!t.ok()) _exit(98);
+    type("\x1b[?0u");
+    Event ev;
+    t.poll(ev, 200);
+    raise(SIGABRT);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  std::string out = received();
+  std::size_t pushed = out.find("\x1b[>1u");
+  ASSERT_NE(pushed, std::string::npos);
+  EXPECT_NE(out.find("\x1b[<u", pushed), std::string::npos);
+  EXPECT_NE(out.find("\x1b[?2004l", pushed), std::string::npos);
 }
 
 TEST_F(PtyTerminal, HangupAsksTheApplicationToQuit) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ui/cluster.h"
@@ -12,6 +13,7 @@
 #include "ui/history.h"
 #include "ui/input_line.h"
 #include "ui/list_viewer.h"
+#include "ui/scroll_bar.h"
 #include "ui/status_line.h"
 #include "ui/window.h"
 
@@ -148,6 +150,35 @@ TEST(Routing, MouseGoesToFrontmostViewUnderIt) {
     Event e = Event::mouseEvent(evMouseDown, c.where, mbLeftButton);
     root.handleEvent(e);
     EXPECT_EQ(seen, c.expected) << c.where.x;
+  }
+}
+
+// A paste goes the way of a key and the wheel the way of a click, to views
+// of any event mask (stored views keep the mask they were saved with).
+TEST(Routing, PasteAndWheelReachViewsWhateverTheirMask) {
+  struct Case {
+    const char* name;
+    Event event;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"paste", Event::paste("text"), {"pre", "focused", "post"}},
+      {"wheel over the bystander", Event::wheelEvent({30, 3}, 1, 0), {"bystander"}},
+      {"wheel over nothing", Event::wheelEvent({70, 20}, -1, 0), {}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RootGroup root(Palette{});
+    for (auto [name, opts, x] : {std::tuple{"pre", ofPreProcess, 0}, {"focused", ofSelectable, 10},
+                                 {"post", ofPostProcess, 20}, {"bystander", ofSelectable, 30}}) {
+      auto* v = new Recorder(name, static_cast<std::uint16_t>(opts), false);
+      v->changeBounds(Rect(x, 0, x + 10, 5));
+      v->eventMask = evKeyDown;  // as an old stored view has it
+      root.insert(v);
+      if (std::string(name) == "focused") v->select();
+    }
+    seen.clear();
+    root.handleEvent(c.event);
+    EXPECT_EQ(seen, c.expected);
   }
 }
 
@@ -394,6 +425,104 @@ TEST(HistoryBlock, RawBlockRoundTripsAndDamageIsCut) {
   EXPECT_EQ(cut.count(5), 1);
   EXPECT_EQ(cut.count(6), 0);
   EXPECT_EQ(cut.used(), 5u);
+}
+
+// A paste into an input line takes its first line, in place of the
+// selection, as far as the line's limit lets it.
+TEST(InputLinePaste, TakesTheFirstLineWithinTheLimit) {
+  struct Case {
+    const char* name;
+    std::string before;
+    int cursor;
+    bool selectAll;
+    std::string paste;
+    std::string expected;
+  } cases[] = {
+      {"at the cursor", "ad", 1, false, "bc", "abcd"},
+      {"first line only", "", 0, false, "one\ntwo\n", "one"},
+      {"in place of the selection", "old", 0, true, "new", "new"},
+      {"cut at the limit", "ab", 2, false, "cdefghijklmnop", "abcdefghij"},
+      {"never inside a character", "abcdefgh", 8, false, "\xC3\xA4\xC3\xA4", "abcdefgh\xC3\xA4"},
+      {"tabs become blanks, control bytes go", "", 0, false, "a\tb\x1b[Ac\x01", "a b[Ac"},
+      {"an empty paste leaves the line", "keep", 4, false, "", "keep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RootGroup root(Palette{});
+    auto* line = new InputLine(Rect(0, 0, 12, 1), 10);
+    root.insert(line);
+    line->setText(c.before);
+    line->selectAll(c.selectAll);
+    if (!c.selectAll) line->curPos = c.cursor;
+    Event e = Event::paste(c.paste);
+    root.handleEvent(e);
+    EXPECT_EQ(line->text(), c.expected);
+    EXPECT_EQ(e.what, evNothing);
+  }
+}
+
+// A list under the mouse wheel moves by three lines (a list of columns by
+// a column), no further than its ends; the focus stays in view.
+TEST(ListWheel, ScrollsByThreeLinesWithinTheList) {
+  struct Case {
+    const char* name;
+    int numCols;
+    std::vector<int> notches;
+    int top, focused;
+  } cases[] = {
+      {"down one notch", 1, {1}, 3, 3},
+      {"down and up: the focus stays in view", 1, {1, 1, -1}, 3, 6},
+      {"not past the end", 1, {1, 1, 1, 1, 1, 1, 1, 1}, 15, 15},
+      {"not before the start", 1, {-1}, 0, 0},
+      {"columns move by a column", 2, {1}, 5, 5},
+      {"columns not past the last", 2, {1, 1, 1, 1, 1}, 10, 10},
+  };
+  std::vector<std::string> items;
+  for (int i = 0; i < 20; ++i) items.push_back("item " + std::to_string(i));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RootGroup root(Palette{});
+    auto* list = new ListBox(Rect(0, 0, 20, 5), c.numCols, nullptr);
+    root.insert(list);
+    list->newList(&items);
+    for (int n : c.notches) {
+      Event e = Event::wheelEvent({2, 2}, n, 0);
+      root.handleEvent(e);
+    }
+    EXPECT_EQ(list->topItem, c.top);
+    EXPECT_EQ(list->focused, c.focused);
+  }
+}
+
+// A scroller (file viewer, help) and a scroll bar under the wheel move by
+// three lines within their range.
+TEST(ScrollerWheel, MovesByThreeLinesWithinTheLimit) {
+  struct Case {
+    const char* name;
+    bool overBar;
+    std::vector<int> notches;
+    int expected;
+  } cases[] = {
+      {"down over the text", false, {1}, 3},
+      {"down twice, up once", false, {1, 1, -1}, 3},
+      {"not past the last page", false, std::vector<int>(20, 1), 40},
+      {"not above the top", false, {-1}, 0},
+      {"over the scroll bar", true, {1, 1}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RootGroup root(Palette{});
+    auto* bar = new ScrollBar(Rect(20, 0, 21, 10));
+    root.insert(bar);
+    auto* scroller = new Scroller(Rect(0, 0, 20, 10), nullptr, bar);
+    root.insert(scroller);
+    scroller->setLimit(20, 50);
+    for (int n : c.notches) {
+      Event e = Event::wheelEvent(c.overBar ? Point{20, 5} : Point{5, 5}, n, 0);
+      root.handleEvent(e);
+    }
+    EXPECT_EQ(scroller->delta.y, c.expected);
+  }
 }
 
 }  // namespace
