@@ -1,6 +1,5 @@
 #include "launch/complete_build.h"
 
-#include <charconv>
 #include <functional>
 #include <sstream>
 
