@@ -336,6 +336,15 @@ constexpr int kTextBuildCannotGoOn = 424;
 constexpr int kTextMessageListTitle = 425;
 constexpr int kTextKindMessages = 426;
 constexpr int kTextItemMessageList = 427;
+// The environment entry's variables when they do not fit.
+constexpr int kTextVariablesTooLong = 428;
+// The outline: its title, its kind in the window list, its menu entry.
+constexpr int kTextOutlineTitle = 429;
+constexpr int kTextKindOutline = 430;
+constexpr int kTextItemOutline = 431;
+// Completion in the editor: its menu entry, the note when nothing fits.
+constexpr int kTextItemComplete = 432;
+constexpr int kTextNothingToComplete = 433;
 
 }  // namespace texts
 }  // namespace config
