@@ -58,6 +58,7 @@ enum HelpContext : std::uint16_t {
   hcPrint = 46,
   hcTypesetCompletely = 210,
   hcMessageList = 211,
+  hcOutline = 301,
 
   hcTools = 47,  // the Tools submenu and every tool in it
 

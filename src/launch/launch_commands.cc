@@ -4,6 +4,7 @@
 #include "editor/file_viewer.h"
 #include "editor/log_window.h"
 #include "editor/message_list.h"
+#include "editor/outline.h"
 #include "config/settings.h"
 #include "launch/complete_build.h"
 #include "launch/run_completion.h"
@@ -21,9 +22,12 @@ void RunFinished(const config::CommandCall& call) {
   FinishRun(call.app, call.command, static_cast<int>(call.info));
   ContinueCompleteBuild(call.app, call.command, static_cast<int>(call.info));
   editor::RefreshMessageList();
+  editor::RefreshOutline();
 }
 
 void MessageList(const config::CommandCall&) { editor::ShowMessageList(); }
+
+void Outline(const config::CommandCall&) { editor::ShowOutline(); }
 
 void Typeset(const config::CommandCall& call) { TypesetCompletely(call.app); }
 
@@ -43,6 +47,7 @@ constexpr config::CommandRow kLaunchCommands[] = {
     {config::cmGotoMessage, GotoMessage},
     {config::cmTypesetCompletely, Typeset, WhenTeXConfigured, true},
     {config::cmMessageList, MessageList},
+    {config::cmOutline, Outline},
     // A run ended. The end of a shell run (cmShellFinished) is the shell's;
     // a METAFONT job run on its behalf is a run like the others.
     {config::cmFirstFinished, config::cmShellFinished - 1, RunFinished},

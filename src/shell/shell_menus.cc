@@ -102,6 +102,7 @@ const std::vector<SubmenuTable>& MenuTables() {
         {kTextItemShowClipboard, "", 0, cmShowClipboard, hcShowClipboard},
         kLine,
         {kTextItemMessageList, "Alt-F7", ui::kbAltF7, cmMessageList, hcMessageList},
+        {kTextItemOutline, "", 0, cmOutline, hcOutline},
         {kTextItemWindowList, "Alt-0", 0, cmWindowList, hcWindowList}}},
   };
   return tables;
