@@ -42,6 +42,7 @@ enum ShellCommand : std::uint16_t {
   cmTypesetCompletely = 145,
   cmMessageList = 147,
   cmOutline = 148,
+  cmComplete = 149,  // the completion list at the editor's cursor
 
   cmRedrawFrame = 523,
   cmFindEditor = 556,

@@ -48,25 +48,25 @@ const OutlineWord* FindHeadingWord(std::string_view name) {
   return nullptr;
 }
 
-// Reads one file into entries, following its inclusions depth-first.
+// Reads one file, following its inclusions depth-first.
 void ScanFile(const std::string& fileName, const std::string& directory, int depth, std::set<std::string>& seen,
-              std::vector<OutlineEntry>& entries) {
+              const std::function<bool(std::string_view)>& wanted, const DocumentVisitor& visit) {
   if (depth > kMaxDepth || !seen.insert(fileName).second) return;
   std::optional<platform::FileInfo> info = platform::GetFileInfo(fileName);
   if (!info || !(info->attributes & platform::kAttrArchive) || info->size > static_cast<std::int64_t>(kMaxSourceSize))
     return;
   std::string text;
   if (!platform::ReadWholeFile(fileName, text)) return;
-  auto wanted = [](std::string_view name) {
-    return FindHeadingWord(name) != nullptr || name == kInputWord || name == kIncludeWord;
+  auto wantedOrInclusion = [&wanted](std::string_view name) {
+    return name == kInputWord || name == kIncludeWord || wanted(name);
   };
-  ForEachTeXCommand(text, wanted, [&](const TeXCommand& command) {
-    if (const OutlineWord* word = FindHeadingWord(command.name)) {
-      if (!command.argument.empty()) entries.push_back({word->level, fileName, command.line, command.argument});
+  ForEachTeXCommand(text, wantedOrInclusion, [&](const TeXCommand& command) {
+    if (command.name != kInputWord && command.name != kIncludeWord) {
+      visit(fileName, command);
       return;
     }
     std::string included = IncludedFile(command.argument, directory, command.name == kIncludeWord);
-    if (!included.empty()) ScanFile(included, directory, depth + 1, seen, entries);
+    if (!included.empty()) ScanFile(included, directory, depth + 1, seen, wanted, visit);
   });
 }
 
@@ -85,11 +85,21 @@ std::string IncludedFile(const std::string& argument, const std::string& directo
   return name;
 }
 
+void ScanDocument(const std::string& mainFile, const std::function<bool(std::string_view)>& wanted,
+                  const DocumentVisitor& visit) {
+  if (mainFile.empty()) return;
+  std::set<std::string> seen;
+  ScanFile(mainFile, platform::SplitPath(mainFile).directory, 0, seen, wanted, visit);
+}
+
 std::vector<OutlineEntry> ScanOutline(const std::string& mainFile) {
   std::vector<OutlineEntry> entries;
-  if (mainFile.empty()) return entries;
-  std::set<std::string> seen;
-  ScanFile(mainFile, platform::SplitPath(mainFile).directory, 0, seen, entries);
+  ScanDocument(
+      mainFile, [](std::string_view name) { return FindHeadingWord(name) != nullptr; },
+      [&](const std::string& fileName, const TeXCommand& command) {
+        if (!command.argument.empty())
+          entries.push_back({FindHeadingWord(command.name)->level, fileName, command.line, command.argument});
+      });
   return entries;
 }
 

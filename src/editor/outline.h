@@ -6,10 +6,13 @@
 // after every run.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/desktop_window.h"
+#include "editor/tex_commands.h"
 #include "ui/list_viewer.h"
 
 namespace editor {
@@ -39,6 +42,14 @@ std::string MainDocument();
 // document's directory: the name as it is when it exists, else with ".tex"
 // (always with ".tex" for \include). Empty for an empty name.
 std::string IncludedFile(const std::string& argument, const std::string& directory, bool include);
+
+// Calls visit for every wanted control word of the document that starts in
+// mainFile, in reading order: \input and \include are followed where they
+// stand (relative to its directory). A file that cannot be read, is read
+// already or lies deeper than a few levels of inclusion is passed over.
+using DocumentVisitor = std::function<void(const std::string& fileName, const TeXCommand& command)>;
+void ScanDocument(const std::string& mainFile, const std::function<bool(std::string_view)>& wanted,
+                  const DocumentVisitor& visit);
 
 // The entries of the document that starts in mainFile (a full path),
 // following \input and \include relative to its directory. A file that
