@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "editor/file_editor.h"
 #include "editor/tex_commands.h"
 #include "editor/window_services.h"
+#include "ui/desktop.h"
+#include "ui/object_stream.h"
 #include "window_test_support.h"
 
 namespace editor {
@@ -134,6 +137,24 @@ TEST_F(OutlineTest, TheWindowOpensTheFileAtTheHeadingAndFollowsSaves) {
   // Showing it again keeps one window.
   ShowOutline();
   EXPECT_EQ(FindOutline(), window);
+
+  // Kept with the desktop: the window comes back and reads the document
+  // again when it is drawn.
+  RegisterWindowStreamTypes();
+  ui::MemoryOutputStream bytes;
+  ui::ObjectWriter writer(bytes);
+  writer.writeObject(window);
+  ASSERT_TRUE(writer.ok());
+  ui::MemoryInputStream input(bytes.bytes());
+  ui::ObjectReader reader(input);
+  std::unique_ptr<OutlineWindow> back = reader.readObjectAs<OutlineWindow>();
+  ASSERT_TRUE(back);
+  ASSERT_NE(back->list(), nullptr);
+  EXPECT_TRUE(back->list()->entries().empty());
+  desktop().insert(back.get());
+  screenText();
+  EXPECT_EQ(back->list()->entries().size(), 5u);
+  desktop().remove(back.get());
 }
 
 }  // namespace
