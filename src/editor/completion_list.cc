@@ -118,12 +118,13 @@ class CompletionPopup : public ui::Dialog {
       return true;
     }
     if (key == ui::kbBack) {
-      if (FindCompletionContext(LineBeforeCursor(editor_)).prefix.empty()) {
-        endModal(ui::cmCancel);
-        return false;  // the key still rubs out, once the list is gone
-      }
+      // Rubbing out more than was typed (the brace) closes the list.
+      const bool nothingTyped = FindCompletionContext(LineBeforeCursor(editor_)).prefix.empty();
       editor_.handleEvent(event);
-      narrow();
+      if (nothingTyped)
+        endModal(ui::cmCancel);
+      else
+        narrow();
       return true;
     }
     const char32_t c = event.key.ch;
@@ -164,8 +165,7 @@ class CompletionPopup : public ui::Dialog {
 
 // Where the list goes: below the cursor when it fits there, else above,
 // inside the desktop.
-ui::Rect PopupBounds(const EditorView& editor, const std::vector<CompletionItem>& items, const ui::Rect& desktop,
-                     ui::Point cursor) {
+ui::Rect PopupBounds(const std::vector<CompletionItem>& items, const ui::Rect& desktop, ui::Point cursor) {
   int width = kMinWidth;
   for (const CompletionItem& item : items) width = std::max(width, ui::textWidth(item.shown, false) + 3);
   width = std::min({width, kMaxWidth, desktop.b.x - desktop.a.x});
@@ -173,7 +173,6 @@ ui::Rect PopupBounds(const EditorView& editor, const std::vector<CompletionItem>
   int top = cursor.y + 1;
   if (top + height > desktop.b.y) top = std::max(desktop.a.y, cursor.y - height);
   int left = std::clamp(cursor.x - 1, desktop.a.x, std::max(desktop.a.x, desktop.b.x - width));
-  (void)editor;
   return ui::Rect(left, top, left + width, top + height);
 }
 
@@ -209,7 +208,7 @@ bool StartCompletion(EditorView& editor, bool asked) {
   const ui::Point cursor = desktop->makeLocal(
       editor.makeGlobal({editor.cursorCell.x - editor.scrollOffset.x, editor.cursorCell.y - editor.scrollOffset.y}));
   CompletionChoice choice;
-  auto* popup = new CompletionPopup(PopupBounds(editor, fitting, desktop->getExtent(), cursor), editor, context.kind,
+  auto* popup = new CompletionPopup(PopupBounds(fitting, desktop->getExtent(), cursor), editor, context.kind,
                                     std::move(candidates), choice);
   ExecDialog(popup);
   if (!choice.chosen) return true;

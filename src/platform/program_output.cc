@@ -14,16 +14,13 @@ namespace platform {
 namespace {
 
 // Runs in the child: the pipe becomes its output, /dev/null its input and
-// errors; it never returns.
-[[noreturn]] void RunChild(const std::string& program, const std::vector<std::string>& arguments, int output) {
-  const int nothing = open("/dev/null", O_RDWR);
+// errors; it never returns. Only calls that are safe after fork.
+[[noreturn]] void RunChild(const char* program, char* const* argv, int output) {
+  const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
   if (nothing < 0 || dup2(nothing, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0 ||
       dup2(nothing, STDERR_FILENO) < 0)
     _exit(127);
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
+  execv(program, argv);
   _exit(127);
 }
 
@@ -33,6 +30,9 @@ std::optional<std::string> ReadProgramOutput(const std::vector<std::string>& arg
   if (arguments.empty()) return std::nullopt;
   const std::optional<std::string> program = FindProgram(arguments.front());
   if (!program) return std::nullopt;
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
   const pid_t child = fork();
@@ -41,7 +41,7 @@ std::optional<std::string> ReadProgramOutput(const std::vector<std::string>& arg
     close(ends[1]);
     return std::nullopt;
   }
-  if (child == 0) RunChild(*program, arguments, ends[1]);
+  if (child == 0) RunChild(program->c_str(), argv.data(), ends[1]);
   close(ends[1]);
   std::string output;
   char buffer[4096];

@@ -174,6 +174,7 @@ TEST_F(CompletionTest, TheListNarrowsAsTheUserTypesAndEnterInserts) {
                                      ui::Event::keyDown(ui::kbEsc)},
        "See \\ref{s\n"},
       {"a brace closes the list", {ui::Event::keyDown(ui::keyCodeOfChar('}'), U'}')}, "See \\ref{}\n"},
+      {"Backspace over the brace closes it", {ui::Event::keyDown(ui::kbBack, 8)}, "See \\ref\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
