@@ -42,6 +42,8 @@ enum ShellCommand : std::uint16_t {
   cmTypesetCompletely = 145,
   cmForwardSearch = 146,
   cmMessageList = 147,
+  cmOutline = 148,
+  cmComplete = 149,  // the completion list at the editor's cursor
 
   cmRedrawFrame = 523,
   cmFindEditor = 556,
@@ -101,6 +103,8 @@ enum ShellCommand : std::uint16_t {
   // The end of the shell's loop for a program run: the windows were asked
   // with cmCloseForRun just before, so nothing asks again.
   cmEndForRun = 1511,
+  // Broadcast by an editor that saved its text (info: the editor).
+  bcTextSaved = 1520,
   cmGotoMessage = 1600,
   // Sent by a linked choice control straight to the view it is linked
   // with (never queued), so it may share its number with cmGotoMessage.

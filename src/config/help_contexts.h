@@ -59,6 +59,8 @@ enum HelpContext : std::uint16_t {
   hcTypesetCompletely = 210,
   hcForwardSearch = 212,
   hcMessageList = 211,
+  hcOutline = 301,
+  hcComplete = 302,
 
   hcTools = 47,  // the Tools submenu and every tool in it
 

@@ -365,6 +365,15 @@ constexpr int kTextItemMessageList = 427;
 constexpr int kTextItemForwardSearch = 428;
 constexpr int kTextForwardSearchNoFile = 429;
 constexpr int kTextForwardSearchNoPage = 430;
+// The environment entry's variables when they do not fit.
+constexpr int kTextVariablesTooLong = 441;
+// The outline: its title, its kind in the window list, its menu entry.
+constexpr int kTextOutlineTitle = 442;
+constexpr int kTextKindOutline = 443;
+constexpr int kTextItemOutline = 444;
+// Completion in the editor: its menu entry, the note when nothing fits.
+constexpr int kTextItemComplete = 445;
+constexpr int kTextNothingToComplete = 446;
 
 }  // namespace texts
 }  // namespace config

@@ -18,6 +18,7 @@ enum class WindowKind : std::uint8_t {
   kInformation,
   kHelp,
   kMessageList,
+  kOutline,
 };
 
 class DesktopWindow : public ui::Window {

@@ -1,8 +1,10 @@
 #include "editor/edit_window.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "config/message_texts.h"
+#include "editor/completion_list.h"
 #include "editor/edit_indicator.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_streams.h"
@@ -78,7 +80,16 @@ void EditWindow::close() {
 }
 
 void EditWindow::handleEvent(ui::Event& event) {
+  if (event.what == ui::evCommand && event.message.command == cmComplete && editor != nullptr) {
+    clearEvent(event);
+    StartCompletion(*editor, true);
+    return;
+  }
+  const bool brace = event.what == ui::evKeyDown && event.key.ch == U'{';
   DesktopWindow::handleEvent(event);
+  // A pause after the brace offers the completion list (see the idle time).
+  if (brace && editor != nullptr && editor->cursorPos() > 0 && editor->charAt(editor->prevChar(editor->cursorPos())) == '{')
+    NoteBraceTyped(*editor, std::chrono::steady_clock::now());
   if (event.what != ui::evBroadcast) return;
   switch (event.message.command) {
     case cmRedrawFrame:

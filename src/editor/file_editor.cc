@@ -7,11 +7,13 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_streams.h"
+#include "editor/window_services.h"
 #include "platform/file_identity.h"
 #include "platform/file_info.h"
 #include "platform/paths.h"
 #include "platform/read_stream.h"
 #include "platform/safe_write.h"
+#include "ui/desktop.h"
 #include "ui/group.h"
 
 namespace editor {
@@ -193,6 +195,7 @@ bool FileEditor::saveFile() {
   diskIdentity_ = platform::GetFileIdentity(fileName);
   modified = false;
   update(ufIndicator);
+  if (ui::Desktop* desktop = ServiceDesktop()) ui::message(desktop, ui::evBroadcast, bcTextSaved, this);
   return true;
 }
 

@@ -22,7 +22,7 @@ using config::kTextHelp;
 using config::kTextCancel;
 
 // The kind prefix of an entry, by WindowKind.
-constexpr int kKindTexts[] = {15, 16, 17, 18, config::kTextKindMessages};
+constexpr int kKindTexts[] = {15, 16, 17, 18, config::kTextKindMessages, config::kTextKindOutline};
 
 const ui::Rect kDialogBounds(0, 0, 60, 12);
 const ui::Rect kLabelBounds(2, 2, 22, 3);

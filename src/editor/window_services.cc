@@ -8,6 +8,7 @@
 #include "editor/file_viewer.h"
 #include "editor/info_window.h"
 #include "editor/message_list.h"
+#include "editor/outline.h"
 #include "platform/paths.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
@@ -154,6 +155,7 @@ void RegisterWindowStreamTypes(ui::StreamRegistry& registry) {
   registry.registerType<InfoWindow>(kStreamInfoWindow);
   RegisterFileViewerStreamTypes(registry);
   RegisterMessageListStreamTypes(registry);
+  RegisterOutlineStreamTypes(registry);
 }
 
 }  // namespace editor

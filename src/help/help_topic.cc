@@ -187,6 +187,25 @@ RefMatch HelpTopic::findRef(std::string_view word) const {
   return best;
 }
 
+std::string HelpTopic::refText(int i) const {
+  if (i < 1 || i > numRefs()) return {};
+  const CrossRef& ref = refs_[static_cast<std::size_t>(i - 1)];
+  std::size_t paragraph = 0, at = 0;
+  if (ref.Offset == 0 || !locate(ref.Offset - 1u, paragraph, at)) return {};
+  return std::string(std::string_view(paragraphs_[paragraph].Text).substr(at, ref.Length));
+}
+
+std::string HelpTopic::refLineRest(int i) const {
+  if (i < 1 || i > numRefs()) return {};
+  const CrossRef& ref = refs_[static_cast<std::size_t>(i - 1)];
+  std::size_t paragraph = 0, at = 0;
+  if (ref.Offset == 0 || !locate(ref.Offset - 1u, paragraph, at)) return {};
+  const std::string_view text = std::string_view(paragraphs_[paragraph].Text).substr(at);
+  if (ref.Length >= text.size()) return {};
+  const std::string_view rest = text.substr(ref.Length);
+  return std::string(rest.substr(0, rest.find_first_of("\r\n")));
+}
+
 void HelpTopic::write(ui::ObjectWriter& out) const {
   constexpr std::size_t kMaxCount = std::numeric_limits<std::int16_t>::max();
   if (paragraphs_.size() > kMaxCount || refs_.size() > kMaxCount) out.fail(ui::StreamStatus::kBadData);

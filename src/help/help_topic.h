@@ -99,6 +99,10 @@ class HelpTopic : public ui::Streamable {
   // The reference whose text shares the longest beginning with word, byte
   // for byte; the first of equals in topic order.
   RefMatch findRef(std::string_view word) const;
+  // The text of reference i (from 1), and what follows it up to the end of
+  // its line; empty for an index outside 1 ... numRefs.
+  std::string refText(int i) const;
+  std::string refLineRest(int i) const;
 
   // Paragraph count, paragraphs (size, wrap byte, text), reference count
   // and the five-byte references.

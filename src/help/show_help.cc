@@ -94,6 +94,26 @@ void ShowHelpOnWord(std::string_view word) {
   FindHelpWord(word);
 }
 
+std::vector<editor::HelpIndexWord> HelpIndexWords() {
+  std::vector<editor::HelpIndexWord> words;
+  HelpFile file(HelpFileName());
+  std::unique_ptr<HelpTopic> index = file.getTopic(hcHelpIndex);
+  if (!index) return words;
+  for (int i = 1; i <= index->numRefs(); ++i) {
+    std::string word = index->refText(i);
+    if (word.empty()) continue;
+    const std::string rest = index->refLineRest(i);
+    if (word.front() == '\\') {
+      words.push_back({word, editor::CompletionKind::kControlWord});
+    } else if (rest.find("environment") != std::string::npos) {
+      words.push_back({word, editor::CompletionKind::kEnvironment});
+    } else if (rest.find("package") != std::string::npos) {
+      words.push_back({word, editor::CompletionKind::kPackage});
+    }
+  }
+  return words;
+}
+
 void FindHelpWord(std::string_view word) {
   if (HelpViewer* viewer = CurrentHelpViewer()) viewer->findRef(word);
 }

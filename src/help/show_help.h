@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "editor/completion_sources.h"
 
 namespace help {
 
@@ -41,5 +44,9 @@ void ShowHelpOnWord(std::string_view word);
 // cursor): nothing happens when no help window is open, so a missing help
 // file is reported once.
 void FindHelpWord(std::string_view word);
+
+// The control words, environments and packages the help index lists, for
+// the editor's completion; empty when the help file cannot be read.
+std::vector<editor::HelpIndexWord> HelpIndexWords();
 
 }  // namespace help

@@ -3,11 +3,12 @@
 #include <string_view>
 
 #include "config/help_contexts.h"
+#include "config/message_box.h"
 #include "config/text_numbers.h"
+#include "editor/memo_field.h"
 #include "launch/data_dialog.h"
 #include "launch/list_edit_dialog.h"
 #include "launch/settings_change.h"
-#include "launch/text_lines_field.h"
 #include "setup/checked_input_line.h"
 #include "setup/dialog_controls.h"
 
@@ -26,9 +27,29 @@ using config::hcEnvironments;
 using config::kHelpEnvironmentEntry;
 using config::kHelpEnvironmentName;
 using config::kHelpVariables;
+using config::kTextVariablesTooLong;
 
 constexpr int kNameLength = 15;
 constexpr int kTextLength = 255;
+// The memo holds more than the stored text so that its undo has room and
+// line ends typed as LF alone (stored as CR LF) are checked at OK.
+constexpr int kMemoCapacity = 4 * kTextLength;
+
+// The variables of an entry: a memo field whose text must fit the entry
+// once it is tidied.
+class VariablesField : public editor::MemoField {
+ public:
+  VariablesField(const Rect& bounds, ui::ScrollBar* hBar, ui::ScrollBar* vBar)
+      : MemoField(bounds, hBar, vBar, nullptr, kMemoCapacity) {}
+
+  bool valid(std::uint16_t command) override {
+    if (!MemoField::valid(command)) return false;
+    if (command != ui::cmOK || TidyEnvironmentText(text()).size() <= kTextLength) return true;
+    focus();
+    config::ShowMessageBox(kTextVariablesTooLong, {kTextLength}, config::kErrorBoxOK);
+    return false;
+  }
+};
 
 constexpr ListEditLayout kEnvironmentsLayout{kTextEnvironments, kAllListButtons, 17, kTextEnvironmentList,
                                              hcEnvironments, 0};
@@ -45,7 +66,7 @@ ui::Command EnvironmentEntryDialog(config::Settings& s, int mode, config::Enviro
   auto* hBar = new ui::ScrollBar(Rect(2, 13, 36, 14));
   d.insert(vBar);
   d.insert(hBar);
-  auto* text = setup::InsertLabelled(d, new TextLinesField(Rect(2, 5, 36, 13), hBar, vBar, kTextLength),
+  auto* text = setup::InsertLabelled(d, new VariablesField(Rect(2, 5, 36, 13), hBar, vBar),
                                      kHelpVariables, kTextVariables, Rect(2, 4, 36, 5));
   setup::InsertOKResetCancel(d, Rect(1, 15, 13, 17), Rect(13, 15, 25, 17), Rect(25, 15, 37, 17));
   name->select();

@@ -4,6 +4,7 @@
 #include "editor/file_viewer.h"
 #include "editor/log_window.h"
 #include "editor/message_list.h"
+#include "editor/outline.h"
 #include "config/settings.h"
 #include "launch/complete_build.h"
 #include "launch/forward_search.h"
@@ -22,6 +23,7 @@ void RunFinished(const config::CommandCall& call) {
   FinishRun(call.app, call.command, static_cast<int>(call.info));
   ContinueCompleteBuild(call.app, call.command, static_cast<int>(call.info));
   editor::RefreshMessageList();
+  editor::RefreshOutline();
 }
 
 void MessageList(const config::CommandCall&) { editor::ShowMessageList(); }
@@ -32,6 +34,8 @@ void ShowInPreview(const config::CommandCall& call) { ForwardSearch(call.app); }
 std::optional<bool> WhenPreviewerConfigured(ui::Application&) {
   return config::settings().ProgramSlots.at(config::kSlotPreviewer) != nullptr;
 }
+
+void Outline(const config::CommandCall&) { editor::ShowOutline(); }
 
 void Typeset(const config::CommandCall& call) { TypesetCompletely(call.app); }
 
@@ -52,6 +56,7 @@ constexpr config::CommandRow kLaunchCommands[] = {
     {config::cmTypesetCompletely, Typeset, WhenTeXConfigured, true},
     {config::cmMessageList, MessageList},
     {config::cmForwardSearch, ShowInPreview, WhenPreviewerConfigured, true},
+    {config::cmOutline, Outline},
     // A run ended. The end of a shell run (cmShellFinished) is the shell's;
     // a METAFONT job run on its behalf is a run like the others.
     {config::cmFirstFinished, config::cmShellFinished - 1, RunFinished},

@@ -14,6 +14,7 @@
 #include "launch/run_completion.h"
 #include "shell/shell_app.h"
 #include "shell/shell_commands.h"
+#include "ui/desktop.h"
 
 namespace shell {
 
@@ -77,6 +78,13 @@ std::optional<bool> WhenEditorAndFile(ui::Application&) {
   return ((config::settings().UseInternalEditor & 1) || SlotConfigured(config::kSlotEditor)) && HasCurrentFile();
 }
 
+// The completion works in the editor window the desktop has in front.
+std::optional<bool> WhenEditWindowInFront(ui::Application&) {
+  ui::Desktop* desktop = editor::ServiceDesktop();
+  auto* window = desktop ? dynamic_cast<editor::EditWindow*>(desktop->current) : nullptr;
+  return window != nullptr && window->editor != nullptr;
+}
+
 constexpr bool kStartsDisabled = true;
 
 constexpr CommandRow kEditorCommands[] = {
@@ -99,6 +107,8 @@ constexpr CommandRow kEditorCommands[] = {
     {cmFindText, nullptr, nullptr, kStartsDisabled},
     {cmReplaceText, nullptr, nullptr, kStartsDisabled},
     {cmRepeatSearch, nullptr, nullptr, kStartsDisabled},
+    // The front editor window answers it.
+    {cmComplete, nullptr, WhenEditWindowInFront, kStartsDisabled},
 };
 
 }  // namespace

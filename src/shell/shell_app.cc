@@ -1,5 +1,6 @@
 #include "shell/shell_app.h"
 
+#include <chrono>
 #include <ostream>
 
 #include "config/config_commands.h"
@@ -8,6 +9,7 @@
 #include "config/message_box.h"
 #include "config/message_texts.h"
 #include "config/settings.h"
+#include "editor/completion_list.h"
 #include "editor/editor_hooks.h"
 #include "editor/info_window.h"
 #include "editor/rescue.h"
@@ -519,6 +521,7 @@ void ShellApp::idle() {
   Application::idle();
   if (clock) clock->update();
   commands_.updateEnabled(*this);
+  editor::OfferCompletionOnPause(std::chrono::steady_clock::now());
 }
 
 }  // namespace shell

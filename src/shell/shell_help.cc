@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/completion_sources.h"
 #include "editor/editor_hooks.h"
 #include "help/help_streams.h"
 #include "help/show_help.h"
@@ -15,6 +16,7 @@ void InstallHelp() {
   // The editor has sent the request for the help index before it calls
   // this: the word is looked up in that topic, not shown a second time.
   editor::SetHelpWordHook([](const std::string& word) { help::FindHelpWord(word); });
+  editor::SetHelpIndexWordsHook([] { return help::HelpIndexWords(); });
 }
 
 }  // namespace shell

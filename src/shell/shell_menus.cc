@@ -61,7 +61,9 @@ const std::vector<SubmenuTable>& MenuTables() {
         kLine,
         {kTextItemFindText, "Ctrl-Q F", 0, cmFindText, hcFindText},
         {kTextItemReplaceText, "Ctrl-Q A", 0, cmReplaceText, hcReplaceText},
-        {kTextItemRepeatSearch, "Ctrl-L", 0, cmRepeatSearch, hcRepeatSearch}}},
+        {kTextItemRepeatSearch, "Ctrl-L", 0, cmRepeatSearch, hcRepeatSearch},
+        kLine,
+        {kTextItemComplete, "Ctrl-Space", ui::kbCtrlAt, cmComplete, hcComplete}}},
       {kTextMenuTeX, hcMenuTeX,
        {{kTextItemEdit, "F4", ui::kbF4, cmEdit, hcEdit},
         {kTextItemRunTeXcad, "F5", ui::kbF5, cmRunTeXcad, hcRunTeXcad},
@@ -103,6 +105,7 @@ const std::vector<SubmenuTable>& MenuTables() {
         {kTextItemShowClipboard, "", 0, cmShowClipboard, hcShowClipboard},
         kLine,
         {kTextItemMessageList, "Alt-F7", ui::kbAltF7, cmMessageList, hcMessageList},
+        {kTextItemOutline, "", 0, cmOutline, hcOutline},
         {kTextItemWindowList, "Alt-0", 0, cmWindowList, hcWindowList}}},
   };
   return tables;

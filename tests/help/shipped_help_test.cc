@@ -13,6 +13,7 @@
 #include "config/text_numbers.h"
 #include "help/help_file.h"
 #include "help/help_numbers.h"
+#include "help/show_help.h"
 #include "help_test_support.h"
 
 namespace help {
@@ -217,6 +218,34 @@ TEST_F(ShippedHelpTest, EveryNamedHelpContextIsListedAndHasATopic) {
     ++named;
   }
   EXPECT_GT(named, 90);
+}
+
+// The completion takes the help index's control words, environments and
+// packages, each by what the index marks it as; the shell's own entries
+// are none of them.
+TEST_F(ShippedHelpTest, TheIndexGivesTheCompletionItsWords) {
+  SetHelpFileNameExpander([](const std::string&) { return kShippedHelp; });
+  const std::vector<editor::HelpIndexWord> words = HelpIndexWords();
+  SetHelpFileNameExpander(nullptr);
+  auto kindOf = [&words](const std::string& word) {
+    for (const editor::HelpIndexWord& w : words)
+      if (w.word == word) return w.kind;
+    return editor::CompletionKind::kNone;
+  };
+  struct Case {
+    const char* word;
+    editor::CompletionKind kind;
+  } cases[] = {
+      {"\\section", editor::CompletionKind::kControlWord},
+      {"itemize", editor::CompletionKind::kEnvironment},
+      {"minipage", editor::CompletionKind::kEnvironment},
+      {"amsthm", editor::CompletionKind::kPackage},
+      {"Cascade", editor::CompletionKind::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(kindOf(c.word), c.kind);
+  }
 }
 
 }  // namespace

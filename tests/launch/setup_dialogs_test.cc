@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/message_texts.h"
 #include "launch/directories_dialog.h"
@@ -257,6 +258,59 @@ TEST_F(SetupDialogsTest, EnvironmentTextIsStoredWithoutEmptyLines) {
   EXPECT_EQ(s.EnvironmentList.at(1)->Name, "tex");
   EXPECT_EQ(s.EnvironmentList.at(1)->Text, "A=1\r\nB=2");
   EXPECT_EQ(s.ChangedSections, config::kChangedEnvironments);
+}
+
+// The variables field edits as the editor does: its line, word and block
+// keys work, and what it holds must fit the entry.
+TEST_F(SetupDialogsTest, TheVariablesFieldEditsLikeTheEditor) {
+  struct Key {
+    ui::KeyCode code;
+    std::uint8_t shift = 0;
+  };
+  struct Case {
+    const char* name;
+    const char* typed;
+    std::vector<Key> keys;
+    const char* stored;
+  } cases[] = {
+      {"Ctrl-Y deletes the line", "A=1\rB=2\rC=3", {{ui::kbUp}, {ui::kbCtrlY}}, "A=1\r\nC=3"},
+      {"Ctrl-T deletes the word", "A=1\rPATH=x", {{ui::kbHome}, {ui::kbCtrlT}}, "A=1\r\n=x"},
+      {"Shift+Up selects, Del removes", "A=1\rB=2", {{ui::kbUp, ui::kbLeftShift}, {ui::kbDel}}, "A=1"},
+      {"Ctrl-Del clears a selection", "A=1\rB=2", {{ui::kbHome}, {ui::kbRight, ui::kbLeftShift}, {ui::kbCtrlDel}},
+       "A=1\r\n=2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.EnvironmentList.clear();
+    backend.pushKey(ui::kbAltN);
+    backend.pushText("tex\t");
+    backend.pushText(c.typed);
+    for (const Key& k : c.keys) backend.pushKey(k.code, k.shift);
+    backend.pushKey(ui::kbAltK);
+    backend.pushKey(ui::kbEnter);
+    EXPECT_TRUE(RunEnvironmentsDialog(s));
+    ASSERT_EQ(s.EnvironmentList.size(), 1);
+    EXPECT_EQ(s.EnvironmentList.at(0)->Text, c.stored);
+  }
+}
+
+TEST_F(SetupDialogsTest, VariablesThatDoNotFitKeepTheDialogOpen) {
+  // 100 lines of "A=" typed with LF alone take 300 bytes once stored
+  // with CR LF: OK refuses them, the user shortens them and OK stores.
+  backend.pushKey(ui::kbAltN);
+  backend.pushText("tex\t");
+  for (int i = 0; i < 100; ++i) backend.pushText("A=\r");
+  backend.pushKey(ui::kbAltK);
+  backend.pushKey(ui::kbEnter);  // the message about the length
+  backend.pushKey(ui::kbCtrlPgUp);
+  for (int i = 0; i < 60; ++i) backend.pushKey(ui::kbCtrlY);
+  backend.pushKey(ui::kbAltK);
+  backend.pushKey(ui::kbEnter);
+  EXPECT_TRUE(RunEnvironmentsDialog(s));
+  ASSERT_EQ(s.EnvironmentList.size(), 1);
+  std::string expected;
+  for (int i = 0; i < 40; ++i) expected += i == 0 ? "A=" : "\r\nA=";
+  EXPECT_EQ(s.EnvironmentList.at(0)->Text, expected);
 }
 
 TEST_F(SetupDialogsTest, DownOnTheEnvironmentFieldPicksAnEnvironment) {
