@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,20 @@ namespace files {
 namespace {
 
 using files_test::DialogTest;
+
+// The files of directory that the mask *.TEX lists, in the list's order.
+std::vector<std::string> TeXFilesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    std::string name = entry.path().filename().string();
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.size() > 4 && lower.ends_with(".tex") && entry.is_regular_file(error)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // The uses of the shell: open for editing, choose the main document, save
 // under a new name.
@@ -121,7 +136,8 @@ TEST_F(FileDialogTest, TypedNamesThatAreNoFileNavigate) {
       {"a missing directory stops at the last level", "none/deeper/*.sty", proj(), "*.sty", {"a.sty"}},
       {"a list of masks", "*.sty,*.cls", proj(), "*.sty,*.cls", {"a.sty", "b.cls"}},
       {"a mask of 200 characters", longMask, proj(), longMask, {"a.sty"}},
-      {"the root entry's empty path", "/", "/", "*.TEX", {}},
+      // What the root holds is not the test's: whatever TeX files are there.
+      {"the root entry's empty path", "/", "/", "*.TEX", TeXFilesIn("/")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
