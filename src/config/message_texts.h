@@ -22,7 +22,7 @@ struct MessageArg {
   MessageArg(const char* s) : text(s ? s : "") {}
 };
 
-constexpr int kLastText = 439;
+constexpr int kLastText = 440;
 // The longest text a message file line yields.
 constexpr std::size_t kMaxTextLength = 255;
 
