@@ -401,6 +401,12 @@ bool EditorView::replayChange(TextPos from, TextPos to, std::string_view bytes) 
   return replaced;
 }
 
+void EditorView::replayDone() {
+  modified = !isClipboard() && history_.state() != savedState_;
+  update(ufIndicator);
+  trackCursor(false);
+}
+
 void EditorView::undo() {
   endUndoStep();
   if (!history_.canUndo()) return;
@@ -413,9 +419,7 @@ void EditorView::undo() {
   if (replayChange(at, at + static_cast<TextPos>(step.inserted.size()), step.removed)) {
     history_.stepUndone();
     setSelection(at, at + restored, cursorBefore <= at);
-    modified = !isClipboard() && history_.state() != savedState_;
-    update(ufIndicator);
-    trackCursor(false);
+    replayDone();
   }
   unlock();
 }
@@ -428,9 +432,7 @@ void EditorView::redo() {
   const UndoStep& step = history_.nextRedo();
   if (replayChange(step.at, step.at + static_cast<TextPos>(step.removed.size()), step.inserted)) {
     history_.stepRedone();
-    modified = !isClipboard() && history_.state() != savedState_;
-    update(ufIndicator);
-    trackCursor(false);
+    replayDone();
   }
   unlock();
 }

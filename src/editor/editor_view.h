@@ -225,6 +225,8 @@ class EditorView : public ui::View {
   void noteSavedState();
   // Replaces from ... to by bytes without recording it, for undo and redo.
   bool replayChange(TextPos from, TextPos to, std::string_view bytes);
+  // After an undo or redo: Modified from the saved state, the cursor in view.
+  void replayDone();
   bool hasTeXComment(TextPos from, TextPos to) const;
   void wrapLine();
   // Breaks the line starting at line when it is longer than the margin;
