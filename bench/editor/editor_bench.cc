@@ -11,7 +11,14 @@
 // each key and search through the application, redrawn as on the screen.
 // `ls -l` and `cat` of the same file, timed in the same run, are the
 // yardstick; a cost per key at 16 MB far above that at 64 KB is a fault.
-// Usage: editor_bench [sizes only]
+//
+// Last, the undo history: 1000 changes made at places all over a TeX text
+// of 1 MB (a word typed, every tenth a block of 300 bytes pasted, every
+// tenth a block of 200 bytes deleted, the cursor moved between them), then
+// all undone and all redone; time per step and the memory the history
+// takes, with the same on 64 KB as the yardstick (a step costs what it
+// changes, not the text).
+// Usage: editor_bench [sizes | undo]  (only that part)
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -354,12 +361,104 @@ void MeasureSizes() {
   }
 }
 
+struct UndoFigures {
+  double moveUs = 0, editUs = 0, undoUs = 0, redoUs = 0;  // per step
+  std::size_t steps = 0, historyBytes = 0, changedBytes = 0;
+  bool restored = false;
+};
+
+UndoFigures MeasureUndoOn(std::size_t size) {
+  constexpr int kSteps = 1000;
+  const std::string text = bench::GenerateTeX(size);
+  ui::HeadlessBackend memory(kScreenWidth, kScreenHeight);
+  ui::Application app(memory);
+  app.initScreen();
+  EditorWindow w = OpenWindow(app, "");
+  editor::FileEditor& view = *w.editor;
+  view.setText(text);  // as loaded: unchanged, nothing to undo
+  const std::string pasted = bench::GenerateTeX(300).substr(0, 300);
+  UndoFigures f;
+  auto timed = [](auto&& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  };
+  // The yardstick: the same cursor jumps without changes, which move the
+  // gap as far as undoing and redoing the changes made there does.
+  unsigned seed = 12345;
+  f.moveUs = timed([&] {
+    for (int i = 0; i < kSteps; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const auto at = static_cast<editor::TextPos>(seed % static_cast<unsigned>(view.textLength() - 400));
+      view.setCursorPos(view.lineStart(at), 0);
+    }
+    for (int i = 0; i < kSteps; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      view.setCursorPos(static_cast<editor::TextPos>(seed % static_cast<unsigned>(view.textLength())), 0);
+    }
+  }) / (2 * kSteps);
+  view.setCursorPos(0, 0);
+  seed = 12345;
+  f.editUs = timed([&] {
+    for (int i = 0; i < kSteps; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const auto at = static_cast<editor::TextPos>(seed % static_cast<unsigned>(view.textLength() - 400));
+      view.setCursorPos(view.lineStart(at), 0);
+      if (i % 10 == 3) {
+        view.insertText(pasted, false);
+        f.changedBytes += pasted.size();
+      } else if (i % 10 == 7) {
+        view.setSelection(view.cursorPos(), view.cursorPos() + 200, false);
+        view.deleteSelection();
+        f.changedBytes += 200;
+      } else {
+        for (char c : std::string("word ")) view.typeCharacter(std::string(1, c));
+        f.changedBytes += 5;
+      }
+    }
+    view.endUndoStep();
+  }) / kSteps;
+  const std::string edited = view.text();
+  f.steps = view.undoHistory().stepCount();
+  f.historyBytes = view.undoHistory().bytes();
+  f.undoUs = timed([&] {
+    for (int i = 0; i < kSteps; ++i) view.undo();
+  }) / kSteps;
+  const bool undone = view.text() == text && !view.modified;
+  f.redoUs = timed([&] {
+    for (int i = 0; i < kSteps; ++i) view.redo();
+  }) / kSteps;
+  f.restored = undone && view.text() == edited;
+  return f;
+}
+
+void MeasureUndoHistory() {
+  std::printf("\nundo history: 1000 changes all over the text (typed words, 300-byte pastes, 200-byte block\n"
+              "deletes), then 1000 undos and 1000 redos\n");
+  std::printf("%-6s %12s %12s %12s %12s %7s %14s %14s %9s\n", "size", "move us/step", "edit us/step", "undo us/step", "redo us/step",
+              "steps", "history bytes", "changed bytes", "restored");
+  struct Size {
+    const char* name;
+    std::size_t bytes;
+  } sizes[] = {{"64 KB", 64 * 1024}, {"1 MB", 1024 * 1024}};
+  for (const Size& size : sizes) {
+    UndoFigures f = MeasureUndoOn(size.bytes);
+    std::printf("%-6s %12.2f %12.2f %12.2f %12.2f %7zu %14zu %14zu %9s\n", size.name, f.moveUs, f.editUs, f.undoUs, f.redoUs, f.steps,
+                f.historyBytes, f.changedBytes, f.restored ? "yes" : "NO");
+    if (!f.restored) std::fprintf(stderr, "editor_bench: undo and redo did not restore the %s text\n", size.name);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   config::settings().EditorFlags = config::kEditorSyntaxColouring;
   if (argc > 1 && std::strcmp(argv[1], "sizes") == 0) {
     MeasureSizes();
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "undo") == 0) {
+    MeasureUndoHistory();
     return 0;
   }
   std::string text = TeXDocument();
@@ -377,5 +476,6 @@ int main(int argc, char** argv) {
   close(in);
   MeasureReflow();
   MeasureSizes();
+  MeasureUndoHistory();
   return ok ? 0 : 1;
 }

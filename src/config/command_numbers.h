@@ -48,6 +48,8 @@ enum ShellCommand : std::uint16_t {
   cmRedrawFrame = 523,
   cmFindEditor = 556,
   cmEditorFocused = 558,
+  // Makes an undone change again; the Edit menu and the editor share it.
+  cmRedo = 564,
 
   // The file dialogs: their accepting buttons, the directory tree and the
   // broadcasts between their views.

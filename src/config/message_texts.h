@@ -22,7 +22,7 @@ struct MessageArg {
   MessageArg(const char* s) : text(s ? s : "") {}
 };
 
-constexpr int kLastText = 446;
+constexpr int kLastText = 447;
 // The longest text a message file line yields.
 constexpr std::size_t kMaxTextLength = 255;
 

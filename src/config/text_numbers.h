@@ -139,6 +139,7 @@ constexpr int kTextItemQuit = 290;
 
 constexpr int kTextMenuEdit = 291;
 constexpr int kTextItemUndo = 292;
+constexpr int kTextItemRedo = 447;
 constexpr int kTextItemCut = 293;
 constexpr int kTextItemCopy = 294;
 constexpr int kTextItemPaste = 295;

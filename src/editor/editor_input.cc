@@ -151,6 +151,7 @@ bool EditorView::handleCommand(ui::Event& event, bool& centre, std::uint8_t sele
     case ui::cmPaste: pasteFromClipboard(); return true;
     case ui::cmClear: clearSelection(); return true;
     case ui::cmUndo: undo(); return true;
+    case cmRedo: redo(); return true;
     case cmFindText: find(); return true;
     case cmReplaceText: replace(); return true;
     case cmRepeatSearch: repeatSearch(); return true;
@@ -392,7 +393,8 @@ void EditorView::updateCommands() {
     else
       disableCommand(command);
   };
-  set(ui::cmUndo, buffer_.hasUndo());
+  set(ui::cmUndo, canUndo());
+  set(cmRedo, canRedo());
   if (!isClipboard()) {
     set(ui::cmCut, hasSelection());
     set(ui::cmCopy, hasSelection());

@@ -40,6 +40,7 @@ constexpr KeyBinding kPlainKeys[] = {
     {ui::kbCtrlIns, ui::cmCopy},    {ui::kbCtrlDel, ui::cmClear},
     {Ctrl('Z'), Prefix(kPrefixZ)},  {Ctrl('J'), cmAskLine},
     {Ctrl('P'), cmLiteralKey},      {ui::kbCtrlF1, cmHelpOnWord},
+    {Ctrl('N'), cmRedo},
     {ui::kbCtrlHome, cmToWindowTop}, {ui::kbCtrlEnd, cmToWindowBottom},
 };
 
@@ -73,7 +74,7 @@ constexpr KeyBinding kMacroKeys[] = {
     {'9', cmInsertMacro0 + 9}, {'D', cmEditorOptions},
 };
 
-static_assert(std::size(kPlainKeys) == 44);
+static_assert(std::size(kPlainKeys) == 45);
 static_assert(std::size(kQuickKeys) == 24);
 static_assert(std::size(kBlockKeys) == 17);
 static_assert(std::size(kMacroKeys) == 11);

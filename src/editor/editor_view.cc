@@ -1,5 +1,5 @@
 // The editing core of EditorView: buffer set-up, the cursor and the
-// selection, insertion with its undo record, deletion, new lines, word
+// selection, insertion with its undo record, undo and redo, deletion, new lines, word
 // wrap and reflow, the clipboard, and the stream record.
 
 #include "editor/editor_view.h"
@@ -129,6 +129,8 @@ void EditorView::setTextLength(TextPos n) {
   cacheLine = 0;
   cacheLinePos = 0;
   modified = false;
+  history_.clear();
+  savedState_ = history_.state();
   update(ufView);
 }
 
@@ -174,6 +176,7 @@ void EditorView::setSelection(TextPos start, TextPos end, bool cursorAtStart) {
   TextPos target = cursorAtStart ? start : end;
   if (target != cursorPos()) {
     TextPos oldCursor = cursorPos();
+    endUndoStep();  // a change in the gap ends where the cursor leaves it
     buffer_.moveGap(target);
     setCursorLine(oldCursor);
   }
@@ -223,6 +226,13 @@ void EditorView::setCursorPos(TextPos p, std::uint8_t selectMode) {
 // --- inserting and deleting ---
 
 bool EditorView::insertText(std::string_view text, bool selectInserted) {
+  endUndoStep();
+  bool inserted = typeText(text, selectInserted);
+  endUndoStep();
+  return inserted;
+}
+
+bool EditorView::typeText(std::string_view text, bool selectInserted) {
   bool inserted = insertBuffer(Bytes(text), undoEnabled, selectInserted);
   wrapLine();
   return inserted;
@@ -246,6 +256,10 @@ bool EditorView::insertBuffer(std::span<const std::uint8_t> bytes, bool recordUn
   }
 
   lock();
+  if (recordUndo)
+    beginChange();
+  else if (!replaying_)
+    history_.clear();  // an unrecorded change would leave the steps pointing astray
   TextPos start = selectionStart;
   TextPos selectedLines = buffer_.countLineEnds(selectionStart, selectionEnd);
   if (cursorPos() == selectionEnd && selected > 0) cursorCell.y -= selectedLines;
@@ -282,10 +296,19 @@ bool EditorView::insertBuffer(std::span<const std::uint8_t> bytes, bool recordUn
 
 bool EditorView::insertFrom(EditorView& other) {
   std::string text = other.selectedText();
-  return insertBuffer(Bytes(text), undoEnabled, isClipboard());
+  endUndoStep();
+  bool inserted = insertBuffer(Bytes(text), undoEnabled, isClipboard());
+  endUndoStep();
+  return inserted;
 }
 
 void EditorView::deleteSelection() {
+  endUndoStep();
+  deleteSelectionInPlace();
+  endUndoStep();
+}
+
+void EditorView::deleteSelectionInPlace() {
   // Joining a line with the next also takes the next line's indentation
   // away; removing an empty line leaves the next one as it is.
   if (autoIndent && hasSelection() && lineStart(selectionStart) != selectionStart) {
@@ -296,7 +319,7 @@ void EditorView::deleteSelection() {
       setSelection(selectionStart, selectionEnd + blanks, cursorPos() == selectionStart);
     }
   }
-  insertText({}, false);
+  typeText({}, false);
 }
 
 void EditorView::deleteRange(TextPos start, TextPos end, bool keepSelection) {
@@ -311,7 +334,7 @@ void EditorView::deleteRange(TextPos start, TextPos end, bool keepSelection) {
   // stands, which keeps the undo record of typing and deleting at one
   // place; otherwise the cursor goes to its start.
   setSelection(start, end, cursorPos() != end);
-  deleteSelection();
+  deleteSelectionInPlace();
   unlock();
 }
 
@@ -332,18 +355,85 @@ TextPos EditorView::newLine() {
   std::string text = lineBreak();
   if (autoIndent) text += buffer_.text(start, start + indentWidth(start));
   TextPos before = textLength();
-  insertText(text, false);
+  typeText(text, false);
   return textLength() - before;
 }
 
-void EditorView::undo() {
+// --- undo and redo ---
+
+void EditorView::endUndoStep() {
   if (!buffer_.hasUndo()) return;
-  lock();
+  UndoStep step;
+  step.at = cursorPos() - buffer_.undoInserted();
   std::vector<std::uint8_t> kept = buffer_.keptUndoBytes();
-  TextPos inserted = buffer_.undoInserted();
-  setSelection(cursorPos() - inserted, cursorPos(), false);
+  step.removed.assign(kept.begin(), kept.end());
+  step.inserted = buffer_.text(step.at, cursorPos());
+  step.cursorBefore = changeCursor_;
   buffer_.clearUndo();
-  insertBuffer(kept, false, true);
+  history_.push(std::move(step));
+}
+
+void EditorView::noteSavedState() {
+  if (!modified)
+    savedState_ = history_.state();
+  else if (savedState_ == history_.state())
+    savedState_ = UndoHistory::kNoState;
+}
+
+void EditorView::beginChange() {
+  if (buffer_.hasUndo()) return;  // the change being typed goes on
+  noteSavedState();
+  history_.dropRedo();
+  changeCursor_ = cursorPos();
+}
+
+bool EditorView::replayChange(TextPos from, TextPos to, std::string_view bytes) {
+  // Steps recorded for this text always fit it; anything else is dropped
+  // rather than applied somewhere it never belonged.
+  if (from < 0 || from > to || to > textLength()) {
+    history_.clear();
+    return false;
+  }
+  replaying_ = true;
+  setSelection(from, to, false);
+  bool replaced = insertBuffer(Bytes(bytes), false, false);
+  replaying_ = false;
+  return replaced;
+}
+
+void EditorView::replayDone() {
+  modified = !isClipboard() && history_.state() != savedState_;
+  update(ufIndicator);
+  trackCursor(false);
+}
+
+void EditorView::undo() {
+  endUndoStep();
+  if (!history_.canUndo()) return;
+  noteSavedState();
+  lock();
+  const UndoStep& step = history_.nextUndo();
+  const TextPos at = step.at;
+  const auto restored = static_cast<TextPos>(step.removed.size());
+  const TextPos cursorBefore = step.cursorBefore;
+  if (replayChange(at, at + static_cast<TextPos>(step.inserted.size()), step.removed)) {
+    history_.stepUndone();
+    setSelection(at, at + restored, cursorBefore <= at);
+    replayDone();
+  }
+  unlock();
+}
+
+void EditorView::redo() {
+  endUndoStep();
+  if (!history_.canRedo()) return;
+  noteSavedState();
+  lock();
+  const UndoStep& step = history_.nextRedo();
+  if (replayChange(step.at, step.at + static_cast<TextPos>(step.removed.size()), step.inserted)) {
+    history_.stepRedone();
+    replayDone();
+  }
   unlock();
 }
 
@@ -352,7 +442,7 @@ void EditorView::typeCharacter(std::string_view character) {
   if (hasSelection()) setSelection(cursorPos(), cursorPos(), false);
   if (overwriteMode && cursorPos() < lineEnd(cursorPos()))
     setSelection(cursorPos(), nextChar(cursorPos()), true);
-  insertText(character, false);
+  typeText(character, false);
   unlock();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // An EditorView is the text-editing view of the internal editor: one text
-// in a gap buffer with a cursor, a selection, a single-step undo, ten
+// in a gap buffer with a cursor, a selection, an undo history, ten
 // bookmarks and the editing modes (overwrite, automatic indentation, word
 // wrap at a right margin, TeX syntax colouring). The keyboard, the mouse,
 // the search and the file editor all work through its operations.
@@ -13,6 +13,7 @@
 
 #include "editor/gap_buffer.h"
 #include "editor/line_format.h"
+#include "editor/undo_history.h"
 #include "ui/scroll_bar.h"
 #include "ui/view.h"
 
@@ -110,15 +111,28 @@ class EditorView : public ui::View {
   // Moves the cursor to p; selectMode (SelectMode bits) says how the
   // selection follows.
   void setCursorPos(TextPos p, std::uint8_t selectMode);
+  // Inserts text in place of the selection as an undo step of its own (a
+  // paste, a replacement, a macro).
   bool insertText(std::string_view text, bool selectInserted);
   bool insertBuffer(std::span<const std::uint8_t> bytes, bool recordUndo, bool selectInserted);
+  // Deletes the selection as an undo step of its own.
   void deleteSelection();
   void deleteRange(TextPos start, TextPos end, bool keepSelection);
   // Inserts a line end (the text's own kind: CR LF or LF) and, with
   // automatic indentation, the current line's indentation; returns the
   // bytes inserted.
   TextPos newLine();
+  // Takes back the newest change (the restored text selected, the cursor
+  // where it stood) and makes a taken-back change again, back to the load
+  // or the last save; Modified says whether the text differs from the
+  // saved one afterwards.
   void undo();
+  void redo();
+  bool canUndo() const { return buffer_.hasUndo() || history_.canUndo(); }
+  bool canRedo() const { return !buffer_.hasUndo() && history_.canRedo(); }
+  // Ends the change being typed, so that the next one is a step of its own.
+  void endUndoStep();
+  const UndoHistory& undoHistory() const { return history_; }
   bool copyToClipboard();
   void cutToClipboard();
   void pasteFromClipboard();
@@ -204,6 +218,19 @@ class EditorView : public ui::View {
 
  private:
   std::string lineBreak() const;
+  // Insertion and deletion that extend the change being typed.
+  bool typeText(std::string_view text, bool selectInserted);
+  void deleteSelectionInPlace();
+  // A recorded change begins: the redo steps go, and the saved state is
+  // brought in line with Modified.
+  void beginChange();
+  // Modified may have been set or cleared from outside (a save, a text
+  // kept from an earlier session): the saved state follows it.
+  void noteSavedState();
+  // Replaces from ... to by bytes without recording it, for undo and redo.
+  bool replayChange(TextPos from, TextPos to, std::string_view bytes);
+  // After an undo or redo: Modified from the saved state, the cursor in view.
+  void replayDone();
   bool hasTeXComment(TextPos from, TextPos to) const;
   void wrapLine();
   // Breaks the line starting at line when it is longer than the margin;
@@ -226,6 +253,11 @@ class EditorView : public ui::View {
 
   GapBuffer buffer_;
   TextPos initialCapacity_ = 0;
+  // The finished changes; the one being typed is kept in buffer_.
+  UndoHistory history_;
+  TextPos changeCursor_ = 0;  // the cursor as the change being typed began
+  std::uint64_t savedState_ = UndoHistory::kNoState;
+  bool replaying_ = false;
   // Formatted rows kept between draws, so that an edit inside one line
   // formats that line only.
   struct RowCache {

@@ -193,6 +193,8 @@ bool FileEditor::saveFile() {
     return false;
   }
   diskIdentity_ = platform::GetFileIdentity(fileName);
+  // What is typed next is a change of the saved text.
+  endUndoStep();
   modified = false;
   update(ufIndicator);
   if (ui::Desktop* desktop = ServiceDesktop()) ui::message(desktop, ui::evBroadcast, bcTextSaved, this);

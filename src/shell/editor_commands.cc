@@ -101,6 +101,7 @@ constexpr CommandRow kEditorCommands[] = {
     {ui::cmCopy, nullptr, nullptr, kStartsDisabled},
     {ui::cmPaste, nullptr, nullptr, kStartsDisabled},
     {ui::cmUndo, nullptr, nullptr, kStartsDisabled},
+    {cmRedo, nullptr, nullptr, kStartsDisabled},
     {ui::cmClear, nullptr, nullptr, kStartsDisabled},
     {cmSave, nullptr, nullptr, kStartsDisabled},
     {cmSaveAs, nullptr, nullptr, kStartsDisabled},

@@ -52,6 +52,7 @@ const std::vector<SubmenuTable>& MenuTables() {
         {kTextItemQuit, "Alt-X", ui::kbAltX, ui::cmQuit, hcQuit}}},
       {kTextMenuEdit, hcMenuEdit,
        {{kTextItemUndo, "Ctrl/Alt-Bksp", 0, ui::cmUndo, hcUndo},
+        {kTextItemRedo, "Ctrl-N", 0, cmRedo, hcUndo},
         kLine,
         {kTextItemCut, "Shift-Del", ui::kbShiftDel, ui::cmCut, hcCut},
         {kTextItemCopy, "Ctrl-Ins", ui::kbCtrlIns, ui::cmCopy, hcCopy},

@@ -312,8 +312,10 @@ TEST_F(EditorInputTest, PasteGoesInAsItStandsAndUndoesAtOnce) {
       {"after a prefix key the prefix is gone", "", 0, false, {{ui::kbCtrlK}}, "y", "y|", "|"},
       {"in place of the selection", "abc", 1, false, {{ui::kbRight, ui::kbLeftShift}}, "XY", "aXY|c",
        "a[b|]c"},
+      // No step either: undo takes back the change before it, the text the
+      // test put in.
       {"too big for the text: it stays as it was", "ab", 1, false, {{ui::kbLeft}, {ui::kbRight}},
-       std::string(kMaxTextSize, 'x'), "a|b", "a|b"},
+       std::string(kMaxTextSize, 'x'), "a|b", "|"},
       {"CR LF text keeps its line ends", "a\r\nb", 1, false, {{ui::kbLeft}, {ui::kbRight}}, "x\ny", "ax\r\ny|\r\nb", "a|\r\nb"},
   };
   for (const Case& c : cases) {

@@ -32,7 +32,7 @@ struct EditorViewTest : ::testing::Test {
   }
 };
 
-TEST_F(EditorViewTest, UndoIsOneStepKeptInTheGap) {
+TEST_F(EditorViewTest, UndoTakesBackTheNewestStep) {
   struct Case {
     const char* name;
     std::string text;
@@ -50,11 +50,11 @@ TEST_F(EditorViewTest, UndoIsOneStepKeptInTheGap) {
       {"rubbing out old text keeps it in order", "hello", 5,
        [](EditorView& v) { command(v, cmRubOut); command(v, cmRubOut); }, "hel|", "hel[lo|]"},
       {"deleting forward keeps it in order", "hello", 0,
-       [](EditorView& v) { command(v, cmDeleteChar); command(v, cmDeleteChar); }, "|llo", "[he|]llo"},
+       [](EditorView& v) { command(v, cmDeleteChar); command(v, cmDeleteChar); }, "|llo", "[|he]llo"},
       {"overwriting restores the old characters", "abcd", 0,
-       [](EditorView& v) { v.toggleOverwrite(); type(v, "XY"); }, "XY|cd", "[ab|]cd"},
-      {"moving the cursor ends the step", "abc", 3,
-       [](EditorView& v) { type(v, "d"); command(v, cmCursorBack); }, "abc|d", "abc|d"},
+       [](EditorView& v) { v.toggleOverwrite(); type(v, "XY"); }, "XY|cd", "[|ab]cd"},
+      {"a step moved away from is still undone, the cursor back", "abc", 3,
+       [](EditorView& v) { type(v, "d"); command(v, cmCursorBack); command(v, cmCursorBack); }, "ab|cd", "abc|"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,6 +68,130 @@ TEST_F(EditorViewTest, UndoIsOneStepKeptInTheGap) {
     view->undo();
     EXPECT_EQ(Show(*view), once) << "a second undo changes nothing";
   }
+}
+
+TEST_F(EditorViewTest, TheUndoHistoryGoesBackStepByStepAndRedoes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    TextPos cursor;
+    void (*edit)(EditorView&);
+    std::string afterEdit;
+    int undos;
+    std::string afterUndos;
+    bool atLoad;  // the undos went back to the loaded text
+    int redos;
+    std::string afterRedos;
+  } cases[] = {
+      {"three words with cursor moves between", "ab", 1,
+       [](EditorView& v) {
+         type(v, "one");
+         command(v, cmToLineEnd);
+         type(v, " two");
+         command(v, cmToLineStart);
+         type(v, "six");
+       },
+       "six|aoneb two", 3, "a|b", true, 3, "six|aoneb two"},
+      {"a word is one step, a rubout after a move another", "x", 1,
+       [](EditorView& v) {
+         type(v, "word");
+         command(v, cmCursorBack);
+         command(v, cmRubOut);
+       },
+       "xwo|d", 1, "xwo[r|]d", false, 1, "xwo|d"},
+      {"a paste at the typing place is a step of its own", "", 0,
+       [](EditorView& v) {
+         type(v, "ab");
+         v.insertText("PASTED\n  block", false);
+       },
+       "abPASTED\n  block|", 1, "ab|", false, 1, "abPASTED\n  block|"},
+      {"a block deleted where typing stopped is a step of its own", "", 0,
+       [](EditorView& v) {
+         type(v, "abcdef");
+         v.setSelection(2, 6, false);
+         command(v, ui::cmClear);
+       },
+       "ab|", 1, "ab[cdef|]", false, 1, "ab|"},
+      {"undoing more than there is stops at the load", "base", 4,
+       [](EditorView& v) { type(v, "!"); }, "base!|", 5, "base|", true, 5, "base!|"},
+      {"a new change drops what could be redone", "", 0,
+       [](EditorView& v) {
+         type(v, "one");
+         command(v, cmCursorBack);
+         type(v, "X");
+         v.undo();
+         type(v, "Y");
+       },
+       "onY|e", 2, "|", true, 5, "onY|e"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto view = MakeEditor(c.text);
+    view->setCursorPos(c.cursor, 0);
+    c.edit(*view);
+    EXPECT_EQ(Show(*view), c.afterEdit);
+    for (int i = 0; i < c.undos; ++i) command(*view, ui::cmUndo);
+    EXPECT_EQ(Show(*view), c.afterUndos);
+    EXPECT_EQ(view->modified, !c.atLoad);
+    for (int i = 0; i < c.redos; ++i) command(*view, cmRedo);
+    EXPECT_EQ(Show(*view), c.afterRedos);
+    EXPECT_TRUE(view->modified);
+  }
+}
+
+TEST_F(EditorViewTest, ModifiedFollowsTheSavedStateThroughUndoAndRedo) {
+  auto view = MakeEditor("text");
+  view->setCursorPos(4, 0);
+  type(*view, " one");
+  view->endUndoStep();
+  view->modified = false;  // as a save leaves it
+  type(*view, " two");
+  EXPECT_TRUE(view->modified);
+  view->undo();
+  EXPECT_EQ(view->text(), "text one");
+  EXPECT_FALSE(view->modified) << "undone back to the saved text";
+  view->undo();
+  EXPECT_EQ(view->text(), "text");
+  EXPECT_TRUE(view->modified) << "older than the saved text";
+  view->redo();
+  EXPECT_FALSE(view->modified);
+  view->redo();
+  EXPECT_TRUE(view->modified);
+
+  // A text marked changed from outside (kept from an earlier session) stays
+  // changed when its steps are undone.
+  auto kept = MakeEditor("kept");
+  kept->modified = true;
+  type(*kept, "!");
+  kept->undo();
+  EXPECT_EQ(kept->text(), "kept");
+  EXPECT_TRUE(kept->modified);
+  kept->undo();
+  EXPECT_EQ(kept->text(), "kept") << "nothing older to undo";
+}
+
+TEST_F(EditorViewTest, TheUndoHistoryKeepsWithinItsBudget) {
+  auto view = MakeEditor("", 256 * 1024);
+  // Steps of one byte: far more than the minimum are kept.
+  for (int i = 0; i < 3000; ++i) {
+    type(*view, "x");
+    command(*view, cmCursorBack);
+  }
+  EXPECT_EQ(view->undoHistory().stepCount(), 3000u);
+  // Large steps: the oldest go once the budget is spent, and undoing the
+  // newest still restores them.
+  const std::string big(32 * 1024, 'b');
+  for (int i = 0; i < 400; ++i) {
+    ASSERT_TRUE(view->insertText(big, false));
+    ASSERT_TRUE(view->undoHistory().bytes() <= UndoHistory::kByteBudget ||
+                view->undoHistory().stepCount() <= UndoHistory::kMinimumSteps);
+    view->setSelection(0, view->textLength(), false);
+    view->deleteSelection();
+  }
+  EXPECT_LE(view->undoHistory().bytes(), UndoHistory::kByteLimit);
+  EXPECT_LT(view->undoHistory().stepCount(), 3800u);
+  command(*view, ui::cmUndo);
+  EXPECT_EQ(view->textLength(), static_cast<TextPos>(big.size()));
 }
 
 TEST_F(EditorViewTest, JoiningLinesTakesTheIndentationAlong) {
@@ -249,9 +373,10 @@ TEST_F(EditorViewTest, TheSizeLimitCountsTextAndUndoBytes) {
   view->undoEnabled = true;
   view->setCursorPos(view->textLength(), 0);
   command(*view, cmRubOut);
-  EXPECT_FALSE(view->insertText("c", false));
+  view->typeCharacter("c");
   EXPECT_EQ(dialog.requests, std::vector<int>{kRequestOutOfMemory});
-  view->setCursorPos(0, 0);  // ends the undo step
+  EXPECT_EQ(view->textLength(), editor_test::kTestCapacity - 1);
+  view->setCursorPos(0, 0);  // ends the undo step: its bytes leave the buffer
   EXPECT_TRUE(view->insertText("c", false));
   EXPECT_EQ(view->textLength(), editor_test::kTestCapacity);
 }

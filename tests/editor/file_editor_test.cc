@@ -203,6 +203,29 @@ TEST_F(FileEditorTest, SavingKeepsThePreviousVersionAsBak) {
   EXPECT_FALSE(editor.modified);
 }
 
+// A save in the middle of typing ends the undo step there: undoing the
+// words typed after it comes back to the saved text (unchanged), and
+// undoing further marks the text changed again.
+TEST_F(FileEditorTest, UndoKnowsTheSavedTextInTheMiddleOfTyping) {
+  ScratchDirectory dir("undo-save");
+  std::string path = dir.file("U.TEX");
+  WriteFile(path, "text");
+  FileEditor editor(kBounds, nullptr, nullptr, nullptr, path);
+  editor.setCursorPos(editor.textLength(), 0);
+  for (char c : std::string(" saved")) editor.typeCharacter(std::string(1, c));
+  ASSERT_TRUE(editor.save());
+  for (char c : std::string(" later")) editor.typeCharacter(std::string(1, c));
+  EXPECT_TRUE(editor.modified);
+  editor.undo();
+  EXPECT_EQ(editor.text(), ReadFile(path));
+  EXPECT_FALSE(editor.modified);
+  editor.undo();
+  EXPECT_EQ(editor.text(), "text");
+  EXPECT_TRUE(editor.modified);
+  editor.redo();
+  EXPECT_FALSE(editor.modified);
+}
+
 TEST_F(FileEditorTest, SavingKeepsPermissionsAndSurvivesAVanishedFile) {
   ScratchDirectory dir("permissions");
   std::string path = dir.file("mode.tex");

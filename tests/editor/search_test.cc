@@ -234,8 +234,11 @@ TEST_F(SearchTest, ReplaceAllStopsAtTheSizeLimit) {
   ASSERT_EQ(view->textLength(), 65518);
   EXPECT_EQ(view->text(), expected);
   EXPECT_EQ(view->cursorPos(), 259 * 4);
-  // Nothing half done is left to undo, and editing goes on.
+  // Nothing half done is left to undo: undo takes back the last whole
+  // replacement, redo makes it again, and editing goes on.
   view->undo();
+  EXPECT_EQ(view->text(), std::string(expected).replace(258 * 4, 3, "a"));
+  view->redo();
   EXPECT_EQ(view->text(), expected);
   view->typeCharacter("z");
   EXPECT_EQ(view->textLength(), 65519);
