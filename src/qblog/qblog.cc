@@ -160,7 +160,8 @@ LogReport ReportLog(const std::string& log, const CommandLine& line, OutputBuffe
 
 }  // namespace
 
-OutputBuffer& OutputBuffer::append(std::string_view text) {
+// A text that does not fit in what is left of the buffer.
+OutputBuffer& OutputBuffer::appendInPieces(std::string_view text) {
   while (!text.empty()) {
     if (used_ == bytes_.size()) flush();
     std::size_t part = std::min(text.size(), bytes_.size() - used_);
@@ -169,12 +170,6 @@ OutputBuffer& OutputBuffer::append(std::string_view text) {
     text.remove_prefix(part);
   }
   return *this;
-}
-
-OutputBuffer& OutputBuffer::appendNumber(long number) {
-  char digits[24];
-  auto [end, failure] = std::to_chars(digits, digits + sizeof digits, number);
-  return append(std::string_view(digits, failure == std::errc() ? static_cast<std::size_t>(end - digits) : 0));
 }
 
 void OutputBuffer::flush() {

@@ -3,7 +3,9 @@
 // scripts. Prints each error and warning of TeX logs as FILE:LINE: TEXT.
 
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -26,11 +28,28 @@ class OutputBuffer {
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
-  OutputBuffer& append(std::string_view text);
-  OutputBuffer& appendNumber(long number);
+  // Every message passes here several times: what fits goes in at once,
+  // in line.
+  OutputBuffer& append(std::string_view text) {
+    if (text.size() > bytes_.size() - used_) return appendInPieces(text);
+    std::memcpy(bytes_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+    return *this;
+  }
+  OutputBuffer& appendNumber(long number) {
+    if (bytes_.size() - used_ < kNumberRoom) flush();
+    char* at = bytes_.data() + used_;
+    used_ += static_cast<std::size_t>(std::to_chars(at, at + kNumberRoom, number).ptr - at);
+    return *this;
+  }
   void flush();
 
  private:
+  // Enough for any long in decimal, with its sign.
+  static constexpr std::size_t kNumberRoom = 24;
+
+  OutputBuffer& appendInPieces(std::string_view text);
+
   std::array<char, 64 * 1024> bytes_{};
   std::size_t used_ = 0;
   Sink sink_;
