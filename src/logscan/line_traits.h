@@ -44,6 +44,10 @@ struct LineTraits {
   bool warningWord = false;                     // "Warning", perhaps inside a longer word
   bool info = false;                            // " Info:"
   std::size_t infoAt = std::string_view::npos;  // where the first "Info:" stands
+  // Where the first "line" and the first "Warning" stand (perhaps inside
+  // longer words), or npos: the searches for the words start there.
+  std::size_t lineAt = std::string_view::npos;
+  std::size_t warningAt = std::string_view::npos;
 };
 
 // Whether text begins with prefix; every line is held against several
@@ -69,8 +73,9 @@ inline bool IsNameByte(char c) { return IsWordByte(c) || c == '-' || c == '_' ||
 // The position of word in text (or its plural with "s"), where it is not
 // part of a longer word or of a name ("outline.sty", "line-art.tex",
 // "Warning_notes"); npos when there is none. "lines 12--15" and "on input
-// line 12." hold it.
-std::size_t FindWord(std::string_view text, std::string_view word);
+// line 12." hold it. from: where the search starts, when word is known
+// to stand nowhere before it (LineTraits tells).
+std::size_t FindWord(std::string_view text, std::string_view word, std::size_t from = 0);
 
 // The traits of one of LogLines' lines (which may be read a little past
 // their end, kLinePadding).
@@ -103,13 +108,14 @@ int DigitValue(std::string_view text, std::size_t at, bool anyCharacter);
 // The source line a message names in one of the forms TeX and LaTeX give
 // it: "on input line 12", "at lines 12--15", "detected at line 12",
 // "l.12"; -1 when the text holds none. A number after "line" in other
-// words ("see line 99 of the manual") is none.
-int NamedSourceLine(std::string_view text);
+// words ("see line 99 of the manual") is none. lineFrom: as from of
+// FindWord for "line".
+int NamedSourceLine(std::string_view text, std::size_t lineFrom = 0);
 
 // The source line a normal line names: the number after the word "line"
 // ("line 12", "lines 12--15", "on input line 12."), 0 when the word has
 // no number after it, -1 when there is no such word.
-int SourceLineIn(std::string_view text);
+int SourceLineIn(std::string_view text, std::size_t lineFrom = 0);
 
 // The source line of an "l.12 \foo" line: every character up to a blank.
 int ErrorSourceLine(std::string_view text);

@@ -148,7 +148,7 @@ class LogScanner {
   void plainLine(std::string_view text);
   void startError(std::string_view text);
   ErrorShape errorShape(std::string_view text, std::size_t ahead);
-  void messageLine(std::string_view text, bool isWarning);
+  void messageLine(std::string_view text, bool isWarning, const LineTraits& traits);
   void boxWarning(std::string_view text);
   void boxContentsLine(std::string_view text);
   void pdfWarning(std::string_view text);
@@ -175,6 +175,9 @@ class LogScanner {
   // "<argument> ") is no part of the text.
   void takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take = true,
                         bool beforeContext = false);
+  // The same as a view: first itself when no line goes on, else storage.
+  std::string_view wrappedText(std::string_view first, std::size_t& ahead, std::string& storage, bool take = true,
+                               bool beforeContext = false);
   void addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text);
   void addPendingWarning();
   // The file a message of this kind belongs to; false when it belongs to
