@@ -119,18 +119,9 @@ bool IsWrappedLine(Engine engine, std::span<const std::size_t> widths, std::size
 
 // Every line is held against several prefixes; most differ at once.
 
-// The position of word in text (or its plural with "s"), where it is not
-// part of a longer word; npos when there is none. "outline.sty" holds no
-// "line", "lines 12--15" does.
-std::size_t FindWord(std::string_view text, std::string_view word, std::size_t from) {
-  for (std::size_t at = text.find(word, from); at != std::string_view::npos; at = text.find(word, at + 1)) {
-    std::size_t after = at + word.size();
-    if (after < text.size() && text[after] == 's') ++after;
-    bool startsWord = at == 0 || !IsNameByte(text[at - 1]);
-    bool endsWord = after >= text.size() || !IsNameByte(text[after]) ||
-                    (text[after] == '.' && (after + 1 == text.size() || !IsWordByte(text[after + 1])));
-    if (startsWord && endsWord) return at;
-  }
+std::size_t SearchWord(std::string_view text, std::string_view word, std::size_t from) {
+  for (std::size_t at = text.find(word, from); at != std::string_view::npos; at = text.find(word, at + 1))
+    if (StandsAsWord(text, at, word.size())) return at;
   return std::string_view::npos;
 }
 

@@ -70,12 +70,34 @@ inline bool IsWordByte(char c) {
 // which join words into names of files.
 inline bool IsNameByte(char c) { return IsWordByte(c) || c == '-' || c == '_' || c == '/' || c == '.'; }
 
-// The position of word in text (or its plural with "s"), where it is not
-// part of a longer word or of a name ("outline.sty", "line-art.tex",
-// "Warning_notes"); npos when there is none. "lines 12--15" and "on input
-// line 12." hold it. from: where the search starts, when word is known
-// to stand nowhere before it (LineTraits tells).
-std::size_t FindWord(std::string_view text, std::string_view word, std::size_t from = 0);
+// Whether the `length` bytes at position at of text (with an "s" after
+// them) stand as a word of their own, not part of a longer word or of a
+// name: "line" does in "lines 12--15" and "on input line 12.", not in
+// "outline.sty", "line-art.tex" or "Warning_notes".
+inline bool StandsAsWord(std::string_view text, std::size_t at, std::size_t length) {
+  std::size_t after = at + length;
+  if (after < text.size() && text[after] == 's') ++after;
+  bool startsWord = at == 0 || !IsNameByte(text[at - 1]);
+  bool endsWord = after >= text.size() || !IsNameByte(text[after]) ||
+                  (text[after] == '.' && (after + 1 == text.size() || !IsWordByte(text[after + 1])));
+  return startsWord && endsWord;
+}
+
+// FindWord's search through the text.
+std::size_t SearchWord(std::string_view text, std::string_view word, std::size_t from);
+
+// The position of word in text (or its plural with "s"), where it stands
+// as a word (StandsAsWord); npos when there is none. from: where the
+// search starts, when word is known to stand nowhere before it. Mostly
+// LineTraits found it right there, which is looked at first, in line.
+inline std::size_t FindWord(std::string_view text, std::string_view word, std::size_t from = 0) {
+  if (from < text.size() && text.size() - from >= word.size()) {
+    std::size_t same = 0;
+    while (same < word.size() && text[from + same] == word[same]) ++same;
+    if (same == word.size() && StandsAsWord(text, from, word.size())) return from;
+  }
+  return SearchWord(text, word, from);
+}
 
 // The traits of one of LogLines' lines (which may be read a little past
 // their end, kLinePadding).

@@ -482,13 +482,12 @@ void LogScanner::addEditedError(int fileIndex, int sourceLine) {
 }
 
 // A message found: into the list, when it is kept, and to the listener,
-// through one detail whose storage serves every message.
+// with its text where it stands (in the log's lines or in the storage the
+// scanner gathered it in), which lasts until the next message.
 void LogScanner::tell(const LogMessage& message, MessageKind kind, std::string_view text) {
   if (options_.keepList) state_.MessageList.push_back(message);
   if (!options_.messageFound) return;
-  detail_.kind = kind;
-  detail_.text.assign(TrimmedRight(text));
-  options_.messageFound(message, detail_);
+  options_.messageFound(message, MessageDetail{kind, TrimmedRight(text)});
 }
 
 void LogScanner::addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text) {
