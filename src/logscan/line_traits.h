@@ -6,6 +6,7 @@
 // the line says nothing of interest.
 
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -91,11 +92,10 @@ std::size_t SearchWord(std::string_view text, std::string_view word, std::size_t
 // search starts, when word is known to stand nowhere before it. Mostly
 // LineTraits found it right there, which is looked at first, in line.
 inline std::size_t FindWord(std::string_view text, std::string_view word, std::size_t from = 0) {
-  if (from < text.size() && text.size() - from >= word.size()) {
-    std::size_t same = 0;
-    while (same < word.size() && text[from + same] == word[same]) ++same;
-    if (same == word.size() && StandsAsWord(text, from, word.size())) return from;
-  }
+  // (The words are literals: the comparison is a load or two.)
+  if (from < text.size() && text.size() - from >= word.size() &&
+      std::memcmp(text.data() + from, word.data(), word.size()) == 0 && StandsAsWord(text, from, word.size()))
+    return from;
   return SearchWord(text, word, from);
 }
 
