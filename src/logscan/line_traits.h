@@ -84,6 +84,19 @@ inline bool StandsAsWord(std::string_view text, std::size_t at, std::size_t leng
   return startsWord && endsWord;
 }
 
+// Whether text holds word at position at. The words are literals, so the
+// comparison is a load or two, without a call.
+inline bool HoldsAt(std::string_view text, std::size_t at, std::string_view word) {
+  return at < text.size() && text.size() - at >= word.size() &&
+         std::memcmp(text.data() + at, word.data(), word.size()) == 0;
+}
+
+// Where word stands in text from position from on, or npos: mostly right
+// at from, where LineTraits found the start of it.
+inline std::size_t FindFrom(std::string_view text, std::string_view word, std::size_t from) {
+  return HoldsAt(text, from, word) ? from : text.find(word, from);
+}
+
 // FindWord's search through the text.
 std::size_t SearchWord(std::string_view text, std::string_view word, std::size_t from);
 
@@ -92,10 +105,7 @@ std::size_t SearchWord(std::string_view text, std::string_view word, std::size_t
 // search starts, when word is known to stand nowhere before it. Mostly
 // LineTraits found it right there, which is looked at first, in line.
 inline std::size_t FindWord(std::string_view text, std::string_view word, std::size_t from = 0) {
-  // (The words are literals: the comparison is a load or two.)
-  if (from < text.size() && text.size() - from >= word.size() &&
-      std::memcmp(text.data() + from, word.data(), word.size()) == 0 && StandsAsWord(text, from, word.size()))
-    return from;
+  if (HoldsAt(text, from, word) && StandsAsWord(text, from, word.size())) return from;
   return SearchWord(text, word, from);
 }
 

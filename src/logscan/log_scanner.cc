@@ -243,7 +243,7 @@ void LogScanner::messageLine(std::string_view text, bool isWarning, const LineTr
     return inText != std::string_view::npos ? inText : first.size() == text.size() ? first.size() : 0;
   };
   int sourceLine = NamedSourceLine(first, from(traits.lineAt));
-  std::size_t column = isWarning ? HeaderColumnAt(first, first.find("Warning:", from(traits.warningAt)), "Warning:") : 0;
+  std::size_t column = isWarning ? HeaderColumnAt(first, FindFrom(first, "Warning:", from(traits.warningAt)), "Warning:") : 0;
   for (int lines = 0; column > 0 && lines < kMaxMessageLines; ++lines) {
     LogLine* next = lines_->peek(ahead + 1);
     if (!next || !IsAlignedContinuation(next->rest(), column)) break;
