@@ -67,13 +67,11 @@ constexpr EngineBanner kEngineBanners[] = {
 };
 
 // Whether the word before position at of text (with one blank between) is
-// word.
-bool WordBefore(std::string_view text, std::size_t at, std::string_view word) {
+// word. (A literal: the comparison is a load or two.)
+inline bool WordBefore(std::string_view text, std::size_t at, std::string_view word) {
   if (at < word.size() + 1 || text[at - 1] != ' ') return false;
   std::size_t start = at - 1 - word.size();
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (text[start + i] != word[i]) return false;
-  return start == 0 || !IsWordByte(text[start - 1]);
+  return HoldsAt(text, start, word) && (start == 0 || !IsWordByte(text[start - 1]));
 }
 
 }  // namespace
