@@ -5,6 +5,7 @@
 // Every line of the log passes through here, so the search is quick where
 // the line says nothing of interest.
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -61,15 +62,27 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// What each byte is to words and names: letters and the bytes of UTF-8
+// sequences make words; they and "-", "_", "/" and "." join words into
+// names of files. A word's ends are looked at for every word found, so
+// this is a table rather than a chain of comparisons.
+enum ByteClass : unsigned char { kWordByte = 1, kNameByte = 2 };
+inline constexpr std::array<unsigned char, 256> kByteClasses = [] {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+    bool name = word || c == '-' || c == '_' || c == '/' || c == '.';
+    classes[static_cast<std::size_t>(c)] = static_cast<unsigned char>((word ? kWordByte : 0) | (name ? kNameByte : 0));
+  }
+  return classes;
+}();
+
 // Letters, and the bytes of UTF-8 sequences, make words.
-inline bool IsWordByte(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
-}
+inline bool IsWordByte(char c) { return (kByteClasses[static_cast<unsigned char>(c)] & kWordByte) != 0; }
 
 // Letters and the bytes of UTF-8 sequences, and "-", "_", "/" and ".",
 // which join words into names of files.
-inline bool IsNameByte(char c) { return IsWordByte(c) || c == '-' || c == '_' || c == '/' || c == '.'; }
+inline bool IsNameByte(char c) { return (kByteClasses[static_cast<unsigned char>(c)] & kNameByte) != 0; }
 
 // Whether the `length` bytes at position at of text (with an "s" after
 // them) stand as a word of their own, not part of a longer word or of a
