@@ -134,12 +134,8 @@ LogReport ReportLog(const std::string& log, const CommandLine& line, OutputBuffe
     // A message outside the source files names the log and its line there.
     bool inLog = message.FileIndex == 0;
     long number = inLog ? message.LogLine + 1L : std::max<long>(message.SourceLine, 0);
-    standardOutput.append(shown.of(state.SourceFiles, message.FileIndex))
-        .append(":")
-        .appendNumber(number)
-        .append(": ")
-        .append(detail.text)
-        .append("\n");
+    standardOutput.appendAll(shown.of(state.SourceFiles, message.FileIndex), std::string_view(":"), number,
+                             std::string_view(": "), detail.text, std::string_view("\n"));
     // The first line goes out at once: a reader waiting for it need not
     // wait for a full buffer.
     if (first) standardOutput.flush();

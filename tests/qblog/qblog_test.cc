@@ -174,19 +174,23 @@ TEST(QbLogOutputBufferTest, HandsOnEveryByteInOrder) {
       {"a text longer than the buffer", 5, std::string(3 * kBuffer + 17, 'x'), 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string handedOn;
-    std::size_t largestPiece = 0;
-    {
-      qblog::OutputBuffer buffer([&](std::string_view bytes) {
-        handedOn.append(bytes);
-        largestPiece = std::max(largestPiece, bytes.size());
-      });
-      buffer.append(std::string(c.before, 'b')).append(c.text).appendNumber(c.number).append("\n");
+    for (bool all : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (all ? ", all at once" : ", piece by piece"));
+      std::string handedOn;
+      std::size_t largestPiece = 0;
+      {
+        qblog::OutputBuffer buffer([&](std::string_view bytes) {
+          handedOn.append(bytes);
+          largestPiece = std::max(largestPiece, bytes.size());
+        });
+        buffer.append(std::string(c.before, 'b'));
+        if (all) buffer.appendAll(std::string_view(c.text), c.number, std::string_view("\n"));
+        else buffer.append(c.text).appendNumber(c.number).append("\n");
+      }
+      EXPECT_TRUE(handedOn == std::string(c.before, 'b') + c.text + std::to_string(c.number) + "\n")
+          << "handed on " << handedOn.size() << " bytes";
+      EXPECT_LE(largestPiece, kBuffer);
     }
-    EXPECT_TRUE(handedOn == std::string(c.before, 'b') + c.text + std::to_string(c.number) + "\n")
-        << "handed on " << handedOn.size() << " bytes";
-    EXPECT_LE(largestPiece, kBuffer);
   }
 }
 
