@@ -6,7 +6,10 @@
 //  - a real log, written by pdfLaTeX for a generated document dense with
 //    warnings (the aim: at least a third of grep's speed).
 // On each it times the scan as qblog makes it (each message written out
-// as found, no list) and as the shell makes it (the list kept). Then it
+// as found, no list), run as one runs it beside the document, in the log's
+// directory, where it names the files relative to it, and run from
+// elsewhere, where it names them in full; and the scan as the shell makes
+// it (the list kept). Then it
 // runs the qblog program on generated logs of 30 MB and 1 GB and prints
 // its peak memory for each (the aim: the same few MB) and how soon its
 // first line comes out, beside grep's first line.
@@ -121,6 +124,7 @@ struct LogFigures {
   double megabytes = 0;
   std::size_t messages = 0;
   Timing qblog{1e9, 1e9};
+  Timing qblogFullNames{1e9, 1e9};
   Timing shell{1e9, 1e9};
   Timing grep{1e9, 1e9};
   long grepCount = 0;
@@ -132,8 +136,12 @@ void Best(Timing& best, const Timing& run) {
 }
 
 // qblog's own path: RunQbLog with its output through its buffer into a
-// file.
-Timing TimeQbLog(const std::string& log, const std::string& output) {
+// file, run in the directory `where`.
+Timing TimeQbLog(const std::string& log, const std::string& output, const fs::path& where) {
+  std::error_code failure;
+  fs::path before = fs::current_path(failure);
+  fs::current_path(where, failure);
+  if (failure) return {};
   std::FILE* out = std::fopen(output.c_str(), "w");
   if (!out) return {};
   std::setvbuf(out, nullptr, _IONBF, 0);  // as qblog's own standard output
@@ -147,6 +155,7 @@ Timing TimeQbLog(const std::string& log, const std::string& output) {
   }
   Timing timing{Seconds(Clock::now() - start), OwnCpuSeconds() - cpuStart};
   std::fclose(out);
+  fs::current_path(before, failure);
   return timing;
 }
 
@@ -161,11 +170,13 @@ Timing TimeShellScan(const std::string& log, std::size_t& messages) {
   return timing;
 }
 
-LogFigures Measure(const std::string& log, int runs, const std::string& scratch) {
+// elsewhere: a directory that the log does not lie below.
+LogFigures Measure(const std::string& log, int runs, const std::string& scratch, const fs::path& elsewhere) {
   LogFigures figures;
   figures.megabytes = static_cast<double>(fs::file_size(log)) / (1024 * 1024);
   for (int run = 0; run < runs; ++run) {
-    Best(figures.qblog, TimeQbLog(log, scratch + "/qblog.out"));
+    Best(figures.qblog, TimeQbLog(log, scratch + "/qblog.out", fs::path(log).parent_path()));
+    Best(figures.qblogFullNames, TimeQbLog(log, scratch + "/qblog.out", elsewhere));
     Best(figures.shell, TimeShellScan(log, figures.messages));
     Best(figures.grep, TimeGrep(log, scratch + "/grep.out", figures.grepCount));
   }
@@ -181,10 +192,11 @@ void Print(const char* what, const LogFigures& f, int runs) {
                 t.cpu * 1000, f.megabytes / t.cpu);
   };
   line("qblog's scan:", f.qblog);
+  line(" full names:", f.qblogFullNames);
   line("shell's scan:", f.shell);
   line("grep -c .:", f.grep);
-  std::printf("qblog speed / grep speed: %.2f (wall), %.2f (processor)\n", f.grep.wall / f.qblog.wall,
-              f.grep.cpu / f.qblog.cpu);
+  std::printf("qblog speed / grep speed: %.2f (wall), %.2f (processor); with full names %.2f (wall)\n",
+              f.grep.wall / f.qblog.wall, f.grep.cpu / f.qblog.cpu, f.grep.wall / f.qblogFullNames.wall);
   std::printf("shell's time / qblog's time: %.2f (wall)\n", f.shell.wall / f.qblog.wall);
 }
 
@@ -250,6 +262,9 @@ int main(int argc, char** argv) {
   double megabytes = argc > 1 ? std::atof(argv[1]) : 50;
   int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   int pages = argc > 3 ? std::max(0, std::atoi(argv[3])) : 3000;
+  // Run from the directory of the qblog program, qblog names the files of
+  // the logs (in the temporary directory) in full.
+  const fs::path elsewhere = fs::path(QB_QBLOG_PROGRAM).parent_path();
   fs::path dir = fs::temp_directory_path() / ("logscan_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);
   for (int i = 0; i < logscan_test::kSourceFiles; ++i) {
@@ -260,12 +275,12 @@ int main(int argc, char** argv) {
   std::ofstream(dir / "main.tex") << "text\n";
   std::string logName = (dir / "main.log").string();
   WriteLargeLog(logName, megabytes);
-  Print("generated log", Measure(logName, runs, dir.string()), runs);
+  Print("generated log", Measure(logName, runs, dir.string(), elsewhere), runs);
 
   if (pages > 0) {
     std::string realLog;
     if (MakeRealLog(dir / "real", pages, realLog))
-      Print("real pdfLaTeX log of a generated document", Measure(realLog, runs, dir.string()), runs);
+      Print("real pdfLaTeX log of a generated document", Measure(realLog, runs, dir.string(), elsewhere), runs);
     else
       std::printf("\nreal log: pdflatex did not write one, left out\n");
   }

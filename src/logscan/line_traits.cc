@@ -27,10 +27,16 @@ bool HasAt(std::string_view text, std::size_t at, const char (&word)[N]) {
 void NoteWord(std::string_view text, std::size_t at, LineTraits& traits) {
   switch (text[at]) {
     case 'l':
-      traits.lineWord = traits.lineWord || HasAt(text, at, "line");
+      if (!traits.lineWord && HasAt(text, at, "line")) {
+        traits.lineWord = true;
+        traits.lineAt = at;
+      }
       break;
     case 'W':
-      traits.warningWord = traits.warningWord || HasAt(text, at, "Warning");
+      if (!traits.warningWord && HasAt(text, at, "Warning")) {
+        traits.warningWord = true;
+        traits.warningAt = at;
+      }
       break;
     case 'I':
       if (HasAt(text, at, "Info:")) {
@@ -61,13 +67,11 @@ constexpr EngineBanner kEngineBanners[] = {
 };
 
 // Whether the word before position at of text (with one blank between) is
-// word.
-bool WordBefore(std::string_view text, std::size_t at, std::string_view word) {
+// word. (A literal: the comparison is a load or two.)
+inline bool WordBefore(std::string_view text, std::size_t at, std::string_view word) {
   if (at < word.size() + 1 || text[at - 1] != ' ') return false;
   std::size_t start = at - 1 - word.size();
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (text[start + i] != word[i]) return false;
-  return start == 0 || !IsWordByte(text[start - 1]);
+  return HoldsAt(text, start, word) && (start == 0 || !IsWordByte(text[start - 1]));
 }
 
 }  // namespace
@@ -113,18 +117,9 @@ bool IsWrappedLine(Engine engine, std::span<const std::size_t> widths, std::size
 
 // Every line is held against several prefixes; most differ at once.
 
-// The position of word in text (or its plural with "s"), where it is not
-// part of a longer word; npos when there is none. "outline.sty" holds no
-// "line", "lines 12--15" does.
-std::size_t FindWord(std::string_view text, std::string_view word) {
-  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
-    std::size_t after = at + word.size();
-    if (after < text.size() && text[after] == 's') ++after;
-    bool startsWord = at == 0 || !IsNameByte(text[at - 1]);
-    bool endsWord = after >= text.size() || !IsNameByte(text[after]) ||
-                    (text[after] == '.' && (after + 1 == text.size() || !IsWordByte(text[after + 1])));
-    if (startsWord && endsWord) return at;
-  }
+std::size_t SearchWord(std::string_view text, std::string_view word, std::size_t from) {
+  for (std::size_t at = text.find(word, from); at != std::string_view::npos; at = text.find(word, at + 1))
+    if (StandsAsWord(text, at, word.size())) return at;
   return std::string_view::npos;
 }
 
@@ -188,12 +183,12 @@ int DigitValue(std::string_view text, std::size_t at, bool anyCharacter) {
   return static_cast<int>(value);
 }
 
-int NamedSourceLine(std::string_view text) {
+int NamedSourceLine(std::string_view text, std::size_t lineFrom) {
   auto findFrom = [text](std::size_t from) {
     std::size_t at = from >= text.size() ? std::string_view::npos : FindWord(text.substr(from), "line");
     return at == std::string_view::npos ? at : from + at;
   };
-  for (std::size_t at = findFrom(0); at != std::string_view::npos; at = findFrom(at + 4)) {
+  for (std::size_t at = FindWord(text, "line", lineFrom); at != std::string_view::npos; at = findFrom(at + 4)) {
     if (!WordBefore(text, at, "input") && !WordBefore(text, at, "at")) continue;
     std::size_t digits = at + 4;
     if (digits < text.size() && text[digits] == 's') ++digits;
@@ -212,8 +207,8 @@ int NamedSourceLine(std::string_view text) {
 // The source line a normal line names: the number after the word "line"
 // ("line 12", "lines 12--15", "on input line 12."), 0 when the word has
 // no number after it, -1 when there is no such word.
-int SourceLineIn(std::string_view text) {
-  std::size_t at = FindWord(text, "line");
+int SourceLineIn(std::string_view text, std::size_t lineFrom) {
+  std::size_t at = FindWord(text, "line", lineFrom);
   if (at == std::string_view::npos) return kNoSourceLine;
   at += 5;  // the word and the blank (or "s") after it
   while (at < text.size() && text[at] == ' ') ++at;

@@ -5,7 +5,9 @@
 // Every line of the log passes through here, so the search is quick where
 // the line says nothing of interest.
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -44,6 +46,10 @@ struct LineTraits {
   bool warningWord = false;                     // "Warning", perhaps inside a longer word
   bool info = false;                            // " Info:"
   std::size_t infoAt = std::string_view::npos;  // where the first "Info:" stands
+  // Where the first "line" and the first "Warning" stand (perhaps inside
+  // longer words), or npos: the searches for the words start there.
+  std::size_t lineAt = std::string_view::npos;
+  std::size_t warningAt = std::string_view::npos;
 };
 
 // Whether text begins with prefix; every line is held against several
@@ -56,21 +62,65 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// What each byte is to words and names: letters and the bytes of UTF-8
+// sequences make words; they and "-", "_", "/" and "." join words into
+// names of files. A word's ends are looked at for every word found, so
+// this is a table rather than a chain of comparisons.
+enum ByteClass : unsigned char { kWordByte = 1, kNameByte = 2 };
+inline constexpr std::array<unsigned char, 256> kByteClasses = [] {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+    bool name = word || c == '-' || c == '_' || c == '/' || c == '.';
+    classes[static_cast<std::size_t>(c)] = static_cast<unsigned char>((word ? kWordByte : 0) | (name ? kNameByte : 0));
+  }
+  return classes;
+}();
+
 // Letters, and the bytes of UTF-8 sequences, make words.
-inline bool IsWordByte(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
-}
+inline bool IsWordByte(char c) { return (kByteClasses[static_cast<unsigned char>(c)] & kWordByte) != 0; }
 
 // Letters and the bytes of UTF-8 sequences, and "-", "_", "/" and ".",
 // which join words into names of files.
-inline bool IsNameByte(char c) { return IsWordByte(c) || c == '-' || c == '_' || c == '/' || c == '.'; }
+inline bool IsNameByte(char c) { return (kByteClasses[static_cast<unsigned char>(c)] & kNameByte) != 0; }
 
-// The position of word in text (or its plural with "s"), where it is not
-// part of a longer word or of a name ("outline.sty", "line-art.tex",
-// "Warning_notes"); npos when there is none. "lines 12--15" and "on input
-// line 12." hold it.
-std::size_t FindWord(std::string_view text, std::string_view word);
+// Whether the `length` bytes at position at of text (with an "s" after
+// them) stand as a word of their own, not part of a longer word or of a
+// name: "line" does in "lines 12--15" and "on input line 12.", not in
+// "outline.sty", "line-art.tex" or "Warning_notes".
+inline bool StandsAsWord(std::string_view text, std::size_t at, std::size_t length) {
+  std::size_t after = at + length;
+  if (after < text.size() && text[after] == 's') ++after;
+  bool startsWord = at == 0 || !IsNameByte(text[at - 1]);
+  bool endsWord = after >= text.size() || !IsNameByte(text[after]) ||
+                  (text[after] == '.' && (after + 1 == text.size() || !IsWordByte(text[after + 1])));
+  return startsWord && endsWord;
+}
+
+// Whether text holds word at position at. The words are literals, so the
+// comparison is a load or two, without a call.
+inline bool HoldsAt(std::string_view text, std::size_t at, std::string_view word) {
+  return at < text.size() && text.size() - at >= word.size() &&
+         std::memcmp(text.data() + at, word.data(), word.size()) == 0;
+}
+
+// Where word stands in text from position from on, or npos: mostly right
+// at from, where LineTraits found the start of it.
+inline std::size_t FindFrom(std::string_view text, std::string_view word, std::size_t from) {
+  return HoldsAt(text, from, word) ? from : text.find(word, from);
+}
+
+// FindWord's search through the text.
+std::size_t SearchWord(std::string_view text, std::string_view word, std::size_t from);
+
+// The position of word in text (or its plural with "s"), where it stands
+// as a word (StandsAsWord); npos when there is none. from: where the
+// search starts, when word is known to stand nowhere before it. Mostly
+// LineTraits found it right there, which is looked at first, in line.
+inline std::size_t FindWord(std::string_view text, std::string_view word, std::size_t from = 0) {
+  if (HoldsAt(text, from, word) && StandsAsWord(text, from, word.size())) return from;
+  return SearchWord(text, word, from);
+}
 
 // The traits of one of LogLines' lines (which may be read a little past
 // their end, kLinePadding).
@@ -103,13 +153,14 @@ int DigitValue(std::string_view text, std::size_t at, bool anyCharacter);
 // The source line a message names in one of the forms TeX and LaTeX give
 // it: "on input line 12", "at lines 12--15", "detected at line 12",
 // "l.12"; -1 when the text holds none. A number after "line" in other
-// words ("see line 99 of the manual") is none.
-int NamedSourceLine(std::string_view text);
+// words ("see line 99 of the manual") is none. lineFrom: as from of
+// FindWord for "line".
+int NamedSourceLine(std::string_view text, std::size_t lineFrom = 0);
 
 // The source line a normal line names: the number after the word "line"
 // ("line 12", "lines 12--15", "on input line 12."), 0 when the word has
 // no number after it, -1 when there is no such word.
-int SourceLineIn(std::string_view text);
+int SourceLineIn(std::string_view text, std::size_t lineFrom = 0);
 
 // The source line of an "l.12 \foo" line: every character up to a blank.
 int ErrorSourceLine(std::string_view text);

@@ -179,7 +179,8 @@ void LogLines::dropCarriageReturns(LogLine& line, std::size_t start) {
   line.length -= std::min(line.length, dropped);
 }
 
-LogLine* LogLines::peek(std::size_t ahead) {
+// peek() for a line not yet read.
+LogLine* LogLines::peekRead(std::size_t ahead) {
   if (ahead > kMaxLookahead) return nullptr;
   while (count_ <= ahead) {
     if (count_ > kMaxLookahead) return nullptr;
@@ -189,7 +190,8 @@ LogLine* LogLines::peek(std::size_t ahead) {
   return &ring_[(first_ + ahead) & kRingMask];
 }
 
-bool LogLines::next() {
+// next() where the next line has not been read, or a buffer is retired.
+bool LogLines::nextRead() {
   if (started_ && count_ > 0) {
     first_ = (first_ + 1) & kRingMask;
     --count_;

@@ -92,13 +92,23 @@ class LogLines {
   explicit LogLines(LogBytes& bytes);
 
   // Makes the next line the current one; false at the end of the log.
-  bool next();
+  // (Every line passes here, and many have been read ahead: those are
+  // taken in line.)
+  bool next() {
+    if (!started_ || count_ < 2 || !retired_.empty()) return nextRead();
+    first_ = (first_ + 1) & kMaxLookahead;
+    --count_;
+    return true;
+  }
   // The current line (valid after next() returned true).
   const LogLine& current() const { return ring_[first_]; }
   // The line `ahead` lines after the current one (1: the next), read now
   // when it has not been; nullptr beyond the end of the log or beyond
   // kMaxLookahead. The line stays where it is until it has been current.
-  LogLine* peek(std::size_t ahead);
+  LogLine* peek(std::size_t ahead) {
+    if (ahead < count_) return &ring_[(first_ + ahead) & kMaxLookahead];
+    return peekRead(ahead);
+  }
 
  private:
   struct Buffer {
@@ -106,6 +116,8 @@ class LogLines {
     std::size_t capacity = 0;
   };
 
+  bool nextRead();
+  LogLine* peekRead(std::size_t ahead);
   bool readLine(LogLine& line);
   bool readLineInPieces(LogLine& line);
   bool fill(std::size_t& lineStart);

@@ -179,13 +179,15 @@ void LogScanner::plainLine(std::string_view text) {
   LineTraits traits = TraitsOfLine(text);
   if (!traits.info && !announcement) {
     // A word inside the name of a file that opens on this line counts not.
-    auto holds = [&](std::string_view word) {
+    auto holds = [&](std::string_view word, std::size_t from) {
       return traits.parentheses ? findWordOutsideNames(text, word) != std::string_view::npos
-                                : FindWord(text, word) != std::string_view::npos;
+                                : FindWord(text, word, from) != std::string_view::npos;
     };
-    bool isWarning = traits.warningWord && holds("Warning");
-    bool namesLine = traits.lineWord && holds("line");
-    if (isWarning || namesLine) return messageLine(text, isWarning);
+    bool isWarning = traits.warningWord && holds("Warning", traits.warningAt);
+    // (Without parentheses nothing is tried as a name, so a warning need
+    // not be searched for "line" as well.)
+    bool namesLine = (!isWarning || traits.parentheses) && traits.lineWord && holds("line", traits.lineAt);
+    if (isWarning || namesLine) return messageLine(text, isWarning, traits);
   } else {
     noteInfo(text, traits.infoAt);
   }
@@ -205,41 +207,54 @@ void LogScanner::noteInfo(std::string_view text, std::size_t infoAt) {
   infoWrapped_ = isWrapped(lines_->current());
 }
 
-void LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take,
-                                  bool beforeContext) {
-  text.assign(first);
+std::string_view LogScanner::wrappedText(std::string_view first, std::size_t& ahead, std::string& storage, bool take,
+                                         bool beforeContext) {
   const LogLine* line = ahead == 0 ? &lines_->current() : lines_->peek(ahead);
-  while (line && isWrapped(*line) && text.size() < kMaxKeptLineLength) {
+  bool joined = false;
+  while (line && isWrapped(*line) && (joined ? storage.size() : first.size()) < kMaxKeptLineLength) {
     LogLine* next = lines_->peek(ahead + 1);
     if (!next || (beforeContext && IsContextStart(next->rest()))) break;
+    if (!joined) storage.assign(first);
+    joined = true;
     ++ahead;
-    text += next->rest();
+    storage += next->rest();
     if (take) next->consumed = true;
     line = next;
   }
+  return joined ? std::string_view(storage) : first;
+}
+
+void LogScanner::takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take,
+                                  bool beforeContext) {
+  std::string_view whole = wrappedText(first, ahead, text, take, beforeContext);
+  if (whole.data() != text.data()) text.assign(whole);
 }
 
 // A warning, or a line that names a source line: one message, whose text
 // may go on in further lines. The source line comes from the first line;
-// when that names none, from the lines that continue it.
-void LogScanner::messageLine(std::string_view text, bool isWarning) {
+// when that names none, from the lines that continue it. traits: those of
+// text.
+void LogScanner::messageLine(std::string_view text, bool isWarning, const LineTraits& traits) {
   std::size_t ahead = 0;
-  std::string& first = messageText_;
-  takeWrappedLines(text, ahead, first);
-  int sourceLine = NamedSourceLine(first);
-  std::size_t column = isWarning ? HeaderColumn(first, "Warning:") : 0;
+  std::string_view first = wrappedText(text, ahead, messageText_);
+  // The words stand first where they stand in text, unless text lacks
+  // them and the lines joined to it hold them.
+  auto from = [&](std::size_t inText) {
+    return inText != std::string_view::npos ? inText : first.size() == text.size() ? first.size() : 0;
+  };
+  int sourceLine = NamedSourceLine(first, from(traits.lineAt));
+  std::size_t column = isWarning ? HeaderColumnAt(first, FindFrom(first, "Warning:", from(traits.warningAt)), "Warning:") : 0;
   for (int lines = 0; column > 0 && lines < kMaxMessageLines; ++lines) {
     LogLine* next = lines_->peek(ahead + 1);
     if (!next || !IsAlignedContinuation(next->rest(), column)) break;
     ++ahead;
     next->consumed = true;
-    std::string& more = continuationText_;
-    takeWrappedLines(next->rest(), ahead, more);
+    std::string_view more = wrappedText(next->rest(), ahead, continuationText_);
     if (sourceLine == kNoSourceLine) sourceLine = NamedSourceLine(more);
   }
   // Without one of TeX's and LaTeX's forms, the word "line" on the first
   // line names it (0 without a number).
-  if (sourceLine == kNoSourceLine) sourceLine = SourceLineIn(first);
+  if (sourceLine == kNoSourceLine) sourceLine = SourceLineIn(first, from(traits.lineAt));
   addMessage(lines_->current().number, sourceLine, isWarning ? MessageKind::kWarning : MessageKind::kOther, first);
 }
 
@@ -467,13 +482,12 @@ void LogScanner::addEditedError(int fileIndex, int sourceLine) {
 }
 
 // A message found: into the list, when it is kept, and to the listener,
-// through one detail whose storage serves every message.
+// with its text where it stands (in the log's lines or in the storage the
+// scanner gathered it in), which lasts until the next message.
 void LogScanner::tell(const LogMessage& message, MessageKind kind, std::string_view text) {
   if (options_.keepList) state_.MessageList.push_back(message);
   if (!options_.messageFound) return;
-  detail_.kind = kind;
-  detail_.text.assign(TrimmedRight(text));
-  options_.messageFound(message, detail_);
+  options_.messageFound(message, MessageDetail{kind, TrimmedRight(text)});
 }
 
 void LogScanner::addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text) {

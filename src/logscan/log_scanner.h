@@ -56,12 +56,13 @@ enum class MessageKind {
   kOther,    // any other line that names a source line
 };
 
-// What the scanner knows of a message beyond its LogMessage.
+// What the scanner knows of a message beyond its LogMessage, as it tells
+// it: good until the next message, so that telling costs no copy.
 struct MessageDetail {
   MessageKind kind = MessageKind::kOther;
   // The message's first line with TeX's line breaks undone; without the
   // "! " of an error.
-  std::string text;
+  std::string_view text;
 };
 
 // How a scan treats the log, and whom it tells what it finds.
@@ -78,7 +79,8 @@ struct ScanOptions {
   bool keepMessagesOutsideFiles = false;
   // Told the full path of each file the log opens.
   std::function<void(const std::string& fullPath)> fileOpened;
-  // Told each message as it is found; the detail is good until the next.
+  // Told each message as it is found; the detail (and its text) is good
+  // until the next.
   std::function<void(const LogMessage&, const MessageDetail&)> messageFound;
   // The messages go into the state's MessageList; a reader that takes each
   // as it is told needs no list, and its memory stays the same however
@@ -148,7 +150,7 @@ class LogScanner {
   void plainLine(std::string_view text);
   void startError(std::string_view text);
   ErrorShape errorShape(std::string_view text, std::size_t ahead);
-  void messageLine(std::string_view text, bool isWarning);
+  void messageLine(std::string_view text, bool isWarning, const LineTraits& traits);
   void boxWarning(std::string_view text);
   void boxContentsLine(std::string_view text);
   void pdfWarning(std::string_view text);
@@ -175,6 +177,9 @@ class LogScanner {
   // "<argument> ") is no part of the text.
   void takeWrappedLines(std::string_view first, std::size_t& ahead, std::string& text, bool take = true,
                         bool beforeContext = false);
+  // The same as a view: first itself when no line goes on, else storage.
+  std::string_view wrappedText(std::string_view first, std::size_t& ahead, std::string& storage, bool take = true,
+                               bool beforeContext = false);
   void addMessage(int logLine, int sourceLine, MessageKind kind, std::string_view text);
   void addPendingWarning();
   // The file a message of this kind belongs to; false when it belongs to
@@ -214,7 +219,6 @@ class LogScanner {
   NameText nameText_;
   std::string messageText_;
   std::string continuationText_;
-  MessageDetail detail_;
 
   int errorLine_ = 0;
   std::string errorText_;

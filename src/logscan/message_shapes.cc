@@ -1,5 +1,8 @@
 #include "logscan/message_shapes.h"
 
+#include <array>
+#include <cstdint>
+
 #include "logscan/line_traits.h"
 
 namespace logscan {
@@ -32,26 +35,48 @@ constexpr std::string_view kBackendWarnings[] = {"pdfTeX warning", "warning  (pd
 // What LuaTeX writes after the answer E.
 constexpr std::string_view kEditRequest = "You want to edit file ";
 
-// Whether text begins with one of the prefixes.
+// A table of prefixes with its entries sorted by their first byte: bit i
+// of byFirstByte[c] is set when prefix i begins with c. Most lines are held
+// against several tables and begin like none of their prefixes, so a line
+// is compared only with the prefixes that begin as it does.
 template <std::size_t N>
-bool StartsWithAny(std::string_view text, const std::string_view (&prefixes)[N]) {
-  for (std::string_view prefix : prefixes)
-    if (StartsWith(text, prefix)) return true;
-  return false;
-}
+class PrefixTable {
+ public:
+  static_assert(N <= 32);
+  constexpr explicit PrefixTable(const std::string_view (&prefixes)[N]) : prefixes_(prefixes) {
+    for (std::size_t i = 0; i < N; ++i) byFirstByte_[static_cast<unsigned char>(prefixes[i].front())] |= 1u << i;
+  }
+  // The first of the prefixes that text begins with, or nullptr.
+  const std::string_view* find(std::string_view text) const {
+    if (text.empty()) return nullptr;
+    for (std::uint32_t bits = byFirstByte_[static_cast<unsigned char>(text.front())]; bits != 0; bits &= bits - 1) {
+      const std::string_view& prefix = prefixes_[__builtin_ctz(bits)];
+      if (StartsWith(text, prefix)) return &prefix;
+    }
+    return nullptr;
+  }
+
+ private:
+  const std::string_view (&prefixes_)[N];
+  std::array<std::uint32_t, 256> byFirstByte_{};
+};
+
+constexpr PrefixTable kBoxBadnessTable(kBoxBadness);
+constexpr PrefixTable kRunawayTable(kRunawayLines);
+constexpr PrefixTable kContextLevelTable(kContextLevels);
+constexpr PrefixTable kAnnouncementTable(kAnnouncements);
+constexpr PrefixTable kBackendWarningTable(kBackendWarnings);
 
 }  // namespace
 
 bool IsBoxWarning(std::string_view text) {
-  for (std::string_view badness : kBoxBadness) {
-    if (!text.starts_with(badness.front()) || !StartsWith(text, badness)) continue;
-    std::string_view box = text.substr(badness.size());
-    return StartsWith(box, "hbox") || StartsWith(box, "vbox");
-  }
-  return false;
+  const std::string_view* badness = kBoxBadnessTable.find(text);
+  if (!badness) return false;
+  std::string_view box = text.substr(badness->size());
+  return StartsWith(box, "hbox") || StartsWith(box, "vbox");
 }
 
-bool IsRunaway(std::string_view text) { return StartsWithAny(text, kRunawayLines); }
+bool IsRunaway(std::string_view text) { return kRunawayTable.find(text) != nullptr; }
 
 bool IsContextTop(std::string_view text) {
   if (StartsWith(text, "<") || StartsWith(text, "\\") || StartsWith(text, "...") || StartsWith(text, " ..."))
@@ -73,12 +98,12 @@ bool IsActiveCharacterContext(std::string_view text) {
 }
 
 bool IsContextStart(std::string_view text) {
-  return IsSourceContext(text) || IsTerminalContext(text) || StartsWithAny(text, kContextLevels);
+  return IsSourceContext(text) || IsTerminalContext(text) || kContextLevelTable.find(text) != nullptr;
 }
 
-bool IsAnnouncement(std::string_view text) { return StartsWithAny(text, kAnnouncements); }
+bool IsAnnouncement(std::string_view text) { return kAnnouncementTable.find(text) != nullptr; }
 
-bool IsBackendWarning(std::string_view text) { return StartsWithAny(text, kBackendWarnings); }
+bool IsBackendWarning(std::string_view text) { return kBackendWarningTable.find(text) != nullptr; }
 
 bool ParseEditRequest(std::string_view text, std::string_view& name, int& line) {
   if (!StartsWith(text, kEditRequest)) return false;

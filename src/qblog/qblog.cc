@@ -134,12 +134,8 @@ LogReport ReportLog(const std::string& log, const CommandLine& line, OutputBuffe
     // A message outside the source files names the log and its line there.
     bool inLog = message.FileIndex == 0;
     long number = inLog ? message.LogLine + 1L : std::max<long>(message.SourceLine, 0);
-    standardOutput.append(shown.of(state.SourceFiles, message.FileIndex))
-        .append(":")
-        .appendNumber(number)
-        .append(": ")
-        .append(detail.text)
-        .append("\n");
+    standardOutput.appendAll(shown.of(state.SourceFiles, message.FileIndex), std::string_view(":"), number,
+                             std::string_view(": "), detail.text, std::string_view("\n"));
     // The first line goes out at once: a reader waiting for it need not
     // wait for a full buffer.
     if (first) standardOutput.flush();
@@ -160,7 +156,8 @@ LogReport ReportLog(const std::string& log, const CommandLine& line, OutputBuffe
 
 }  // namespace
 
-OutputBuffer& OutputBuffer::append(std::string_view text) {
+// A text that does not fit in what is left of the buffer.
+OutputBuffer& OutputBuffer::appendInPieces(std::string_view text) {
   while (!text.empty()) {
     if (used_ == bytes_.size()) flush();
     std::size_t part = std::min(text.size(), bytes_.size() - used_);
@@ -169,12 +166,6 @@ OutputBuffer& OutputBuffer::append(std::string_view text) {
     text.remove_prefix(part);
   }
   return *this;
-}
-
-OutputBuffer& OutputBuffer::appendNumber(long number) {
-  char digits[24];
-  auto [end, failure] = std::to_chars(digits, digits + sizeof digits, number);
-  return append(std::string_view(digits, failure == std::errc() ? static_cast<std::size_t>(end - digits) : 0));
 }
 
 void OutputBuffer::flush() {

@@ -43,7 +43,7 @@ TEST(GeneratedLogTest, MessagesAreThoseThePreviousScannerFound) {
     std::string file = state.SourceFiles.at(message.FileIndex);
     if (file.starts_with(prefix)) file.erase(0, prefix.size());
     found += std::to_string(message.LogLine) + " " + file + " " + std::to_string(message.SourceLine) + " " +
-             std::to_string(static_cast<int>(detail.kind)) + " " + detail.text + "\n";
+             std::to_string(static_cast<int>(detail.kind)) + " " + std::string(detail.text) + "\n";
   };
   ASSERT_TRUE(logscan::ScanLogFile(directory.file("main.log"), "", state, options));
   const std::string previous = test_support::ReadFile(logscan_test::FixturePath("generated/previous_scanner.txt"));

@@ -9,10 +9,10 @@ namespace {
 
 constexpr std::string_view kTeXLiveTrees[] = {"/usr/share/texlive/", "/var/lib/texmf/"};
 
-void CollectDetails(logscan::ScanOptions& options, std::vector<logscan::MessageDetail>& details) {
+void CollectDetails(logscan::ScanOptions& options, std::vector<Detail>& details) {
   auto told = options.messageFound;
   options.messageFound = [&details, told](const logscan::LogMessage& message, const logscan::MessageDetail& detail) {
-    details.push_back(detail);
+    details.push_back({detail.kind, std::string(detail.text)});
     if (told) told(message, detail);
   };
 }

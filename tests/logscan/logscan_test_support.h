@@ -34,10 +34,16 @@ std::ostream& operator<<(std::ostream& out, const Found& found);
 
 std::vector<Found> Messages(const logscan::LogState& state, const std::string& base);
 
+// A message's detail, kept: the scanner's lasts only until the next.
+struct Detail {
+  logscan::MessageKind kind = logscan::MessageKind::kOther;
+  std::string text;
+};
+
 // A fixture log scanned as the shell scans it.
 struct FixtureScan {
   logscan::LogState state;
-  std::vector<logscan::MessageDetail> details;  // one per message
+  std::vector<Detail> details;  // one per message
   std::string base;                             // the fixture's directory
   std::vector<Found> messages() const { return Messages(state, base); }
 };
@@ -48,7 +54,7 @@ FixtureScan ScanFixture(const std::string& fixture, const std::string& log, cons
 // just the files named (full paths).
 struct TextScan {
   logscan::LogState state;
-  std::vector<logscan::MessageDetail> details;
+  std::vector<Detail> details;
   std::vector<Found> messages() const { return Messages(state, "/log"); }
 };
 TextScan ScanText(std::string_view log, const std::set<std::string>& files, logscan::ScanOptions options = {});

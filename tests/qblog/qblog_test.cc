@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -152,6 +153,45 @@ TEST(QbLogTest, HelpTellsTheFormAndTheExitCodes) {
   for (const char* part : {"Usage: qblog", "FILE:LINE: TEXT", "-I DIR", "--max-print-line=N", "Exit codes:",
                            "  0  no log", "  1  a log holds an error", "  2  a log could not be read"})
     EXPECT_NE(run.output.find(part), std::string::npos) << part;
+}
+
+// The buffer hands on every byte in order, also where a text or a number
+// meets its end or a text is longer than the whole buffer.
+TEST(QbLogOutputBufferTest, HandsOnEveryByteInOrder) {
+  constexpr std::size_t kBuffer = 64 * 1024;
+  struct Case {
+    const char* what;
+    std::size_t before;  // bytes appended first
+    std::string text;    // then this text
+    long number;         // and this number
+  };
+  const Case cases[] = {
+      {"all in the buffer", 10, "file.tex:", 12},
+      {"a text that fills the buffer exactly", 0, std::string(kBuffer, 't'), 7},
+      {"a text that crosses the buffer's end", kBuffer - 3, "crossing", 42},
+      {"a number where few bytes are left", kBuffer - 12, "", -9223372036854775807L - 1},
+      {"a number where one byte is left", kBuffer - 1, "", 9223372036854775807L},
+      {"a text longer than the buffer", 5, std::string(3 * kBuffer + 17, 'x'), 0},
+  };
+  for (const Case& c : cases) {
+    for (bool all : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (all ? ", all at once" : ", piece by piece"));
+      std::string handedOn;
+      std::size_t largestPiece = 0;
+      {
+        qblog::OutputBuffer buffer([&](std::string_view bytes) {
+          handedOn.append(bytes);
+          largestPiece = std::max(largestPiece, bytes.size());
+        });
+        buffer.append(std::string(c.before, 'b'));
+        if (all) buffer.appendAll(std::string_view(c.text), c.number, std::string_view("\n"));
+        else buffer.append(c.text).appendNumber(c.number).append("\n");
+      }
+      EXPECT_TRUE(handedOn == std::string(c.before, 'b') + c.text + std::to_string(c.number) + "\n")
+          << "handed on " << handedOn.size() << " bytes";
+      EXPECT_LE(largestPiece, kBuffer);
+    }
+  }
 }
 
 // The built program, with a log on its standard input.
