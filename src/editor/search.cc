@@ -1,7 +1,6 @@
 #include "editor/search.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "config/settings.h"
@@ -10,7 +9,7 @@
 #include "editor/editor_view.h"
 #include "platform/upcase.h"
 #include "regex/regex.h"
-#include "regex/utf8_supply.h"
+#include "regex/text_pieces.h"
 
 namespace editor {
 
@@ -20,54 +19,58 @@ std::string_view Chars(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-bool SameIgnoringCase(char a, char b) { return platform::UpCaseChar(a) == platform::UpCaseChar(b); }
+regex::TextPieces Pieces(const GapBuffer& buffer) { return {Chars(buffer.beforeGap()), Chars(buffer.afterGap())}; }
 
-// The first occurrence of needle in haystack at or after from.
-std::size_t FindIn(std::string_view haystack, std::string_view needle, std::size_t from, bool caseSensitive) {
-  if (from > haystack.size()) return std::string_view::npos;
-  if (caseSensitive) return haystack.find(needle, from);
-  auto found = std::search(haystack.begin() + static_cast<std::ptrdiff_t>(from), haystack.end(), needle.begin(),
-                           needle.end(), SameIgnoringCase);
-  return found == haystack.end() ? std::string_view::npos : static_cast<std::size_t>(found - haystack.begin());
+// The first occurrence of needle at or after from without regard to case:
+// its first byte is looked for in both cases, each with memchr, and the
+// rest compared where one was found.
+std::optional<regex::Position> FindIgnoringCase(const regex::TextPieces& text, std::string_view needle,
+                                                regex::Position from) {
+  const regex::Position end = text.size();
+  const auto length = static_cast<regex::Position>(needle.size());
+  const auto upper = static_cast<unsigned char>(platform::UpCaseChar(needle[0]));
+  const unsigned char lower = upper >= 'A' && upper <= 'Z' ? static_cast<unsigned char>(upper - 'A' + 'a') : upper;
+  // The next place of each first byte, found anew only once passed.
+  std::optional<regex::Position> nextUpper, nextLower;
+  for (regex::Position p = from; p < end && end - p >= length;) {
+    if (!nextUpper || *nextUpper < p) nextUpper = text.findByte(upper, p, end);
+    if (!nextLower || *nextLower < p) nextLower = text.findByte(lower, p, end);
+    if (!nextUpper && !nextLower) return std::nullopt;
+    const regex::Position candidate = std::min(nextUpper.value_or(end), nextLower.value_or(end));
+    if (end - candidate < length) return std::nullopt;
+    regex::Position i = 1;
+    while (i < length && platform::UpCaseChar(static_cast<char>(text.at(candidate + i))) ==
+                             platform::UpCaseChar(needle[i]))
+      ++i;
+    if (i == length) return candidate;
+    p = candidate + 1;
+  }
+  return std::nullopt;
 }
 
-// The first occurrence of needle at or after from in the text first +
-// second (a gap buffer's two pieces), which may straddle the two.
-std::optional<TextPos> FindPlainText(std::string_view first, std::string_view second, std::size_t from,
-                                     std::string_view needle, bool caseSensitive) {
-  if (from < first.size()) {
-    std::size_t found = FindIn(first, needle, from, caseSensitive);
-    if (found != std::string_view::npos) return static_cast<TextPos>(found);
-    // What may straddle the pieces: the last bytes of the first joined to
-    // the first bytes of the second, fewer than needle on each side.
-    std::size_t overlap = std::min(first.size(), needle.size() - 1);
-    std::size_t joinStart = std::max(from, first.size() - overlap);
-    std::string join(first.substr(joinStart));
-    join += second.substr(0, needle.size() - 1);
-    found = FindIn(join, needle, 0, caseSensitive);
-    if (found != std::string_view::npos) return static_cast<TextPos>(joinStart + found);
-  }
-  std::size_t found = FindIn(second, needle, from > first.size() ? from - first.size() : 0, caseSensitive);
-  if (found == std::string_view::npos) return std::nullopt;
-  return static_cast<TextPos>(first.size() + found);
+std::optional<TextRange> FindPlainText(const GapBuffer& buffer, TextPos from, std::string_view needle,
+                                       bool caseSensitive) {
+  const regex::TextPieces text = Pieces(buffer);
+  const auto start = static_cast<regex::Position>(from);
+  std::optional<regex::Position> found =
+      caseSensitive ? text.find(needle, start, text.size()) : FindIgnoringCase(text, needle, start);
+  if (!found) return std::nullopt;
+  return TextRange{static_cast<TextPos>(*found), static_cast<TextPos>(*found + needle.size())};
 }
 
 std::optional<TextRange> FindPattern(const GapBuffer& buffer, TextPos from) {
-  regex::Utf8CharacterSupply supply(Chars(buffer.beforeGap()), Chars(buffer.afterGap()),
-                                    static_cast<regex::Position>(from), static_cast<regex::Position>(buffer.length()));
-  std::int64_t start = regex::RegexMatch(std::ref(supply));
-  if (start == regex::kNoMatch) return std::nullopt;
-  return TextRange{static_cast<TextPos>(start), static_cast<TextPos>(supply.next())};
+  std::optional<regex::Match> match =
+      regex::RegexFind(Chars(buffer.beforeGap()), Chars(buffer.afterGap()), static_cast<regex::Position>(from),
+                       static_cast<regex::Position>(buffer.length()));
+  if (!match) return std::nullopt;
+  return TextRange{static_cast<TextPos>(match->start), static_cast<TextPos>(match->end)};
 }
 
 // The next candidate at or after from, whole word or not.
 std::optional<TextRange> FindCandidate(const GapBuffer& buffer, TextPos from, std::string_view text,
                                        std::uint16_t options) {
   if (options & soRegularExpression) return FindPattern(buffer, from);
-  std::optional<TextPos> start = FindPlainText(Chars(buffer.beforeGap()), Chars(buffer.afterGap()),
-                                               static_cast<std::size_t>(from), text, options & soCaseSensitive);
-  if (!start) return std::nullopt;
-  return TextRange{*start, *start + static_cast<TextPos>(text.size())};
+  return FindPlainText(buffer, from, text, (options & soCaseSensitive) != 0);
 }
 
 bool IsWholeWord(const GapBuffer& buffer, const TextRange& range) {
