@@ -226,7 +226,20 @@ int NextTabStop(int column) { return (column / kTabWidth + 1) * kTabWidth; }
 }  // namespace
 
 GapBuffer::Columns GapBuffer::advanceColumns(TextPos from, Columns known, TextPos p) const {
-  for (TextPos q = from; q < p && q < length_; q = nextChar(q)) {
+  const TextPos limit = std::min(p, length_);
+  for (TextPos q = from; q < limit; q = nextChar(q)) {
+    // Most of a line is plain ASCII, a cell and a column per byte: such a
+    // run is counted along the storage, up to the gap at most.
+    TextPos run = 0;
+    if (q >= 0) {
+      const TextPos runEnd = q < gapStart_ ? std::min(limit, gapStart_) : limit;
+      const std::uint8_t* bytes = storage_.data() + physical(q);
+      while (q + run < runEnd && bytes[run] < 0x80 && bytes[run] != kTab && bytes[run] != kCR) ++run;
+    }
+    known.cells += run;
+    known.chars += run;
+    q += run;
+    if (q >= limit) break;
     if (at(q) == kTab) {
       known.cells = NextTabStop(known.cells);
       known.chars = NextTabStop(known.chars);
