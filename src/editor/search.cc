@@ -21,29 +21,48 @@ std::string_view Chars(std::span<const std::uint8_t> bytes) {
 
 regex::TextPieces Pieces(const GapBuffer& buffer) { return {Chars(buffer.beforeGap()), Chars(buffer.afterGap())}; }
 
+// The first position in bytes[from, end) holding either of two bytes, or
+// end. Blocks of 16 bytes are tested without a branch per byte, which the
+// compiler turns into a few vector instructions.
+std::size_t FindEitherByte(const unsigned char* bytes, std::size_t from, std::size_t end, unsigned char a,
+                           unsigned char b) {
+  constexpr std::size_t kBlock = 16;
+  for (; from + kBlock <= end; from += kBlock) {
+    bool any = false;
+    for (std::size_t i = 0; i < kBlock; ++i) any |= (bytes[from + i] == a) | (bytes[from + i] == b);
+    if (any) break;
+  }
+  for (; from < end; ++from)
+    if (bytes[from] == a || bytes[from] == b) return from;
+  return end;
+}
+
 // The first occurrence of needle at or after from without regard to case:
-// its first byte is looked for in both cases, each with memchr, and the
-// rest compared where one was found.
+// its first byte is looked for in both cases, and the rest compared where
+// one was found.
 std::optional<regex::Position> FindIgnoringCase(const regex::TextPieces& text, std::string_view needle,
                                                 regex::Position from) {
-  const regex::Position end = text.size();
   const auto length = static_cast<regex::Position>(needle.size());
+  const regex::Position size = text.size();
+  if (from > size || size - from < length) return std::nullopt;
+  const regex::Position lastStart = size - length;
   const auto upper = static_cast<unsigned char>(platform::UpCaseChar(needle[0]));
   const unsigned char lower = upper >= 'A' && upper <= 'Z' ? static_cast<unsigned char>(upper - 'A' + 'a') : upper;
-  // The next place of each first byte, found anew only once passed.
-  std::optional<regex::Position> nextUpper, nextLower;
-  for (regex::Position p = from; p < end && end - p >= length;) {
-    if (!nextUpper || *nextUpper < p) nextUpper = text.findByte(upper, p, end);
-    if (!nextLower || *nextLower < p) nextLower = text.findByte(lower, p, end);
-    if (!nextUpper && !nextLower) return std::nullopt;
-    const regex::Position candidate = std::min(nextUpper.value_or(end), nextLower.value_or(end));
-    if (end - candidate < length) return std::nullopt;
-    regex::Position i = 1;
-    while (i < length && platform::UpCaseChar(static_cast<char>(text.at(candidate + i))) ==
-                             platform::UpCaseChar(needle[i]))
-      ++i;
-    if (i == length) return candidate;
-    p = candidate + 1;
+  auto holdsAt = [&](regex::Position p) {
+    for (regex::Position i = 1; i < length; ++i)
+      if (platform::UpCaseChar(static_cast<char>(text.at(p + i))) != platform::UpCaseChar(needle[i])) return false;
+    return true;
+  };
+  regex::Position base = 0;
+  for (std::string_view piece : {text.first(), text.second()}) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+    const regex::Position pieceEnd = base + static_cast<regex::Position>(piece.size());
+    const regex::Position stop = std::min(pieceEnd, lastStart + 1);
+    for (regex::Position p = std::max(from, base); p < stop; ++p) {
+      p = base + static_cast<regex::Position>(FindEitherByte(bytes, p - base, stop - base, upper, lower));
+      if (p < stop && holdsAt(p)) return p;
+    }
+    base = pieceEnd;
   }
   return std::nullopt;
 }

@@ -20,6 +20,8 @@ class TextPieces {
   TextPieces(std::string_view first, std::string_view second) : first_(first), second_(second) {}
   explicit TextPieces(std::string_view text) : first_(text) {}
 
+  std::string_view first() const { return first_; }
+  std::string_view second() const { return second_; }
   Position size() const { return static_cast<Position>(first_.size() + second_.size()); }
   unsigned char at(Position p) const {
     return static_cast<unsigned char>(p < first_.size() ? first_[p] : second_[p - first_.size()]);
