@@ -289,10 +289,23 @@ TextPos GapBuffer::countLineEnds(TextPos from, TextPos to) const {
   to = std::clamp<TextPos>(to, from, length_);
   auto count = [&](TextPos a, TextPos b) -> TextPos {  // physical range
     if (a >= b) return 0;
-    return static_cast<TextPos>(std::count(storage_.begin() + a, storage_.begin() + b, kLF));
+    // Blocks of 16 bytes are counted without a branch per byte, which the
+    // compiler turns into a few vector instructions.
+    constexpr TextPos kBlock = 16;
+    const std::uint8_t* bytes = storage_.data();
+    TextPos lineEnds = 0;
+    for (; b - a >= kBlock; a += kBlock) {
+      std::uint8_t inBlock = 0;
+      for (TextPos i = 0; i < kBlock; ++i) inBlock = static_cast<std::uint8_t>(inBlock + (bytes[a + i] == kLF));
+      lineEnds += inBlock;
+    }
+    for (; a < b; ++a) lineEnds += bytes[a] == kLF;
+    return lineEnds;
   };
   return count(from, std::min(to, gapStart_)) + count(std::max(from, gapStart_) + gapLength(), to + gapLength());
 }
+
+bool GapBuffer::hasLineEnd(TextPos from, TextPos to) const { return from < to && findLineFeed(from) < to; }
 
 TextPos GapBuffer::countChars(TextPos from, TextPos to) const {
   TextPos count = 0;

@@ -117,6 +117,34 @@ TEST(GapBufferTest, LinesAreFoundAcrossTheGap) {
   }
 }
 
+// Line ends are counted sixteen bytes at a time; on texts longer than a
+// few blocks, for every range and wherever the gap lies, the count is that
+// of the bytes one by one, and a range holds a line end when it counts one.
+TEST(GapBufferTest, LineEndsCountedInBlocksAroundTheGap) {
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"no line ends", std::string(70, 'x')},
+      {"only line ends", std::string(40, '\n')},
+      {"lines of every length", "a\nbb\nccc\n\r\ndddd\n" + std::string(20, 'e') + "\n" + std::string(17, 'f') + "\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto length = static_cast<TextPos>(c.text.size());
+    for (TextPos gap = 0; gap <= length; gap += 3) {
+      GapBuffer b = Make(c.text, gap);
+      for (TextPos from = 0; from <= length; ++from) {
+        for (TextPos to = from; to <= length; ++to) {
+          const auto expected = static_cast<TextPos>(std::count(c.text.begin() + from, c.text.begin() + to, '\n'));
+          ASSERT_EQ(b.countLineEnds(from, to), expected) << "gap " << gap << ", " << from << " ... " << to;
+          ASSERT_EQ(b.hasLineEnd(from, to), expected > 0) << "gap " << gap << ", " << from << " ... " << to;
+        }
+      }
+    }
+  }
+}
+
 // Columns are counted a run of plain ASCII at a time; wherever the gap
 // lies, and from wherever the count starts, they come out the same.
 TEST(GapBufferTest, ColumnsDoNotDependOnTheGapOrTheStartingPoint) {
