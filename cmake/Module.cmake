@@ -77,6 +77,12 @@ function(quillbox_program name dir)
   cmake_parse_arguments(P "" "" "DEPS" ${ARGN})
   add_executable(${name} ${CMAKE_SOURCE_DIR}/src/${dir}/main.cc)
   target_link_libraries(${name} PRIVATE ${P_DEPS})
+  # The C++ runtime is linked in: loading it as a shared library, and
+  # binding its thousands of symbols, took a third of the shell's start
+  # (twice over, launcher and shell). The sanitizers bring their own.
+  if(NOT QUILLBOX_SANITIZE)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
   install(TARGETS ${name} RUNTIME DESTINATION bin)
   # main.cc is checked with the module of its directory, or with the
   # program's own DEPS where the directory has no module.

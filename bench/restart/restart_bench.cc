@@ -8,7 +8,13 @@
 //      frame (the status line's last hint, the bottom row, has arrived);
 //  (b) one TeX run of the sample document through the shell (F6 until the
 //      shell's frame is back) against the same TeX command, with the same
-//      wrapper and arguments, run directly in the same kind of terminal.
+//      wrapper and arguments, run directly in the same kind of terminal;
+//  (c) the start: from starting `quillbox -E` on a TeX file of 60 KB until
+//      its first full frame (the file's window and the status line have
+//      arrived and the output has settled), beside `vim -u NONE` on the
+//      same file until its first full frame (the file's size in its
+//      message line), taking turns; when vim is not installed, quillbox
+//      alone.
 //
 // Usage: restart_bench [QUILLBOX [RUNS]]
 //   QUILLBOX  the quillbox executable, its data/ directory beside it
@@ -45,6 +51,9 @@ constexpr const char* kKeyEnter = "\r";
 constexpr const char* kKeyF6 = "\x1b[17~";
 constexpr const char* kKeyAltX = "\x1bx";
 constexpr auto kStepTimeout = std::chrono::seconds(20);
+// A start has drawn its frame when nothing more arrives for this long;
+// shorter than the shell's idle tick (100 ms), whose work comes later.
+constexpr auto kSettled = std::chrono::milliseconds(40);
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -118,6 +127,15 @@ class PtySession {
       if (!readSome(deadline)) return std::nullopt;
     }
   }
+  // Reads until nothing more arrives for `quiet`; the time of the last
+  // read, or nothing when the program ended or the output never settled.
+  std::optional<Clock::time_point> waitUntilQuiet(std::chrono::milliseconds quiet) {
+    Clock::time_point deadline = Clock::now() + kStepTimeout;
+    for (;;) {
+      if (!readSome(std::min(deadline, Clock::now() + quiet))) return Clock::now() >= deadline ? std::nullopt
+                                                                                                : std::optional(lastRead_);
+    }
+  }
   // Where the text found by the last waitFor ended.
   std::size_t position() const { return position_; }
 
@@ -161,6 +179,15 @@ class PtySession {
   std::size_t position_ = 0;
   Clock::time_point lastRead_;
 };
+
+// A TeX text of about 60 KB, lines of words and formulas as a document has.
+std::string SixtyKilobytesOfTeX() {
+  std::string text = "\\documentclass{article}\n\\begin{document}\n";
+  for (int n = 1; text.size() < 60 * 1024 - 80; ++n)
+    text += "The order of $x_{" + std::to_string(n) + "}^2$ is shown in \\emph{section} " + std::to_string(n % 97) +
+            " of the text, and so on.\n";
+  return text + "\\end{document}\n";
+}
 
 struct Summary {
   double mean, median, min, max;
@@ -231,6 +258,47 @@ struct Bench {
       times.push_back(Milliseconds(*frame - *ended));
     }
     return endShell(shell);
+  }
+
+  // (c) Starting on a file of 60 KB until the first full frame, quillbox
+  // and vim taking turns; each is started once before to warm the caches.
+  bool measureStart(std::vector<double>& ours, std::vector<double>& vims, bool withVim) const {
+    fs::path dir = root / "start";
+    fs::create_directories(dir);
+    const std::string text = SixtyKilobytesOfTeX();
+    std::ofstream(dir / "sixty.tex", std::ios::binary) << text;
+    std::printf("start: a %zu-byte TeX file, quillbox -E against vim -u NONE\n", text.size());
+    auto startQuillbox = [&]() -> std::optional<double> {
+      Clock::time_point start = Clock::now();
+      PtySession shell({quillbox.string(), "-E", "sixty.tex"}, environment(), dir);
+      if (!shell.started() || !shell.waitFor("sixty.tex", 0) || !shell.waitFor(frameEnd, 0)) return std::nullopt;
+      std::optional<Clock::time_point> settled = shell.waitUntilQuiet(kSettled);
+      if (!settled || !endShell(shell)) return std::nullopt;
+      return Milliseconds(*settled - start);
+    };
+    const std::string vimMessage = std::to_string(text.size());
+    auto startVim = [&]() -> std::optional<double> {
+      Clock::time_point start = Clock::now();
+      PtySession vim({"/usr/bin/env", "vim", "-u", "NONE", "sixty.tex"}, environment(), dir);
+      if (!vim.started() || !vim.waitFor(vimMessage, 0)) return std::nullopt;
+      std::optional<Clock::time_point> settled = vim.waitUntilQuiet(kSettled);
+      if (!settled) return std::nullopt;
+      vim.send("\x1b:qa!\r");
+      std::optional<int> code = vim.waitForEnd();
+      if (!code || *code != 0) return std::nullopt;
+      return Milliseconds(*settled - start);
+    };
+    if (!startQuillbox() || (withVim && !startVim())) return false;
+    for (int i = 0; i < runs; ++i) {
+      std::optional<double> q = startQuillbox();
+      if (!q) return false;
+      ours.push_back(*q);
+      if (!withVim) continue;
+      std::optional<double> v = startVim();
+      if (!v) return false;
+      vims.push_back(*v);
+    }
+    return true;
   }
 
   // (b) F6 on the sample with the shipped configuration, against the same
@@ -313,9 +381,24 @@ int main(int argc, char** argv) {
     std::printf("overhead ratio: means %.3f (%+.1f %%), paired median %.3f (%+.1f %%)\n", s.mean / d.mean,
                 (s.mean / d.mean - 1) * 100, 1 + a.median / d.median, a.median / d.median * 100);
   }
+  std::vector<double> startOurs, startVim;
+  const bool withVim = std::system("command -v vim > /dev/null 2>&1") == 0;
+  // The start is measured whatever became of the runs.
+  const bool started = bench.measureStart(startOurs, startVim, withVim);
+  if (started) {
+    PrintSummary("start: quillbox -E file -> first full frame", startOurs);
+    if (withVim) {
+      PrintSummary("start: vim -u NONE file -> first full frame", startVim);
+      std::printf("start ratio quillbox / vim: medians %.2f, means %.2f\n",
+                  Summarize(startOurs).median / Summarize(startVim).median,
+                  Summarize(startOurs).mean / Summarize(startVim).mean);
+    } else {
+      std::printf("vim is not installed: no yardstick for the start\n");
+    }
+  }
   std::error_code ec;
   fs::remove_all(bench.root, ec);
-  if (!ok) {
+  if (!ok || !started) {
     std::fprintf(stderr, "restart_bench: a step did not finish within %lld s\n",
                  static_cast<long long>(kStepTimeout.count()));
     return 1;

@@ -2,11 +2,13 @@
 // text of 64 KB in an editor's buffer: finding every heading with a
 // pattern one search after the other (as Ctrl-L does), one pattern search
 // through the whole buffer that finds nothing, a literal search for every
-// occurrence of a word with and without case, and a replace-all of 1000
-// occurrences. Beside each figure stands the time `grep -c` or `sed` takes
-// for the same work on the same text, started as a program in the same run
-// (its time includes starting the process); sed's result is compared with
-// the editor's.
+// occurrence of a word with and without case, one literal search through
+// the whole buffer that finds nothing, with and without case, and a
+// replace-all of 1000 occurrences. Beside each figure stands the scan rate of `grep -c` or
+// `sed` on the same text in the same run: the program runs on the text
+// repeated until starting it takes under 1 % of its time, and that time
+// is divided back by the copies. sed's result on one copy is compared
+// with the editor's.
 //
 // Usage: search_bench [RUNS]   (default 200 measured passes of each)
 
@@ -109,6 +111,8 @@ int main(int argc, char** argv) {
        {"grep", "-c", "\\\\chapter{[^}]*}"}},
       {"literal, every occurrence in turn", kWord, soCaseSensitive, {"grep", "-c", "-F", kWord}},
       {"literal without case, every one", kWord, 0, {"grep", "-c", "-i", "-F", kWord}},
+      {"literal, one search finding nothing", "\\chapter", soCaseSensitive, {"grep", "-c", "-F", "\\chapter"}},
+      {"literal without case, finding nothing", "\\CHAPTER", 0, {"grep", "-c", "-i", "-F", "\\CHAPTER"}},
   };
   for (const SearchMeasurement& m : searches) {
     if (!SetSearch(m.pattern, m.options)) {
@@ -122,12 +126,10 @@ int main(int argc, char** argv) {
       found = SearchAll(view);
       times.push_back(Milliseconds(start));
     }
-    std::vector<std::string> grepWords = m.grepWords;
-    grepWords.push_back(file.path());
-    std::string output;
-    double grep = bench::TimeProgram(grepWords, std::max(5, runs / 10), output);
-    std::printf("%-38s %8.3f ms  %5d found | grep -c: %7.3f ms  %5ld lines\n", m.what, bench::Median(times), found,
-                grep, grep < 0 ? -1L : std::strtol(output.c_str(), nullptr, 10));
+    bench::ScanRate grep = bench::TimeScanRate(m.grepWords, tex, 5);
+    std::printf("%-38s %7.1f us %5d found | grep -c %6.1f us %5ld lines %5d copies %5.2f%% start | %5.2fx grep\n",
+                m.what, bench::Median(times) * 1000, found, grep.perCopyMs * 1000, grep.countPerCopy, grep.copies,
+                100 * grep.startMs / grep.totalMs, bench::Median(times) / grep.perCopyMs);
   }
 
   // Replace-all from the text's start without the question; the text is
@@ -144,8 +146,11 @@ int main(int argc, char** argv) {
   }
   std::string sedOutput;
   const std::string script = std::string("s/") + kWord + "/" + kReplacement + "/g";
-  double sed = bench::TimeProgram({"sed", script, file.path()}, std::max(5, runs / 10), sedOutput);
-  std::printf("%-38s %8.3f ms  %5zu bytes | sed:     %7.3f ms  %s\n", "replace-all, 1000 occurrences",
-              bench::Median(times), replaced.size(), sed, sedOutput == replaced ? "same text" : "DIFFERENT TEXT");
+  bench::TimeProgram({"sed", script, file.path()}, 1, sedOutput);
+  bench::ScanRate sed = bench::TimeScanRate({"sed", script}, tex, 5);
+  std::printf("%-38s %7.1f us %5zu bytes | sed    %6.1f us %s %5d copies %5.2f%% start | %5.2fx sed\n",
+              "replace-all, 1000 occurrences", bench::Median(times) * 1000, replaced.size(), sed.perCopyMs * 1000,
+              sedOutput == replaced ? "same text  " : "DIFFERENT  ", sed.copies, 100 * sed.startMs / sed.totalMs,
+              bench::Median(times) / sed.perCopyMs);
   return sedOutput == replaced ? 0 : 1;
 }

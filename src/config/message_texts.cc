@@ -125,17 +125,22 @@ void SkipByteOrderMark(std::istream& in) {
 
 // Reads one line up to LF, which is consumed; a CR before the line end is
 // dropped, so CR LF and LF alone both end a line. Characters beyond what a
-// text can hold are skipped without being stored.
+// text can hold are skipped without being stored. The bytes are taken from
+// the stream's buffer directly: a checked read per character was a tenth
+// of the shell's start.
 std::string ReadFileLine(std::istream& in) {
+  using Traits = std::istream::traits_type;
   std::string line;
-  char c;
-  while (in.get(c) && c != '\n') {
-    // One character more than a text holds leaves room for the CR.
-    if (line.size() > kMaxTextLength) {
-      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  std::streambuf* buffer = in.rdbuf();
+  for (;;) {
+    const Traits::int_type c = buffer->sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) {
+      in.setstate(std::ios::eofbit);
       break;
     }
-    line.push_back(c);
+    if (Traits::to_char_type(c) == '\n') break;
+    // One character more than a text holds leaves room for the CR.
+    if (line.size() <= kMaxTextLength) line.push_back(Traits::to_char_type(c));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;

@@ -180,9 +180,7 @@ void EditorView::setSelection(TextPos start, TextPos end, bool cursorAtStart) {
     buffer_.moveGap(target);
     setCursorLine(oldCursor);
   }
-  auto sameLine = [&](TextPos a, TextPos b) {
-    return buffer_.countLineEnds(std::min(a, b), std::max(a, b)) == 0;
-  };
+  auto sameLine = [&](TextPos a, TextPos b) { return !buffer_.hasLineEnd(std::min(a, b), std::max(a, b)); };
   std::uint8_t flags;
   if ((start == oldStart && end == oldEnd) || (oldStart == oldEnd && start == end)) {
     flags = ufIndicator;

@@ -226,7 +226,20 @@ int NextTabStop(int column) { return (column / kTabWidth + 1) * kTabWidth; }
 }  // namespace
 
 GapBuffer::Columns GapBuffer::advanceColumns(TextPos from, Columns known, TextPos p) const {
-  for (TextPos q = from; q < p && q < length_; q = nextChar(q)) {
+  const TextPos limit = std::min(p, length_);
+  for (TextPos q = from; q < limit; q = nextChar(q)) {
+    // Most of a line is plain ASCII, a cell and a column per byte: such a
+    // run is counted along the storage, up to the gap at most.
+    TextPos run = 0;
+    if (q >= 0) {
+      const TextPos runEnd = q < gapStart_ ? std::min(limit, gapStart_) : limit;
+      const std::uint8_t* bytes = storage_.data() + physical(q);
+      while (q + run < runEnd && bytes[run] < 0x80 && bytes[run] != kTab && bytes[run] != kCR) ++run;
+    }
+    known.cells += run;
+    known.chars += run;
+    q += run;
+    if (q >= limit) break;
     if (at(q) == kTab) {
       known.cells = NextTabStop(known.cells);
       known.chars = NextTabStop(known.chars);
@@ -276,10 +289,23 @@ TextPos GapBuffer::countLineEnds(TextPos from, TextPos to) const {
   to = std::clamp<TextPos>(to, from, length_);
   auto count = [&](TextPos a, TextPos b) -> TextPos {  // physical range
     if (a >= b) return 0;
-    return static_cast<TextPos>(std::count(storage_.begin() + a, storage_.begin() + b, kLF));
+    // Blocks of 16 bytes are counted without a branch per byte, which the
+    // compiler turns into a few vector instructions.
+    constexpr TextPos kBlock = 16;
+    const std::uint8_t* bytes = storage_.data();
+    TextPos lineEnds = 0;
+    for (; b - a >= kBlock; a += kBlock) {
+      std::uint8_t inBlock = 0;
+      for (TextPos i = 0; i < kBlock; ++i) inBlock = static_cast<std::uint8_t>(inBlock + (bytes[a + i] == kLF));
+      lineEnds += inBlock;
+    }
+    for (; a < b; ++a) lineEnds += bytes[a] == kLF;
+    return lineEnds;
   };
   return count(from, std::min(to, gapStart_)) + count(std::max(from, gapStart_) + gapLength(), to + gapLength());
 }
+
+bool GapBuffer::hasLineEnd(TextPos from, TextPos to) const { return from < to && findLineFeed(from) < to; }
 
 TextPos GapBuffer::countChars(TextPos from, TextPos to) const {
   TextPos count = 0;

@@ -103,6 +103,8 @@ class GapBuffer {
   TextPos indentWidth(TextPos p, TextPos limit) const;
   // Number of LF bytes in from ... to.
   TextPos countLineEnds(TextPos from, TextPos to) const;
+  // Whether from ... to holds an LF; looks no further than the first.
+  bool hasLineEnd(TextPos from, TextPos to) const;
   // Number of characters in from ... to.
   TextPos countChars(TextPos from, TextPos to) const;
   // The position count characters after p (or the text end).

@@ -1,7 +1,6 @@
 #include "editor/search.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "config/settings.h"
@@ -10,7 +9,7 @@
 #include "editor/editor_view.h"
 #include "platform/upcase.h"
 #include "regex/regex.h"
-#include "regex/utf8_supply.h"
+#include "regex/text_pieces.h"
 
 namespace editor {
 
@@ -20,54 +19,77 @@ std::string_view Chars(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-bool SameIgnoringCase(char a, char b) { return platform::UpCaseChar(a) == platform::UpCaseChar(b); }
+regex::TextPieces Pieces(const GapBuffer& buffer) { return {Chars(buffer.beforeGap()), Chars(buffer.afterGap())}; }
 
-// The first occurrence of needle in haystack at or after from.
-std::size_t FindIn(std::string_view haystack, std::string_view needle, std::size_t from, bool caseSensitive) {
-  if (from > haystack.size()) return std::string_view::npos;
-  if (caseSensitive) return haystack.find(needle, from);
-  auto found = std::search(haystack.begin() + static_cast<std::ptrdiff_t>(from), haystack.end(), needle.begin(),
-                           needle.end(), SameIgnoringCase);
-  return found == haystack.end() ? std::string_view::npos : static_cast<std::size_t>(found - haystack.begin());
+// The first position in bytes[from, end) holding either of two bytes, or
+// end. Blocks of 16 bytes are tested without a branch per byte, which the
+// compiler turns into a few vector instructions.
+std::size_t FindEitherByte(const unsigned char* bytes, std::size_t from, std::size_t end, unsigned char a,
+                           unsigned char b) {
+  constexpr std::size_t kBlock = 16;
+  for (; from + kBlock <= end; from += kBlock) {
+    bool any = false;
+    for (std::size_t i = 0; i < kBlock; ++i) any |= (bytes[from + i] == a) | (bytes[from + i] == b);
+    if (any) break;
+  }
+  for (; from < end; ++from)
+    if (bytes[from] == a || bytes[from] == b) return from;
+  return end;
 }
 
-// The first occurrence of needle at or after from in the text first +
-// second (a gap buffer's two pieces), which may straddle the two.
-std::optional<TextPos> FindPlainText(std::string_view first, std::string_view second, std::size_t from,
-                                     std::string_view needle, bool caseSensitive) {
-  if (from < first.size()) {
-    std::size_t found = FindIn(first, needle, from, caseSensitive);
-    if (found != std::string_view::npos) return static_cast<TextPos>(found);
-    // What may straddle the pieces: the last bytes of the first joined to
-    // the first bytes of the second, fewer than needle on each side.
-    std::size_t overlap = std::min(first.size(), needle.size() - 1);
-    std::size_t joinStart = std::max(from, first.size() - overlap);
-    std::string join(first.substr(joinStart));
-    join += second.substr(0, needle.size() - 1);
-    found = FindIn(join, needle, 0, caseSensitive);
-    if (found != std::string_view::npos) return static_cast<TextPos>(joinStart + found);
+// The first occurrence of needle at or after from without regard to case:
+// its first byte is looked for in both cases, and the rest compared where
+// one was found.
+std::optional<regex::Position> FindIgnoringCase(const regex::TextPieces& text, std::string_view needle,
+                                                regex::Position from) {
+  const auto length = static_cast<regex::Position>(needle.size());
+  const regex::Position size = text.size();
+  if (from > size || size - from < length) return std::nullopt;
+  const regex::Position lastStart = size - length;
+  const auto upper = static_cast<unsigned char>(platform::UpCaseChar(needle[0]));
+  const unsigned char lower = upper >= 'A' && upper <= 'Z' ? static_cast<unsigned char>(upper - 'A' + 'a') : upper;
+  auto holdsAt = [&](regex::Position p) {
+    for (regex::Position i = 1; i < length; ++i)
+      if (platform::UpCaseChar(static_cast<char>(text.at(p + i))) != platform::UpCaseChar(needle[i])) return false;
+    return true;
+  };
+  regex::Position base = 0;
+  for (std::string_view piece : {text.first(), text.second()}) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+    const regex::Position pieceEnd = base + static_cast<regex::Position>(piece.size());
+    const regex::Position stop = std::min(pieceEnd, lastStart + 1);
+    for (regex::Position p = std::max(from, base); p < stop; ++p) {
+      p = base + static_cast<regex::Position>(FindEitherByte(bytes, p - base, stop - base, upper, lower));
+      if (p < stop && holdsAt(p)) return p;
+    }
+    base = pieceEnd;
   }
-  std::size_t found = FindIn(second, needle, from > first.size() ? from - first.size() : 0, caseSensitive);
-  if (found == std::string_view::npos) return std::nullopt;
-  return static_cast<TextPos>(first.size() + found);
+  return std::nullopt;
+}
+
+std::optional<TextRange> FindPlainText(const GapBuffer& buffer, TextPos from, std::string_view needle,
+                                       bool caseSensitive) {
+  const regex::TextPieces text = Pieces(buffer);
+  const auto start = static_cast<regex::Position>(from);
+  std::optional<regex::Position> found =
+      caseSensitive ? text.find(needle, start, text.size()) : FindIgnoringCase(text, needle, start);
+  if (!found) return std::nullopt;
+  return TextRange{static_cast<TextPos>(*found), static_cast<TextPos>(*found + needle.size())};
 }
 
 std::optional<TextRange> FindPattern(const GapBuffer& buffer, TextPos from) {
-  regex::Utf8CharacterSupply supply(Chars(buffer.beforeGap()), Chars(buffer.afterGap()),
-                                    static_cast<regex::Position>(from), static_cast<regex::Position>(buffer.length()));
-  std::int64_t start = regex::RegexMatch(std::ref(supply));
-  if (start == regex::kNoMatch) return std::nullopt;
-  return TextRange{static_cast<TextPos>(start), static_cast<TextPos>(supply.next())};
+  std::optional<regex::Match> match =
+      regex::RegexFind(Chars(buffer.beforeGap()), Chars(buffer.afterGap()), static_cast<regex::Position>(from),
+                       static_cast<regex::Position>(buffer.length()));
+  if (!match) return std::nullopt;
+  return TextRange{static_cast<TextPos>(match->start), static_cast<TextPos>(match->end)};
 }
 
 // The next candidate at or after from, whole word or not.
 std::optional<TextRange> FindCandidate(const GapBuffer& buffer, TextPos from, std::string_view text,
                                        std::uint16_t options) {
   if (options & soRegularExpression) return FindPattern(buffer, from);
-  std::optional<TextPos> start = FindPlainText(Chars(buffer.beforeGap()), Chars(buffer.afterGap()),
-                                               static_cast<std::size_t>(from), text, options & soCaseSensitive);
-  if (!start) return std::nullopt;
-  return TextRange{*start, *start + static_cast<TextPos>(text.size())};
+  return FindPlainText(buffer, from, text, (options & soCaseSensitive) != 0);
 }
 
 bool IsWholeWord(const GapBuffer& buffer, const TextRange& range) {

@@ -1,6 +1,7 @@
 #include "regex/character_set.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace regex {
 
@@ -28,6 +29,21 @@ void CharacterSet::widenToInclude(const CharacterSet& other) {
     high_ = true;
     exceptions_.clear();
   }
+}
+
+bool CharacterSet::empty() const {
+  return !high_ && exceptions_.empty() && std::all_of(low_.begin(), low_.end(), [](std::uint64_t w) { return w == 0; });
+}
+
+std::optional<Character> CharacterSet::single() const {
+  if (high_) return std::nullopt;
+  int count = static_cast<int>(exceptions_.size());
+  for (std::uint64_t word : low_) count += std::popcount(word);
+  if (count != 1) return std::nullopt;
+  if (!exceptions_.empty()) return exceptions_.front();
+  for (std::size_t i = 0; i < low_.size(); ++i)
+    if (low_[i] != 0) return static_cast<Character>(i * 64 + static_cast<std::size_t>(std::countr_zero(low_[i])));
+  return std::nullopt;
 }
 
 bool CharacterSet::isException(Character c) const {

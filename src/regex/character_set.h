@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "regex/utf8.h"
@@ -23,6 +24,9 @@ class CharacterSet {
     if (c < kLowCharacters) return (low_[c / 64] >> (c % 64)) & 1;
     return high_ != isException(c);
   }
+  bool empty() const;
+  // The one character of a set that holds exactly one, or nothing.
+  std::optional<Character> single() const;
   // Grows this set to hold every character of other, and for characters
   // above 255 possibly more: a cheap superset for a quick first test.
   void widenToInclude(const CharacterSet& other);

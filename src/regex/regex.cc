@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "regex/pattern_reader.h"
+#include "regex/utf8_supply.h"
 
 namespace regex {
 
@@ -154,22 +155,106 @@ class Compiler {
   std::vector<Group> groups_;
 };
 
-// The union of the sets of the nodes reachable from node 0 by empty moves.
-CharacterSet StartSet(const std::vector<Node>& nodes) {
-  CharacterSet start;
+// The nodes reachable from node `from` by empty moves, itself included.
+std::vector<NodeIndex> Closure(const std::vector<Node>& nodes, NodeIndex from) {
+  std::vector<NodeIndex> reached;
   std::vector<bool> seen(nodes.size(), false);
-  std::vector<NodeIndex> work{0};
+  std::vector<NodeIndex> work{from};
   while (!work.empty()) {
     NodeIndex i = work.back();
     work.pop_back();
     if (i == kNoNode || seen[static_cast<std::size_t>(i)]) continue;
     seen[static_cast<std::size_t>(i)] = true;
-    start.widenToInclude(nodes[static_cast<std::size_t>(i)].set);
+    reached.push_back(i);
     work.push_back(nodes[static_cast<std::size_t>(i)].link1);
     work.push_back(nodes[static_cast<std::size_t>(i)].link2);
   }
+  return reached;
+}
+
+// The union of the sets of the nodes reachable from node 0 by empty moves.
+CharacterSet StartSet(const std::vector<Node>& nodes) {
+  CharacterSet start;
+  for (NodeIndex i : Closure(nodes, 0)) start.widenToInclude(nodes[static_cast<std::size_t>(i)].set);
   return start;
 }
+
+// The characters every match begins with, and whether every match is
+// exactly those. While the nodes a path can be in after the characters so
+// far hold a single node that consumes, and it consumes a single
+// character, that character comes next in every match. Once the accepting
+// node is among them, each occurrence of the characters is a match, and
+// the first one ends before any other match can.
+struct LiteralPrefix {
+  std::string bytes;
+  bool whole = false;
+};
+
+LiteralPrefix FindLiteralPrefix(const std::vector<Node>& nodes, NodeIndex final) {
+  LiteralPrefix prefix;
+  NodeIndex node = 0;
+  for (std::size_t length = 0; length < nodes.size(); ++length) {
+    std::vector<NodeIndex> reached = Closure(nodes, node);
+    if (std::find(reached.begin(), reached.end(), final) != reached.end()) {
+      // The empty match is never reported: the accepting node counts only
+      // after a character.
+      prefix.whole = length > 0;
+      return prefix;
+    }
+    NodeIndex consuming = kNoNode;
+    for (NodeIndex i : reached) {
+      if (nodes[static_cast<std::size_t>(i)].set.empty()) continue;
+      if (consuming != kNoNode) return prefix;
+      consuming = i;
+    }
+    if (consuming == kNoNode) return prefix;
+    const Node& n = nodes[static_cast<std::size_t>(consuming)];
+    std::optional<Character> c = n.set.single();
+    // A stray byte of the text may be a part of a valid character there,
+    // so only valid characters are looked for by their bytes.
+    if (!c || *c >= kInvalidByteBase) return prefix;
+    prefix.bytes += EncodeUtf8(*c);
+    node = n.next;
+  }
+  return prefix;
+}
+
+// What a byte of the text says about a match beginning there: a byte
+// below 0x80 is a character alone, one of the start set or not; any other
+// byte may begin a character of the start set.
+std::array<bool, 256> StartBytes(const CharacterSet& start) {
+  std::array<bool, 256> bytes{};
+  for (std::size_t b = 0; b < bytes.size(); ++b) bytes[b] = b >= 0x80 || start.contains(static_cast<Character>(b));
+  return bytes;
+}
+
+// The characters delivered by a caller's function; nothing to skip.
+struct FunctionSupply {
+  const NextChar& nextChar;
+  bool operator()(Character& c, Position& p) { return nextChar(c, p); }
+  bool skipToStart() { return true; }
+};
+
+// The characters of a text in memory, skipping where no match can begin:
+// to the next occurrence of the literal prefix, or else to the next byte
+// that can begin one. Both leave the supply at the start of a character:
+// an ASCII byte or a lead byte is never inside a valid sequence.
+struct PieceSupply {
+  Utf8CharacterSupply characters;
+  const std::string& prefix;
+  const std::array<bool, 256>& startBytes;
+
+  bool operator()(Character& c, Position& p) { return characters(c, p); }
+  bool skipToStart() {
+    const TextPieces& text = characters.text();
+    std::optional<Position> start = prefix.empty()
+                                        ? text.findMarked(startBytes, characters.next(), characters.end())
+                                        : text.find(prefix, characters.next(), characters.end());
+    if (!start) return false;
+    characters.skipTo(*start);
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -182,6 +267,10 @@ CompileError CompiledPattern::compile(std::string_view pattern) {
     error = Compiler(pattern, nodes_).run(final_);
     if (error == CompileError::kNone) {
       startSet_ = StartSet(nodes_);
+      startBytes_ = StartBytes(startSet_);
+      LiteralPrefix prefix = FindLiteralPrefix(nodes_, final_);
+      prefix_ = std::move(prefix.bytes);
+      literal_ = prefix.whole;
       for (auto& active : active_) active.reserve(nodes_.size());
       work_.reserve(2 * nodes_.size() + 2);
     }
@@ -196,6 +285,9 @@ void CompiledPattern::clear() {
   nodes_.clear();
   final_ = 0;
   startSet_ = CharacterSet{};
+  startBytes_ = {};
+  prefix_.clear();
+  literal_ = false;
   for (auto& active : active_) active.clear();
 }
 
@@ -260,8 +352,10 @@ void CompiledPattern::clearSlots() {
   }
 }
 
-std::int64_t CompiledPattern::match(const NextChar& nextChar) {
-  if (!compiled()) return kNoMatch;
+// The matcher's loop over the characters of a supply, which may skip
+// ahead to where a match can begin whenever no path is under way.
+template <class Supply>
+std::int64_t CompiledPattern::run(Supply& supply) {
   std::int64_t answer = kNoMatch;
   int generation = 0;
   for (;;) {
@@ -270,9 +364,10 @@ std::int64_t CompiledPattern::match(const NextChar& nextChar) {
       answer = reached;
       break;
     }
+    if (active_[generation].empty() && !supply.skipToStart()) break;
     Character c = 0;
     Position position = 0;
-    if (!nextChar(c, position)) break;
+    if (!supply(c, position)) break;
     // With no path under way, a character that begins nothing changes
     // nothing: a new path would die at once.
     if (active_[generation].empty() && !startSet_.contains(c)) continue;
@@ -283,6 +378,26 @@ std::int64_t CompiledPattern::match(const NextChar& nextChar) {
   }
   clearSlots();
   return answer;
+}
+
+std::int64_t CompiledPattern::match(const NextChar& nextChar) {
+  if (!compiled()) return kNoMatch;
+  FunctionSupply supply{nextChar};
+  return run(supply);
+}
+
+std::optional<Match> CompiledPattern::find(std::string_view first, std::string_view second, Position from,
+                                           Position end) {
+  if (!compiled()) return std::nullopt;
+  PieceSupply supply{Utf8CharacterSupply(first, second, from, end), prefix_, startBytes_};
+  if (literal_) {
+    std::optional<Position> start = supply.characters.text().find(prefix_, from, supply.characters.end());
+    if (!start) return std::nullopt;
+    return Match{*start, *start + static_cast<Position>(prefix_.size())};
+  }
+  std::int64_t start = run(supply);
+  if (start == kNoMatch) return std::nullopt;
+  return Match{static_cast<Position>(start), supply.characters.next()};
 }
 
 namespace {
@@ -303,5 +418,9 @@ bool RegexCompile(std::string_view pattern, CompileError* error) {
 void RegexFree() { ProcessPattern().clear(); }
 
 std::int64_t RegexMatch(const NextChar& nextChar) { return ProcessPattern().match(nextChar); }
+
+std::optional<Match> RegexFind(std::string_view first, std::string_view second, Position from, Position end) {
+  return ProcessPattern().find(first, second, from, end);
+}
 
 }  // namespace regex

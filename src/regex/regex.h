@@ -35,20 +35,31 @@
 // There is one process-wide compiled pattern (RegexCompile, RegexFree,
 // RegexMatch), which a repeated search reuses; CompiledPattern is the same
 // engine as an object.
+//
+// RegexFind searches a text in memory (in one or two pieces) with the same
+// result as RegexMatch over the same characters, but faster: it decodes
+// the bytes itself, and where every match begins with the same characters
+// (a literal prefix, "\\section" of "\\section\{[^}]*\}") it skips from
+// one occurrence of them to the next with memmem; a pattern that matches
+// only one text ("colour", "ab*" which matches "a") is found by memmem
+// alone.
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "regex/character_set.h"
+#include "regex/text_pieces.h"
 
 namespace regex {
 
-// A text position. The engine only compares and stores positions; the
-// largest value is reserved.
-using Position = std::uint32_t;
+// Position (text_pieces.h) is a text position. The engine only compares
+// and stores positions; the largest value is reserved.
 
 // RegexMatch's answer when nothing matches.
 inline constexpr std::int64_t kNoMatch = -1;
@@ -89,6 +100,13 @@ struct Node {
   Position slot[2] = {kEmptySlot, kEmptySlot};
 };
 
+// A match found in a text: start ... end.
+struct Match {
+  Position start = 0;
+  Position end = 0;
+  friend bool operator==(const Match&, const Match&) = default;
+};
+
 // A compiled pattern and its matcher.
 class CompiledPattern {
  public:
@@ -104,8 +122,14 @@ class CompiledPattern {
   // last one of the match, so the match ends just after it. Not re-entrant:
   // nextChar must not use this pattern.
   std::int64_t match(const NextChar& nextChar);
+  // The first match in the text first + second from `from` to `end` (as
+  // Utf8CharacterSupply delivers it), or nothing: the same match as
+  // match() over those characters.
+  std::optional<Match> find(std::string_view first, std::string_view second, Position from, Position end);
 
  private:
+  template <class Supply>
+  std::int64_t run(Supply& supply);
   void add(std::int32_t node, Position start, int generation);
   void lower(std::int32_t node, Position start, int generation);
   void step(Character c, int generation);
@@ -117,6 +141,13 @@ class CompiledPattern {
   // The characters that can begin a match: a text position whose
   // character is outside it starts nothing.
   CharacterSet startSet_;
+  // The bytes that may begin a match: those of startSet_ below 0x80, and
+  // every byte from 0x80 on.
+  std::array<bool, 256> startBytes_{};
+  // What every match begins with, as UTF-8; when literal_, every match is
+  // exactly that.
+  std::string prefix_;
+  bool literal_ = false;
   // Per generation the nodes whose slot is filled, by ascending start.
   std::vector<std::int32_t> active_[2];
   std::vector<std::int32_t> work_;
@@ -131,5 +162,8 @@ void RegexFree();
 // The start of the first match of the process-wide pattern, or kNoMatch
 // (also when nothing is compiled).
 std::int64_t RegexMatch(const NextChar& nextChar);
+// The first match of the process-wide pattern in the text first + second
+// from `from` to `end`, or nothing (also when nothing is compiled).
+std::optional<Match> RegexFind(std::string_view first, std::string_view second, Position from, Position end);
 
 }  // namespace regex

@@ -52,4 +52,22 @@ DecodedCharacter DecodeUtf8(std::span<const unsigned char> bytes) {
   return {code, lead->length};
 }
 
+std::string EncodeUtf8(Character c) {
+  std::string bytes;
+  if (c >= kInvalidByteBase) {
+    bytes.push_back(static_cast<char>(c - kInvalidByteBase));
+  } else if (c < 0x80) {
+    bytes.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    bytes = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+  } else if (c < 0x10000) {
+    bytes = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (c & 0x3F))};
+  } else {
+    bytes = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+             static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+  }
+  return bytes;
+}
+
 }  // namespace regex

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace regex {
 
@@ -30,5 +31,8 @@ struct DecodedCharacter {
 // surrogates, values beyond U+10FFFF and sequences cut short are not
 // valid: their first byte is one character alone.
 DecodedCharacter DecodeUtf8(std::span<const unsigned char> bytes);
+
+// The UTF-8 bytes of a code point (an invalid byte's code gives that byte).
+std::string EncodeUtf8(Character c);
 
 }  // namespace regex

@@ -8,10 +8,15 @@
 //   regex::Utf8CharacterSupply supply(beforeGap, afterGap, cursor, length);
 //   std::int64_t start = regex::RegexMatch(std::ref(supply));
 //   if (start != regex::kNoMatch) select(start, supply.next());
+//
+// RegexFind does the same without a function call per character.
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "regex/regex.h"
+#include "regex/text_pieces.h"
 
 namespace regex {
 
@@ -20,21 +25,36 @@ class Utf8CharacterSupply {
   // The text first + second, from position `from` up to (not including)
   // `end`, which lies at most at the end of the text; a character is never
   // decoded from bytes at or after `end`.
-  Utf8CharacterSupply(std::string_view first, std::string_view second, Position from, Position end);
+  Utf8CharacterSupply(std::string_view first, std::string_view second, Position from, Position end)
+      : text_(first, second), next_(from), end_(std::min(end, text_.size())) {}
   // All of text.
   explicit Utf8CharacterSupply(std::string_view text)
       : Utf8CharacterSupply(text, {}, 0, static_cast<Position>(text.size())) {}
 
-  bool operator()(Character& character, Position& position);
+  bool operator()(Character& character, Position& position) {
+    if (next_ >= end_) return false;
+    position = next_;
+    unsigned char lead = text_.at(next_);
+    // Most text is ASCII: a byte below 0x80 is a character alone.
+    if (lead < 0x80) {
+      character = lead;
+      ++next_;
+      return true;
+    }
+    return decode(lead, character);
+  }
   // The position of the next character to deliver.
   Position next() const { return next_; }
+  Position end() const { return end_; }
+  const TextPieces& text() const { return text_; }
+  // Goes on at p, which must begin a character of the text as it would be
+  // delivered from here.
+  void skipTo(Position p) { next_ = p; }
 
  private:
-  unsigned char byteAt(Position p) const {
-    return static_cast<unsigned char>(p < first_.size() ? first_[p] : second_[p - first_.size()]);
-  }
+  bool decode(unsigned char lead, Character& character);
 
-  std::string_view first_, second_;
+  TextPieces text_;
   Position next_;
   Position end_;
 };

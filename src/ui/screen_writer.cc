@@ -94,17 +94,31 @@ int AppendGlyph(const Cell* row, int width, int x, std::string& out) {
   return 2;
 }
 
-std::string WithParameters(const std::string& capability, int a) {
+// Filling in a capability's parameters interprets its text each time, and
+// a frame asks for the same few sequences (a move to this column, that
+// colour) again and again: each is made once and kept. A capability that
+// keeps values between uses (%P) is filled in afresh each time.
+std::string Filled(const std::string& capability, int count, int a, int b) {
   if (capability.empty()) return {};
-  const char* text = tiparm(capability.c_str(), a);
-  return text != nullptr ? text : "";
+  auto fill = [&] {
+    const char* text = count == 1 ? tiparm(capability.c_str(), a) : tiparm(capability.c_str(), a, b);
+    return std::string(text != nullptr ? text : "");
+  };
+  if (capability.find("%P") != std::string::npos) return fill();
+  static std::unordered_map<std::string, std::string> kept;
+  constexpr std::size_t kMostKept = 8192;
+  std::string key = capability;
+  key.append(reinterpret_cast<const char*>(&a), sizeof a);
+  if (count == 2) key.append(reinterpret_cast<const char*>(&b), sizeof b);
+  auto found = kept.find(key);
+  if (found != kept.end()) return found->second;
+  if (kept.size() >= kMostKept) kept.clear();
+  return kept.emplace(std::move(key), fill()).first->second;
 }
 
-std::string WithParameters(const std::string& capability, int a, int b) {
-  if (capability.empty()) return {};
-  const char* text = tiparm(capability.c_str(), a, b);
-  return text != nullptr ? text : "";
-}
+std::string WithParameters(const std::string& capability, int a) { return Filled(capability, 1, a, 0); }
+
+std::string WithParameters(const std::string& capability, int a, int b) { return Filled(capability, 2, a, b); }
 
 // The capability for `count` cells: the one-cell form when there is one
 // and one cell is asked for, else the counted form, else the one-cell

@@ -117,6 +117,73 @@ TEST(GapBufferTest, LinesAreFoundAcrossTheGap) {
   }
 }
 
+// Line ends are counted sixteen bytes at a time; on texts longer than a
+// few blocks, for every range and wherever the gap lies, the count is that
+// of the bytes one by one, and a range holds a line end when it counts one.
+TEST(GapBufferTest, LineEndsCountedInBlocksAroundTheGap) {
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"no line ends", std::string(70, 'x')},
+      {"only line ends", std::string(40, '\n')},
+      {"lines of every length", "a\nbb\nccc\n\r\ndddd\n" + std::string(20, 'e') + "\n" + std::string(17, 'f') + "\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto length = static_cast<TextPos>(c.text.size());
+    for (TextPos gap = 0; gap <= length; gap += 3) {
+      GapBuffer b = Make(c.text, gap);
+      for (TextPos from = 0; from <= length; ++from) {
+        for (TextPos to = from; to <= length; ++to) {
+          const auto expected = static_cast<TextPos>(std::count(c.text.begin() + from, c.text.begin() + to, '\n'));
+          ASSERT_EQ(b.countLineEnds(from, to), expected) << "gap " << gap << ", " << from << " ... " << to;
+          ASSERT_EQ(b.hasLineEnd(from, to), expected > 0) << "gap " << gap << ", " << from << " ... " << to;
+        }
+      }
+    }
+  }
+}
+
+// Columns are counted a run of plain ASCII at a time; wherever the gap
+// lies, and from wherever the count starts, they come out the same.
+TEST(GapBufferTest, ColumnsDoNotDependOnTheGapOrTheStartingPoint) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int> cells;  // of every position
+    std::vector<int> chars;
+  } cases[] = {
+      {"plain ASCII", "ab c", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
+      {"a tab between letters", "a\tb", {0, 1, 8, 9}, {0, 1, 8, 9}},
+      {"a CR LF is one character", "a\r\nb", {0, 1, 2, 2, 3}, {0, 1, 2, 2, 3}},
+      {"a lone CR", "a\rb", {0, 1, 2, 3}, {0, 1, 2, 3}},
+      {"two-byte and wide characters", "x\xC3\xA4\xE6\x97\xA5y", {0, 1, 2, 2, 4, 4, 4, 5}, {0, 1, 2, 2, 3, 3, 3, 4}},
+      {"a broken byte", "a\xFF" "b", {0, 1, 2, 3}, {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto length = static_cast<TextPos>(c.text.size());
+    for (TextPos gap = 0; gap <= length; ++gap) {
+      GapBuffer b = Make(c.text, gap);
+      for (TextPos p = 0; p <= length; ++p) {
+        SCOPED_TRACE("gap at " + std::to_string(gap) + ", position " + std::to_string(p));
+        // Positions inside a character count as its start.
+        GapBuffer::Columns columns = b.advanceColumns(0, {}, p);
+        EXPECT_EQ(columns.cells, c.cells[static_cast<std::size_t>(p)]);
+        EXPECT_EQ(columns.chars, c.chars[static_cast<std::size_t>(p)]);
+        for (TextPos known = 0; known <= p; known = b.nextChar(known)) {
+          GapBuffer::Columns from = b.advanceColumns(0, {}, known);
+          GapBuffer::Columns on = b.advanceColumns(known, from, p);
+          EXPECT_EQ(on.cells, columns.cells);
+          EXPECT_EQ(on.chars, columns.chars);
+          if (known == length) break;
+        }
+      }
+    }
+  }
+}
+
 TEST(GapBufferTest, ColumnsCountCharactersAndCells) {
   // "ä" is one character and one cell, "日" one character and two cells,
   // the tab goes to the next multiple of eight.

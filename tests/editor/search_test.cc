@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "config/settings.h"
 #include "editor/editor_hooks.h"
 #include "editor/editor_view.h"
+#include "platform/upcase.h"
 #include "editor_test_support.h"
 #include "regex/regex.h"
 #include "ui/commands.h"
@@ -126,6 +129,65 @@ TEST_F(SearchTest, OccurrencesAcrossTheGap) {
       EXPECT_EQ(found->start, 11);
       EXPECT_EQ(found->end, 17);
     }
+  }
+}
+
+// The plain search scans the two pieces of the buffer with memchr and
+// memmem. On generated texts, with the gap anywhere, it finds what a
+// comparison at every position finds, with and without case.
+TEST_F(SearchTest, PlainSearchAgreesWithAComparisonAtEveryPosition) {
+  struct Family {
+    const char* name;
+    std::vector<std::string_view> textPieces;
+    std::vector<std::string_view> needlePieces;
+  } families[] = {
+      {"letters of either case", {"c", "C", "o", "O", "l", "colour", "COLOUR", " ", "\n"}, {"c", "o", "C", "l", "O"}},
+      {"first byte without case", {"1", "a", "A", "1a", "\\", "x"}, {"1", "\\", "a", "A"}},
+      {"multi-byte letters", {"\xc3\xa9", "\xc3\x89", "e", "E", "\xc3"}, {"\xc3\xa9", "e", "\xc3\x89", "E"}},
+  };
+  std::mt19937 random(25);
+  auto build = [&](const std::vector<std::string_view>& pieces, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += pieces[random() % pieces.size()];
+    return out;
+  };
+  auto reference = [](std::string_view text, std::size_t from, std::string_view needle, bool caseSensitive) {
+    auto same = [&](char a, char b) {
+      return caseSensitive ? a == b : platform::UpCaseChar(a) == platform::UpCaseChar(b);
+    };
+    for (std::size_t p = from; p + needle.size() <= text.size(); ++p)
+      if (std::equal(needle.begin(), needle.end(), text.begin() + static_cast<std::ptrdiff_t>(p), same))
+        return static_cast<TextPos>(p);
+    return TextPos{-1};
+  };
+  for (const Family& family : families) {
+    SCOPED_TRACE(family.name);
+    int found = 0;
+    for (int round = 0; round < 2000; ++round) {
+      const std::string text = build(family.textPieces, random() % 30);
+      const std::string needle = build(family.needlePieces, 1 + random() % 3);
+      const auto size = static_cast<TextPos>(text.size());
+      const TextPos gap = static_cast<TextPos>(random() % (text.size() + 1));
+      const TextPos from = static_cast<TextPos>(random() % (text.size() + 1));
+      const bool caseSensitive = random() % 2 == 0;
+      SCOPED_TRACE("text \"" + text + "\" needle \"" + needle + "\" gap " + std::to_string(gap) + " from " +
+                   std::to_string(from) + (caseSensitive ? " with case" : " without case"));
+      GapBuffer buffer;
+      buffer.resize(size + 16);
+      std::span<std::uint8_t> tail = buffer.tail(size);
+      std::copy(text.begin(), text.end(), tail.begin());
+      buffer.takeText(size);
+      buffer.moveGap(gap);
+      std::optional<TextRange> occurrence =
+          FindOccurrence(buffer, from, needle, static_cast<std::uint16_t>(caseSensitive ? soCaseSensitive : 0));
+      const TextPos expected = reference(text, static_cast<std::size_t>(from), needle, caseSensitive);
+      ASSERT_EQ(occurrence ? occurrence->start : TextPos{-1}, expected);
+      if (occurrence) {
+        ++found;
+        ASSERT_EQ(occurrence->end, expected + static_cast<TextPos>(needle.size()));
+      }
+    }
+    EXPECT_GT(found, 200);
   }
 }
 

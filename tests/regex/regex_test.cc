@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,13 @@ Outcome Search(std::string_view pattern, std::string_view text) {
   regex::Utf8CharacterSupply supply(text);
   outcome.start = regex::RegexMatch(std::ref(supply));
   if (outcome.start != regex::kNoMatch) outcome.end = supply.next();
+  // The search of a text in memory finds the same.
+  std::optional<regex::Match> found = regex::RegexFind(text, {}, 0, static_cast<regex::Position>(text.size()));
+  EXPECT_EQ(found.has_value(), outcome.start != regex::kNoMatch) << "RegexFind";
+  if (found && outcome.start != regex::kNoMatch) {
+    EXPECT_EQ(found->start, outcome.start) << "RegexFind";
+    EXPECT_EQ(found->end, outcome.end) << "RegexFind";
+  }
   return outcome;
 }
 
@@ -327,6 +336,66 @@ TEST(RegexTest, SupplyReadsAroundAGapFromTheCursor) {
   regex::Utf8CharacterSupply cut(before, after, 0, static_cast<regex::Position>(before.size()));
   EXPECT_EQ(regex::RegexMatch(std::ref(cut)), 15);
   EXPECT_EQ(cut.next(), before.size());
+}
+
+// RegexFind reads the text's pieces itself and skips ahead to where a
+// match can begin; RegexMatch is fed one character at a time. On many
+// generated patterns and texts, cut into two pieces anywhere (inside a
+// character too) and searched from anywhere up to anywhere, both find the
+// same match.
+TEST(RegexTest, FindAgreesWithTheCharacterByCharacterMatcher) {
+  struct Family {
+    const char* name;
+    std::vector<std::string_view> patternPieces;
+    std::vector<std::string_view> textPieces;
+  } families[] = {
+      {"literals", {"a", "b", "ab", "\\n", "\\l", "\\.", "\\\\", "x"}, {"a", "b", "x", "\r", "\n", ".", "\\", "ab"}},
+      {"literal prefixes before quantifiers",
+       {"\\\\s", "ec", "\\{", "[^}]", "*", "+", "?", "\\}", "a", "b"},
+       {"\\sec{", "\\s", "ec", "{", "}", "a", "b", "\\sec{a}", "\n"}},
+      {"alternatives and groups", {"a", "b", "(", ")", "|", "*", "?", "c"}, {"a", "b", "c", "ab", "ba", "cc"}},
+      {"classes", {"[ab]", "[^a]", "[^\\n\\l]", ".", "a", "b", "+", "*"}, {"a", "b", "\r\n", "x", "]"}},
+      {"multi-byte and broken characters",
+       {"\xc3\xa9", "\xe2\x82\xac", "a", ".", "[\xc3\xa9\xe2\x82\xac]", "\xff", "\xc3", "*", "+"},
+       {"\xc3\xa9", "\xe2\x82\xac", "a", "\xc3", "\xff", "\xa9", "\xe2\x82", std::string_view("\0", 1)}},
+  };
+  std::mt19937 random(25);
+  auto build = [&](const std::vector<std::string_view>& pieces, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += pieces[random() % pieces.size()];
+    return out;
+  };
+  for (const Family& family : families) {
+    SCOPED_TRACE(family.name);
+    int compared = 0, matched = 0;
+    for (int round = 0; round < 5000; ++round) {
+      std::string pattern = build(family.patternPieces, 1 + random() % 6);
+      regex::CompiledPattern compiled;
+      if (compiled.compile(pattern) != CompileError::kNone) continue;
+      std::string text = build(family.textPieces, random() % 40);
+      const auto size = static_cast<regex::Position>(text.size());
+      const regex::Position split = size == 0 ? 0 : random() % (size + 1);
+      const regex::Position from = size == 0 ? 0 : random() % (size + 1);
+      const regex::Position end = random() % 4 == 0 ? from + random() % (size - from + 1) : size;
+      const std::string_view first(text.data(), split), second(text.data() + split, size - split);
+      SCOPED_TRACE("pattern \"" + pattern + "\" text \"" + text + "\" split " + std::to_string(split) + " from " +
+                   std::to_string(from) + " end " + std::to_string(end));
+      regex::Utf8CharacterSupply supply(first, second, from, end);
+      regex::NextChar nextChar = std::ref(supply);
+      std::int64_t start = compiled.match(nextChar);
+      std::optional<regex::Match> found = compiled.find(first, second, from, end);
+      ++compared;
+      ASSERT_EQ(found.has_value(), start != regex::kNoMatch);
+      if (!found) continue;
+      ++matched;
+      ASSERT_EQ(found->start, start);
+      ASSERT_EQ(found->end, supply.next());
+    }
+    // The generated cases are worth something only when many compile and
+    // many of them match.
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(matched, compared / 10);
+  }
 }
 
 }  // namespace

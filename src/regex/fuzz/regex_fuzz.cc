@@ -4,7 +4,8 @@
 // pattern fails to compile and, on the text's first characters, on every
 // match (searched from the start and from a later position, with one
 // compiled pattern, so that a search inherits nothing from the one
-// before); the automaton never grows beyond two nodes per pattern byte;
+// before); the search of a text in memory agrees with the search fed one
+// character at a time; the automaton never grows beyond two nodes per pattern byte;
 // and any text, however long, is searched without harm.
 
 #include <algorithm>
@@ -88,6 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   regex::Utf8CharacterSupply whole(text);
   std::int64_t start = engine.match(std::ref(whole));
   if (start != regex::kNoMatch && (start < 0 || start >= whole.next())) std::abort();
+
+  // The search of the text in memory, cut in two anywhere, finds the same.
+  const std::size_t split = text.empty() ? 0 : data[0] * 7919u % (text.size() + 1);
+  std::optional<regex::Match> found = engine.find(text.substr(0, split), text.substr(split), 0,
+                                                  static_cast<regex::Position>(text.size()));
+  if (found.has_value() != (start != regex::kNoMatch)) std::abort();
+  if (found && (found->start != start || found->end != whole.next())) std::abort();
   return 0;
 }
 
