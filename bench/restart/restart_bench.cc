@@ -47,7 +47,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kRunEndedMarker = "QBBENCH-RUN-ENDED";
-constexpr const char* kKeyEnter = "\r";
 constexpr const char* kKeyF6 = "\x1b[17~";
 constexpr const char* kKeyAltX = "\x1bx";
 constexpr auto kStepTimeout = std::chrono::seconds(20);
@@ -210,7 +209,7 @@ struct Bench {
   fs::path quillbox, data, root;
   int runs = 10;
   std::string frameEnd;  // the status line's last word
-  std::string banner;    // the banner's title
+  std::string noteEnd;   // the last word of the note after a TeX run without messages
 
   std::vector<std::string> environment() const {
     const char* path = std::getenv("PATH");
@@ -226,12 +225,11 @@ struct Bench {
     return dir;
   }
 
-  // Starts quillbox on the sample in dir and passes the banner.
+  // Waits for the first frame of quillbox, started with -E on the sample
+  // in dir (no banner then, whether or not this is the first start).
   bool startShell(PtySession& shell) const {
     if (!shell.started()) return false;
-    if (!shell.waitFor(banner, 0) || !shell.waitFor(frameEnd, 0)) return false;
-    shell.send(kKeyEnter);
-    return true;
+    return shell.waitFor(frameEnd, 0).has_value();
   }
 
   bool endShell(PtySession& shell) const {
@@ -246,7 +244,7 @@ struct Bench {
     fs::path dir = workDir("restart",
                            "[Quillbox V2.7]\r\n[Programs]\r\nTeXprg Marker=\r\n Program=echo\r\n CmdLine=" +
                                std::string(kRunEndedMarker) + "\r\n WorkDir=%Pp\r\n Flags=0\r\n");
-    PtySession shell({quillbox.string(), "sample.tex"}, environment(), dir);
+    PtySession shell({quillbox.string(), "-E", "sample.tex"}, environment(), dir);
     if (!startShell(shell)) return false;
     for (int i = 0; i < runs; ++i) {
       std::size_t from = shell.mark();
@@ -321,7 +319,7 @@ struct Bench {
     };
     if (!runDirect()) return false;  // warms the caches for both kinds
 
-    PtySession shell({quillbox.string(), "sample.tex"}, environment(), dir);
+    PtySession shell({quillbox.string(), "-E", "sample.tex"}, environment(), dir);
     if (!startShell(shell)) return false;
     for (int i = 0; i < runs; ++i) {
       std::optional<double> d = runDirect();
@@ -332,7 +330,8 @@ struct Bench {
       Clock::time_point start = Clock::now();
       shell.send(kKeyF6);
       if (!shell.waitFor("Transcript written on", from)) return false;
-      std::optional<Clock::time_point> frame = shell.waitFor(frameEnd, shell.position());
+      // The status line shows the run's note in place of its keys.
+      std::optional<Clock::time_point> frame = shell.waitFor(noteEnd, shell.position());
       if (!frame) return false;
       throughShell.push_back(Milliseconds(*frame - start));
     }
@@ -354,7 +353,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bench.frameEnd = LastWord(MessageText(bench.data / "QUILLBOX.TXT", 342));
-  bench.banner = MessageText(bench.data / "QUILLBOX.TXT", 14);
+  bench.noteEnd = LastWord(MessageText(bench.data / "QUILLBOX.TXT", 402));
 
   char pattern[] = "/tmp/qb-restart-bench-XXXXXX";
   if (!mkdtemp(pattern)) {

@@ -5,6 +5,7 @@
 
 #include "config/message_texts.h"
 #include "logscan/scan_log.h"
+#include "platform/file_info.h"
 
 namespace launch {
 
@@ -48,9 +49,12 @@ void SetRunNote(std::string text) { Note() = std::move(text); }
 void ClearRunNote() { Note().clear(); }
 
 logscan::RunSummary NoteTeXRun() {
-  std::ifstream log(logscan::LogName(logscan::TeXLogTemplate()), std::ios::binary);
+  // An entry without a log file names the directory: no note then.
+  const std::string name = logscan::LogName(logscan::TeXLogTemplate());
+  std::ifstream log;
+  if (platform::FileExists(name)) log.open(name, std::ios::binary);
   Last() = {};
-  if (!log) {
+  if (!log.is_open()) {
     ClearRunNote();
     return Last();
   }

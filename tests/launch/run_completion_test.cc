@@ -409,6 +409,7 @@ TEST_F(RunCompletionTest, EveryTeXRunLeavesANoteOfWhatItsLogReports) {
     int number;
     int exitCode;
     std::string note;
+    const char* logfile = "%PBp.log";  // the TeX entries' Logfile
   } cases[] = {
       {"a clean run", "This is pdfTeX\n(./main.tex)\n", kTeX, 0, "No errors or warnings"},
       {"warnings only, the big TeX",
@@ -417,14 +418,18 @@ TEST_F(RunCompletionTest, EveryTeXRunLeavesANoteOfWhatItsLogReports) {
        "Overfull \\hbox (2.0pt too wide) in paragraph at lines 5--6\n",
        kBigTeX, 1, "2 bad boxes, 1 undefined reference - Ctrl-Q E, Ctrl-Q W step through them"},
       {"no log: no note", nullptr, kTeX, 0, ""},
+      {"an entry that names no log file: no note", "This is pdfTeX\n", kTeX, 0, "", ""},
       {"another program leaves the note as it was", nullptr, kMFjob, 0, "unchanged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    config::Settings& s = config::settings();
+    s.ProgramSlots.set(config::kSlotTeXprg, Entry("pdfLaTeX", 0, "-c true", c.logfile));
+    s.ProgramSlots.set(config::kSlotBigTeXprg, Entry("LuaLaTeX", 0, "-c true", c.logfile));
     fs::remove(dir.file("main.log"));
     if (c.log) writeFile("main.log", c.log);
     SetRunNote("unchanged");
-    config::settings().UseBigTeX = c.number == kBigTeX ? 1 : 0;
+    s.UseBigTeX = c.number == kBigTeX ? 1 : 0;
     finish(c.number, c.exitCode);
     EXPECT_EQ(RunNote(), c.note);
   }
