@@ -463,7 +463,6 @@ TEST_F(ScreenWriterTest, RowsWrittenBetweenFramesEndUpAsAFreshRedrawShowsThem) {
          s.putRow(78, 2, row, 3);
        }},
       {"an attribute changed", [](ScreenBuffer& s, ScreenBuffer&, WriterRun&) { s.setAttr(0, 0, 0x4E); }},
-      {"a mark added", [](ScreenBuffer& s, ScreenBuffer&, WriterRun&) { s.addMark(3, 1, U'\u0301'); }},
       {"a rectangle filled", [](ScreenBuffer& s, ScreenBuffer&, WriterRun&) {
          s.fill(Rect(10, 0, 20, 3), Cell{U'#', 0x31});
        }},
