@@ -13,7 +13,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
-#include <unordered_map>
 
 namespace ui {
 
@@ -586,25 +585,26 @@ bool ScreenWriter::shiftRows(const ScreenBuffer& frame, std::string& out) {
   }
   // Rows move when at least two changed.
   if (changed.size() < 2) return false;
-  // The terminal's rows by their content; a row shown twice tells nothing.
-  std::unordered_map<std::uint64_t, int> shownAt;
-  shownAt.reserve(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    auto [place, added] = shownAt.emplace(shownRowHash(y), y);
-    if (!added) place->second = -1;
-  }
-  // Every changed row that the terminal shows in another row votes for
-  // how far the rows moved.
+  // The terminal's rows by their content (kept from frame to frame but
+  // for the rows written).
+  for (int y = 0; y < height; ++y) shownRowHash(y);
+  // Every changed row that the terminal shows in one other row (a row
+  // shown twice tells nothing) votes for how far the rows moved.
   std::vector<int> votes(static_cast<std::size_t>(2 * height + 1), 0);
   std::vector<int> source(static_cast<std::size_t>(height), -1);
   for (int y : changed) {
     const Cell* want = RowOf(frame, y);
-    auto place = shownAt.find(RowHash(want, width));
-    if (place == shownAt.end() || place->second < 0) continue;
-    const Cell* shown = shownRow(place->second);
-    if (!std::equal(want, want + width, shown)) continue;
-    source[static_cast<std::size_t>(y)] = place->second;
-    ++votes[static_cast<std::size_t>(y - place->second + height)];
+    const std::uint64_t hash = RowHash(want, width);
+    int from = -1;
+    for (int r = 0; r < height; ++r) {
+      if (shownHashes_[static_cast<std::size_t>(r)] != hash) continue;
+      from = from < 0 ? r : height;
+      if (from == height) break;
+    }
+    if (from < 0 || from == height) continue;
+    if (!std::equal(want, want + width, shownRow(from))) continue;
+    source[static_cast<std::size_t>(y)] = from;
+    ++votes[static_cast<std::size_t>(y - from + height)];
   }
   auto most = std::max_element(votes.begin(), votes.end());
   if (*most == 0) return false;
