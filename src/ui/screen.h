@@ -26,7 +26,12 @@ struct Cell {
   std::uint8_t attr = 0x07;
   std::array<char32_t, kMaxMarks> marks{};
   bool hasMarks() const { return marks[0] != 0; }
-  friend bool operator==(const Cell&, const Cell&) = default;
+  // Spelled out: compared member by member the marks cost a memcmp call,
+  // and the screen writer compares cells by the thousand per frame.
+  friend bool operator==(const Cell& a, const Cell& b) {
+    static_assert(kMaxMarks == 2, "compare every mark");
+    return a.ch == b.ch && a.attr == b.attr && a.marks[0] == b.marks[0] && a.marks[1] == b.marks[1];
+  }
 };
 
 // Adds a combining mark to c, when it has room for one more.
