@@ -221,10 +221,10 @@ int main(int argc, char** argv) {
     } else if (a == "--out" && i + 1 < argc) {
       outPath = argv[++i];
     } else if (a == "--quillbox" && i + 1 < argc) {
-      std::string spec = argv[++i];
-      std::size_t eq = spec.find('=');
-      std::string label = eq == std::string::npos ? "quillbox" : spec.substr(0, eq);
-      std::string path = eq == std::string::npos ? spec : spec.substr(eq + 1);
+      std::string given = argv[++i];
+      std::size_t eq = given.find('=');
+      std::string label = eq == std::string::npos ? "quillbox" : given.substr(0, eq);
+      std::string path = eq == std::string::npos ? given : given.substr(eq + 1);
       programs.push_back({label, {path}, "\x1bOS", true});
     } else {
       std::fprintf(stderr, "usage: keys_bench [--keys N] [--out FILE] [--quillbox LABEL=PATH]...\n");
