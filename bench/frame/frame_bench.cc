@@ -106,15 +106,29 @@ void measureComposeTime(int in, int out) {
     uidemo::DemoApp app(memory);
     fillDesktop(app);
     app.redraw();
-    double us = meanMicroseconds(kFrames, [&] { app.redraw(); });
+    // A whole frame each time: a redraw paints only what was invalidated.
+    double us = meanMicroseconds(kFrames, [&] {
+      app.requestRedraw();
+      app.redraw();
+    });
     std::printf("compose a frame, 10 overlapping windows at 200x60: %.1f us (mean of %d)\n", us, kFrames);
+    // One window's line changed: the window invalidates that row alone.
+    ui::View* front = app.desktop->first();
+    us = meanMicroseconds(kFrames, [&] {
+      front->drawView(ui::Rect(0, 2, front->size.x, 3));
+      app.redraw();
+    });
+    std::printf("paint one row of the front window, same desktop: %.1f us (mean of %d)\n", us, kFrames);
   }
   ui::TerminalBackend terminal(in, out, "xterm-256color", {200, 60});
   if (!terminal.ok()) return;
   uidemo::DemoApp app(terminal);
   fillDesktop(app);
   app.redraw();
-  double us = meanMicroseconds(kFrames, [&] { app.redraw(); });
+  double us = meanMicroseconds(kFrames, [&] {
+    app.requestRedraw();
+    app.redraw();
+  });
   std::printf("compose and compare with the terminal, same desktop: %.1f us (mean of %d)\n", us, kFrames);
 }
 

@@ -13,6 +13,7 @@ class EditIndicator : public ui::View {
   explicit EditIndicator(const ui::Rect& bounds);
 
   void draw(ui::DrawContext& dc) override;
+  bool opaque() const override { return true; }
   const ui::Palette& getPalette() const override;
   void setState(std::uint16_t aState, bool enable) override;
 

@@ -78,8 +78,16 @@ void EditorView::drawRows(ui::DrawContext& dc, int firstRow, int count, TextPos 
     linePoints_.syntaxColouring = syntaxColouring;
     linePoints_.classes = classes;
   }
-  for (int row = firstRow; row < firstRow + count && row < size.y; ++row) {
+  // Rows outside the part being painted are left as they are (and
+  // formatted when they are painted).
+  const int firstPainted = dc.clip().a.y - dc.origin().y;
+  const int endPainted = dc.clip().b.y - dc.origin().y;
+  for (int row = firstRow; row < firstRow + count && row < size.y && row < endPainted; ++row) {
     auto index = static_cast<std::size_t>(row);
+    if (row < firstPainted) {
+      linePos = nextLine(linePos);
+      continue;
+    }
     if (!cache.valid[index]) {
       FormatPoint from = pointAtOrBeforeColumn(linePos, scrollOffset.x);
       rememberPoint(linePos, FormatLineFrom(buffer_, from, scrollOffset.x, selectionStart, selectionEnd, line,
@@ -90,8 +98,7 @@ void EditorView::drawRows(ui::DrawContext& dc, int firstRow, int count, TextPos 
       if (!cells.empty() && cells.front().ch == ui::kWideCharFiller) cells.front().ch = U' ';
       cache.valid[index] = true;
     }
-    const std::vector<ui::Cell>& cells = cache.rows[index];
-    for (int x = 0; x < width; ++x) dc.putCell(x, row, cells[static_cast<std::size_t>(x)]);
+    dc.putCells(0, row, cache.rows[index].data(), width);
     linePos = nextLine(linePos);
   }
 }
@@ -177,7 +184,9 @@ void EditorView::performUpdate() {
     std::fill(rowCache_.valid.begin(), rowCache_.valid.end(), false);
     drawView();
   } else if (flags & ufLine) {
-    drawView();
+    // Only the rows whose cells were dropped from the cache changed.
+    for (int row = 0; row < static_cast<int>(rowCache_.valid.size()); ++row)
+      if (!rowCache_.valid[static_cast<std::size_t>(row)]) drawView(ui::Rect(0, row, size.x, row + 1));
   }
   if (hScrollBar) hScrollBar->setParams(scrollOffset.x, 0, textExtent.x - size.x, size.x / 2, 1);
   if (vScrollBar) vScrollBar->setParams(scrollOffset.y, 0, textExtent.y - size.y, size.y - 1, 1);

@@ -50,6 +50,7 @@ class EditorView : public ui::View {
   // --- framework ---
   void changeBounds(const ui::Rect& bounds) override;
   void draw(ui::DrawContext& dc) override;
+  bool opaque() const override { return true; }
   const ui::Palette& getPalette() const override;
   void handleEvent(ui::Event& event) override;
   void setState(std::uint16_t aState, bool enable) override;

@@ -1,5 +1,6 @@
 #include "setup/clock_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,14 @@ void ClockView::update() {
   platform::TimeOfDay t = platform::CurrentTimeOfDay();
   update(t.hour, t.minute, t.second);
 }
+
+// A few milliseconds late, so that the new second has surely begun.
+int ClockView::msUntilNextSecond(int hundredths) {
+  constexpr int kLateMs = 5;
+  return (100 - std::clamp(hundredths, 0, 99)) * 10 + kLateMs;
+}
+
+int ClockView::msUntilNextSecond() { return msUntilNextSecond(platform::CurrentTimeOfDay().hundredths); }
 
 void ClockView::update(int hour, int minute, int second) {
   // A change of minute or hour with the same second still redraws.

@@ -18,6 +18,11 @@ class ClockView : public ui::View {
   // The same with a given time, for tests.
   void update(int hour, int minute, int second);
   const std::string& timeText() const { return timeText_; }
+  // Milliseconds until the next second begins: when update has work again.
+  static int msUntilNextSecond();
+  // The same at a given hundredth of the current second, for tests.
+  static int msUntilNextSecond(int hundredths);
+  bool opaque() const override { return true; }
 
   std::uint8_t interval = 1;  // seconds between updates
 

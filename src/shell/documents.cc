@@ -27,6 +27,7 @@
 #include "shell/start_options.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
+#include "ui/status_line.h"
 #include "ui/palette.h"
 
 namespace shell {
@@ -205,6 +206,8 @@ void ApplyMainFileSettings() {
   if (links.clearRunMessages) links.clearRunMessages();
   s.PrintOptions = {};
   if (links.clearPendingCommand) links.clearPendingCommand();
+  // The status line names the main document when it is not the current file.
+  if (ui::Application* app = ui::Application::instance(); app && app->statusLine) app->statusLine->drawView();
 }
 
 void ForgetChosenMain(const std::string& directory) {

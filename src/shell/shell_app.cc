@@ -1,5 +1,6 @@
 #include "shell/shell_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 
@@ -515,6 +516,13 @@ void ShellApp::handleEvent(ui::Event& event) {
   }
   if (event.what != ui::evCommand) return;
   if (commands_.dispatch(*this, event.message.command, event.message.infoLong, event.message.infoPtr)) clearEvent(event);
+}
+
+int ShellApp::idleWaitMs() {
+  int wait = Application::idleWaitMs();
+  if (!clock) return wait;
+  int tick = setup::ClockView::msUntilNextSecond();
+  return wait < 0 ? tick : std::min(wait, tick);
 }
 
 void ShellApp::idle() {

@@ -71,6 +71,8 @@ class ShellApp : public ui::Application {
   void getEvent(ui::Event& event) override;
   void handleEvent(ui::Event& event) override;
   void idle() override;
+  // Asleep between events but for the clock's next second.
+  int idleWaitMs() override;
   void outOfMemory() override;
   void hangup() override;
 

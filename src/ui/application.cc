@@ -94,16 +94,20 @@ void Application::getEvent(Event& event) {
     pending_.reset();
   } else {
     if (dirty_) redraw();
-    if (backend_.poll(event, idleTimeoutMs)) {
-      if (event.what == evResize) {
-        resizeScreen(backend_.size());
-        event.clear();
-      }
+    // Once idle has run after the last event, the loop sleeps until input
+    // comes or idle must run again; before, it only looks.
+    if (backend_.poll(event, idleDue_ ? 0 : idleWaitMs())) {
+      idleDue_ = true;
     } else {
       event.clear();
       if (backend_.hangupRequested() && !programEnding()) hangup();
       idle();
+      idleDue_ = false;
     }
+  }
+  if (event.what == evResize) {
+    resizeScreen(backend_.size());
+    event.clear();
   }
   // The status line sees keys and clicks on it first, even during modal dialogs.
   if (statusLine) {
@@ -187,12 +191,59 @@ void Application::setPaletteKind(PaletteKind kind) {
   requestRedraw();
 }
 
+namespace {
+
+// More rectangles than this and the whole screen is painted.
+constexpr std::size_t kMostDamage = 32;
+// Painting that invalidates more (a view that sets another's values while
+// it draws) is painted in the same redraw, this many rounds at most.
+constexpr int kMostPaintRounds = 4;
+
+bool Covers(const Rect& outer, const Rect& inner) {
+  return outer.a.x <= inner.a.x && outer.a.y <= inner.a.y && outer.b.x >= inner.b.x && outer.b.y >= inner.b.y;
+}
+
+}  // namespace
+
+void Application::invalidate(const Rect& area) {
+  dirty_ = true;
+  if (wholeScreen_ || area.empty()) return;
+  for (const Rect& r : damage_)
+    if (Covers(r, area)) return;
+  std::erase_if(damage_, [&](const Rect& r) { return Covers(area, r); });
+  damage_.push_back(area);
+  if (damage_.size() > kMostDamage) wholeScreen_ = true;
+}
+
 void Application::redraw() {
-  screen_.fill(Rect(0, 0, screen_.width(), screen_.height()), Cell{U' ', 0x07});
-  paint(screen_, Rect(0, 0, screen_.width(), screen_.height()));
+  const Rect all(0, 0, screen_.width(), screen_.height());
+  for (int round = 0; round < kMostPaintRounds && (wholeScreen_ || !damage_.empty()); ++round) {
+    std::vector<Rect> areas;
+    if (wholeScreen_)
+      areas.push_back(all);
+    else
+      areas.swap(damage_);
+    wholeScreen_ = false;
+    damage_.clear();
+    for (Rect r : areas) {
+      r.intersect(all);
+      if (r.empty()) continue;
+      screen_.fill(r, Cell{U' ', 0x07});
+      paint(screen_, r);
+    }
+  }
+  wholeScreen_ = false;
+  damage_.clear();
   updateCursor();
   backend_.flush(screen_);
   dirty_ = false;
+}
+
+void Application::paintAll(ScreenBuffer& into) {
+  into.resize(screen_.width(), screen_.height());
+  const Rect all(0, 0, into.width(), into.height());
+  into.fill(all, Cell{U' ', 0x07});
+  paint(into, all);
 }
 
 void Application::updateCursor() {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/backend.h"
 #include "ui/group.h"
@@ -58,9 +59,20 @@ class Application : public Group {
   // The palettes may be changed (colour setup); entries are attributes.
   Palette& appPalette(PaletteKind kind) { return palettes_[static_cast<int>(kind)]; }
 
-  // Redraws the whole screen and flushes it (only changed cells reach the terminal).
+  // Paints what was invalidated and flushes the screen (only changed cells
+  // reach the terminal).
   void redraw();
-  void requestRedraw() { dirty_ = true; }
+  // The whole screen is painted at the next redraw.
+  void requestRedraw() {
+    wholeScreen_ = true;
+    dirty_ = true;
+  }
+  // The cells of a screen rectangle are painted at the next redraw.
+  void invalidate(const Rect& area);
+  // The cursor moved: the next redraw shows it there.
+  void requestCursorUpdate() { dirty_ = true; }
+  // Paints the whole screen into `into` as a redraw of everything would.
+  void paintAll(ScreenBuffer& into);
   // Follows a new terminal size.
   void resizeScreen(Point size);
   // Runs something that uses the terminal itself (leaves and restores the screen).
@@ -69,8 +81,12 @@ class Application : public Group {
   void tile();
   void cascade();
 
-  // How long getEvent waits for input before calling idle (ms).
-  int idleTimeoutMs = 100;
+  // How long getEvent waits for input once idle has run (ms); -1 waits
+  // until something arrives.
+  int idleTimeoutMs = -1;
+  // How long the loop may sleep before idle must run again (ms, -1 for as
+  // long as no event arrives): idleTimeoutMs unless overridden.
+  virtual int idleWaitMs() { return idleTimeoutMs; }
 
  private:
   void updateCursor();
@@ -80,6 +96,9 @@ class Application : public Group {
   PaletteKind paletteKind_ = PaletteKind::kColor;
   Palette palettes_[3];
   bool dirty_ = true;
+  bool wholeScreen_ = true;
+  bool idleDue_ = true;  // an event came since idle last ran
+  std::vector<Rect> damage_;  // screen rectangles to paint, besides wholeScreen_
   static Application* instance_;
 };
 

@@ -25,7 +25,8 @@ class Backend {
   // Forgets what is on the terminal, so that the next flush sends everything.
   virtual void invalidate() {}
 
-  // Waits at most timeoutMs (0 = do not wait) for input and returns the next
+  // Waits at most timeoutMs (0 = do not wait, negative = until something
+  // arrives) for input and returns the next
   // event in ev. Returns false when nothing arrived. A terminal resize is
   // reported as an evResize event; a held mouse button repeats as evMouseAuto.
   virtual bool poll(Event& ev, int timeoutMs) = 0;

@@ -11,6 +11,7 @@ class Background : public View {
  public:
   Background(const Rect& bounds, char32_t pattern);
   void draw(DrawContext& dc) override;
+  bool opaque() const override { return true; }
   const Palette& getPalette() const override;
   char32_t pattern;
 

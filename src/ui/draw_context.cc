@@ -6,32 +6,30 @@
 
 namespace ui {
 
-void DrawContext::put(int x, int y, char32_t ch, Attr attr) {
-  Point p{origin_.x + x, origin_.y + y};
-  if (clip_.contains(p)) screen_.put(p.x, p.y, Cell{ch, attr});
-}
-
 void DrawContext::addMark(int x, int y, char32_t mark) {
   Point p{origin_.x + x, origin_.y + y};
   if (clip_.contains(p)) screen_.addMark(p.x, p.y, mark);
 }
 
-void DrawContext::putCell(int x, int y, const Cell& cell) {
-  Point p{origin_.x + x, origin_.y + y};
-  if (clip_.contains(p)) screen_.put(p.x, p.y, cell);
+void DrawContext::putCells(int x, int y, const Cell* cells, int count) {
+  int row = origin_.y + y;
+  if (row < clip_.a.y || row >= clip_.b.y) return;
+  int from = std::max(origin_.x + x, clip_.a.x);
+  int to = std::min(origin_.x + x + count, clip_.b.x);
+  if (from >= to) return;
+  screen_.putRow(from, row, cells + (from - origin_.x - x), to - from);
 }
 
 void DrawContext::setAttr(int x, int y, Attr attr) {
   Point p{origin_.x + x, origin_.y + y};
-  if (!clip_.contains(p)) return;
-  Cell c = screen_.at(p.x, p.y);
-  c.attr = attr;
-  screen_.put(p.x, p.y, c);
+  if (clip_.contains(p)) screen_.setAttr(p.x, p.y, attr);
 }
 
 void DrawContext::fill(const Rect& r, char32_t ch, Attr attr) {
-  for (int y = r.a.y; y < r.b.y; ++y)
-    for (int x = r.a.x; x < r.b.x; ++x) put(x, y, ch, attr);
+  Rect onScreen = r;
+  onScreen.move(origin_.x, origin_.y);
+  onScreen.intersect(clip_);
+  screen_.fill(onScreen, Cell{ch, attr});
 }
 
 bool DrawContext::fitsAt(int x, int y, int cells) const {

@@ -16,11 +16,19 @@ class DrawContext {
   DrawContext(ScreenBuffer& screen, Point origin, Rect clip)
       : screen_(screen), origin_(origin), clip_(clip) {}
 
-  void put(int x, int y, char32_t ch, Attr attr);
+  void put(int x, int y, char32_t ch, Attr attr) {
+    Point p{origin_.x + x, origin_.y + y};
+    if (clip_.contains(p)) screen_.put(p.x, p.y, Cell{ch, attr});
+  }
   // Draws a combining mark on the character at (x, y).
   void addMark(int x, int y, char32_t mark);
   // Puts a whole cell, its combining marks with it.
-  void putCell(int x, int y, const Cell& cell);
+  void putCell(int x, int y, const Cell& cell) {
+    Point p{origin_.x + x, origin_.y + y};
+    if (clip_.contains(p)) screen_.put(p.x, p.y, cell);
+  }
+  // Puts count whole cells from (x, y) on to the right.
+  void putCells(int x, int y, const Cell* cells, int count);
   // Fills a local rectangle.
   void fill(const Rect& r, char32_t ch, Attr attr);
   // Writes UTF-8 text at (x, y), at most maxWidth cells; returns cells used.

@@ -55,13 +55,16 @@ View* Group::insertBefore(View* p, View* target) {
         (!current || (p->options & ofTopSelect)))
       setCurrent(p);
   }
-  drawView();
+  // Only the cells the view takes show something else now.
+  p->drawView();
   return p;
 }
 
 void Group::remove(View* p) {
   auto it = std::find(subviews_.begin(), subviews_.end(), p);
   if (it == subviews_.end()) return;
+  // What the view leaves shows what is behind it.
+  if (p->state & sfVisible) p->drawView();
   if (current == p) {
     // Hand the focus to the next selectable view in front-to-back order.
     setCurrent(firstThat([p](View* v) { return v != p && v->isSelectable(); }));
@@ -69,7 +72,6 @@ void Group::remove(View* p) {
   subviews_.erase(std::find(subviews_.begin(), subviews_.end(), p));
   p->owner = nullptr;
   if (p->state & sfActive) p->setState(sfActive, false);
-  drawView();
 }
 
 void Group::destroy(View* p) {
@@ -127,10 +129,64 @@ void Group::forEach(const std::function<void(View*)>& action) const {
 
 void Group::draw(DrawContext& dc) { paintSubviews(dc.screen(), dc.clip()); }
 
+namespace {
+
+// More pieces than this and a view is painted whole: the views in front
+// paint over what they cover.
+constexpr std::size_t kMostPieces = 16;
+
+Rect ScreenBounds(const View& v) {
+  Point g = v.makeGlobal({0, 0});
+  return Rect(g, g + v.size);
+}
+
+// Takes the rectangle cut away from every piece.
+void Subtract(std::vector<Rect>& pieces, const Rect& cut) {
+  std::vector<Rect> rest;
+  for (const Rect& p : pieces) {
+    Rect common = p;
+    common.intersect(cut);
+    if (common.empty()) {
+      rest.push_back(p);
+      continue;
+    }
+    // Above and below the cut, then left and right of it.
+    if (p.a.y < common.a.y) rest.push_back(Rect(p.a.x, p.a.y, p.b.x, common.a.y));
+    if (common.b.y < p.b.y) rest.push_back(Rect(p.a.x, common.b.y, p.b.x, p.b.y));
+    if (p.a.x < common.a.x) rest.push_back(Rect(p.a.x, common.a.y, common.a.x, common.b.y));
+    if (common.b.x < p.b.x) rest.push_back(Rect(common.b.x, common.a.y, p.b.x, common.b.y));
+  }
+  pieces.swap(rest);
+}
+
+bool skipHidden = true;
+
+}  // namespace
+
+void setSkipHiddenCells(bool skip) { skipHidden = skip; }
+
+// Back to front, each view painted only where no opaque view in front of
+// it covers it, so that hidden cells are not painted at all.
 void Group::paintSubviews(ScreenBuffer& screen, const Rect& clip) {
-  for (View* v : subviews_) {
+  std::vector<Rect> pieces;
+  for (std::size_t i = 0; i < subviews_.size(); ++i) {
+    View* v = subviews_[i];
     if (!(v->state & sfVisible)) continue;
-    v->paint(screen, clip);
+    Rect area = ScreenBounds(*v);
+    area.intersect(clip);
+    if (!area.empty()) {
+      pieces.assign(1, area);
+      for (std::size_t j = i + 1; skipHidden && j < subviews_.size() && !pieces.empty(); ++j) {
+        const View* front = subviews_[j];
+        if (!(front->state & sfVisible) || !front->opaque()) continue;
+        Subtract(pieces, ScreenBounds(*front));
+        if (pieces.size() > kMostPieces) {
+          pieces.assign(1, area);
+          break;
+        }
+      }
+      for (const Rect& piece : pieces) v->paint(screen, piece);
+    }
     if (v->state & sfShadow) {
       int s = shadowSize;
       Point g = v->makeGlobal({0, 0});
@@ -139,14 +195,20 @@ void Group::paintSubviews(ScreenBuffer& screen, const Rect& clip) {
       for (Rect r : {right, bottom}) {
         r.intersect(clip);
         for (int y = r.a.y; y < r.b.y; ++y)
-          for (int x = r.a.x; x < r.b.x; ++x) {
-            Cell c = screen.at(x, y);
-            c.attr = shadowAttr;
-            screen.put(x, y, c);
-          }
+          for (int x = r.a.x; x < r.b.x; ++x) screen.setAttr(x, y, shadowAttr);
       }
     }
   }
+}
+
+bool Group::opaque() const {
+  return std::any_of(subviews_.begin(), subviews_.end(), [this](const View* v) { return coveredBy(v); });
+}
+
+bool Group::coveredBy(const View* v) const {
+  if (!v || !(v->state & sfVisible) || !v->opaque() || v->owner != this) return false;
+  Rect r = v->getBounds();
+  return r.a.x <= 0 && r.a.y <= 0 && r.b.x >= size.x && r.b.y >= size.y;
 }
 
 void Group::dispatch(View* p, Event& event) {
@@ -189,6 +251,8 @@ void Group::handleEvent(Event& event) {
 }
 
 void Group::changeBounds(const Rect& bounds) {
+  // What the group leaves shows what is behind it.
+  drawView();
   Point delta = bounds.size() - size;
   if (delta == Point{0, 0}) {
     origin = bounds.a;

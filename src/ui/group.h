@@ -42,7 +42,11 @@ class Group : public View {
   void forEach(const std::function<void(View*)>& action) const;   // back to front
 
   void draw(DrawContext& dc) override;
+  // Opaque when one of its opaque subviews covers it (a window's frame).
+  bool opaque() const override;
   void paintSubviews(ScreenBuffer& screen, const Rect& clip);
+  // Whether v, one of the subviews, paints every cell of the group.
+  bool coveredBy(const View* v) const;
   void handleEvent(Event& event) override;
   void changeBounds(const Rect& bounds) override;
   void setState(std::uint16_t aState, bool enable) override;
@@ -81,6 +85,11 @@ class Group : public View {
   void disposeSubviews();
   std::vector<View*> subviews_;
 };
+
+// Whether views hidden behind opaque ones are left unpainted (the normal
+// case); off, every view is painted whole, back to front, for comparing
+// the two in tests.
+void setSkipHiddenCells(bool skip);
 
 // The innermost group executing modally (the application while no dialog
 // runs), or nullptr.

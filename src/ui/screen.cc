@@ -1,8 +1,36 @@
 #include "ui/screen.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace ui {
+
+std::uint64_t ScreenBuffer::NewId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+ScreenBuffer::ScreenBuffer(const ScreenBuffer& other)
+    : cursor(other.cursor),
+      cursorShape(other.cursorShape),
+      width_(other.width_),
+      height_(other.height_),
+      cells_(other.cells_),
+      rowStamps_(other.rowStamps_.size(), 1),
+      id_(NewId()),
+      clock_(1) {}
+
+ScreenBuffer& ScreenBuffer::operator=(const ScreenBuffer& other) {
+  if (this == &other) return *this;
+  cursor = other.cursor;
+  cursorShape = other.cursorShape;
+  width_ = other.width_;
+  height_ = other.height_;
+  cells_ = other.cells_;
+  rowStamps_.assign(other.rowStamps_.size(), 0);
+  touchAll();
+  return *this;
+}
 
 void ScreenBuffer::resize(int width, int height) {
   width = std::max(width, 0);
@@ -17,22 +45,24 @@ void ScreenBuffer::resize(int width, int height) {
   cells_ = std::move(cells);
   width_ = width;
   height_ = height;
+  rowStamps_.assign(static_cast<std::size_t>(height), 0);
+  touchAll();
 }
 
-Cell ScreenBuffer::at(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Cell{};
-  return cells_[static_cast<std::size_t>(y) * width_ + x];
-}
-
-void ScreenBuffer::put(int x, int y, Cell c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  cells_[static_cast<std::size_t>(y) * width_ + x] = c;
+void ScreenBuffer::putRow(int x, int y, const Cell* cells, int count) {
+  if (y < 0 || y >= height_) return;
+  int from = std::max(x, 0);
+  int to = std::min(x + count, width_);
+  if (from >= to) return;
+  std::copy(cells + (from - x), cells + (to - x), cells_.begin() + static_cast<std::ptrdiff_t>(index(from, y)));
+  rowStamps_[static_cast<std::size_t>(y)] = clock_;
 }
 
 void ScreenBuffer::addMark(int x, int y, char32_t mark) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (x > 0 && at(x, y).ch == kWideCharFiller) --x;
-  ui::addMark(cells_[static_cast<std::size_t>(y) * width_ + x], mark);
+  ui::addMark(cells_[index(x, y)], mark);
+  rowStamps_[static_cast<std::size_t>(y)] = clock_;
 }
 
 void addMark(Cell& c, char32_t mark) {
@@ -46,9 +76,11 @@ void addMark(Cell& c, char32_t mark) {
 void ScreenBuffer::fill(const Rect& r, Cell c) {
   Rect clipped = r;
   clipped.intersect(Rect(0, 0, width_, height_));
-  for (int y = clipped.a.y; y < clipped.b.y; ++y)
-    std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + clipped.a.x,
-                clipped.width(), c);
+  if (clipped.empty()) return;
+  for (int y = clipped.a.y; y < clipped.b.y; ++y) {
+    std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(index(clipped.a.x, y)), clipped.width(), c);
+    rowStamps_[static_cast<std::size_t>(y)] = clock_;
+  }
 }
 
 std::string ScreenBuffer::rowText(int y) const {

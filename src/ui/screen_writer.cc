@@ -218,10 +218,17 @@ void ScreenWriter::reset(Point size) {
   size_ = {std::max(size.x, 0), std::max(size.y, 0)};
   shown_.assign(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y), kUnknownCell);
   unknownRow_.assign(static_cast<std::size_t>(size_.x), kUnknownCell);
+  shownHashes_.assign(static_cast<std::size_t>(size_.y), 0);
+  shownHashKnown_.assign(static_cast<std::size_t>(size_.y), 0);
   screenKnown_ = false;
   cursorKnown_ = false;
   renditionKnown_ = false;
   visibility_ = -1;
+  seenFrame_ = 0;
+}
+
+bool ScreenWriter::mayDiffer(const ScreenBuffer& frame, int y) const {
+  return frame.id() != seenFrame_ || frame.rowChangedSince(y, seenStamp_);
 }
 
 void ScreenWriter::write(const ScreenBuffer& frame, std::string& out) {
@@ -233,6 +240,7 @@ void ScreenWriter::write(const ScreenBuffer& frame, std::string& out) {
     fitted.resize(size_.x, size_.y);
     target = &fitted;
   }
+  const std::uint64_t stamp = target->look();
   // A cursor that goes away goes first, so that it is not seen moving.
   if (CursorVisibility(*target) == 0 && visibility_ != 0) {
     out += caps_.cursorHidden;
@@ -241,15 +249,35 @@ void ScreenWriter::write(const ScreenBuffer& frame, std::string& out) {
   if (!screenKnown_) {
     repaint(*target, out);
   } else {
-    shiftRows(*target, out);
+    // Once rows moved on the terminal, any row may differ.
+    if (shiftRows(*target, out)) seenFrame_ = 0;
     for (int y = 0; y < size_.y; ++y) {
+      if (!mayDiffer(*target, y)) continue;
       const Cell* want = RowOf(*target, y);
       if (std::equal(want, want + size_.x, shownRow(y))) continue;
       shiftRow(want, y, out);
       writeRow(want, y, out);
+      shownHashKnown_[static_cast<std::size_t>(y)] = 0;
     }
   }
   placeCursor(*target, out);
+  // A fitted copy goes away: the next frame is compared whole.
+  seenFrame_ = target == &frame ? frame.id() : 0;
+  seenStamp_ = stamp;
+  lastCursor_ = target->cursor;
+  lastCursorShape_ = target->cursorShape;
+}
+
+ScreenBuffer ScreenWriter::shown() const {
+  ScreenBuffer frame(size_.x, size_.y);
+  for (int y = 0; y < size_.y; ++y) {
+    const Cell* row = &shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.x)];
+    for (int x = 0; x < size_.x; ++x)
+      if (row[x] != kUnknownCell) frame.put(x, y, row[x]);
+  }
+  frame.cursor = lastCursor_;
+  frame.cursorShape = lastCursorShape_;
+  return frame;
 }
 
 void ScreenWriter::release(std::string& out) {
@@ -262,6 +290,7 @@ void ScreenWriter::release(std::string& out) {
 
 void ScreenWriter::repaint(const ScreenBuffer& frame, std::string& out) {
   std::fill(shown_.begin(), shown_.end(), kUnknownCell);
+  forgetRowHashes();
   // Rows are inserted and deleted over the whole screen.
   if (!caps_.scrollRegion.empty()) {
     out += WithParameters(caps_.scrollRegion, 0, size_.y - 1);
@@ -548,40 +577,52 @@ std::uint64_t RowHash(const Cell* row, int width) {
 // scrolled), moves them there on the terminal, so that only what is new
 // remains to be written. As with cells, rows are deleted before others are
 // inserted so that the rows below the band that moves stay put.
-void ScreenWriter::shiftRows(const ScreenBuffer& frame, std::string& out) {
+std::uint64_t ScreenWriter::shownRowHash(int y) {
+  auto row = static_cast<std::size_t>(y);
+  if (!shownHashKnown_[row]) {
+    shownHashes_[row] = RowHash(shownRow(y), size_.x);
+    shownHashKnown_[row] = 1;
+  }
+  return shownHashes_[row];
+}
+
+bool ScreenWriter::shiftRows(const ScreenBuffer& frame, std::string& out) {
   bool canInsert = !caps_.insertLines.empty() || !caps_.insertLine.empty();
   bool canDelete = !caps_.deleteLines.empty() || !caps_.deleteLine.empty();
-  if (!canInsert && !canDelete) return;
+  if (!canInsert && !canDelete) return false;
   const int width = size_.x, height = size_.y;
-  // Rows move when at least two changed.
-  int changedRows = 0;
-  for (int y = 0; y < height && changedRows < 2; ++y) {
-    const Cell* want = RowOf(frame, y);
-    if (!std::equal(want, want + width, shownRow(y))) ++changedRows;
-  }
-  if (changedRows < 2) return;
-  // The terminal's rows by their content; a row shown twice tells nothing.
-  std::unordered_map<std::uint64_t, int> shownAt;
+  // The rows that changed: only rows written since the last frame can.
+  std::vector<int> changed;
   for (int y = 0; y < height; ++y) {
-    auto [place, added] = shownAt.emplace(RowHash(shownRow(y), width), y);
-    if (!added) place->second = -1;
+    if (!mayDiffer(frame, y)) continue;
+    const Cell* want = RowOf(frame, y);
+    if (!std::equal(want, want + width, shownRow(y))) changed.push_back(y);
   }
-  // Every changed row that the terminal shows in another row votes for
-  // how far the rows moved.
+  // Rows move when at least two changed.
+  if (changed.size() < 2) return false;
+  // The terminal's rows by their content (kept from frame to frame but
+  // for the rows written).
+  for (int y = 0; y < height; ++y) shownRowHash(y);
+  // Every changed row that the terminal shows in one other row (a row
+  // shown twice tells nothing) votes for how far the rows moved.
   std::vector<int> votes(static_cast<std::size_t>(2 * height + 1), 0);
   std::vector<int> source(static_cast<std::size_t>(height), -1);
-  for (int y = 0; y < height; ++y) {
+  for (int y : changed) {
     const Cell* want = RowOf(frame, y);
-    if (std::equal(want, want + width, shownRow(y))) continue;
-    auto place = shownAt.find(RowHash(want, width));
-    if (place == shownAt.end() || place->second < 0) continue;
-    const Cell* shown = shownRow(place->second);
-    if (!std::equal(want, want + width, shown)) continue;
-    source[static_cast<std::size_t>(y)] = place->second;
-    ++votes[static_cast<std::size_t>(y - place->second + height)];
+    const std::uint64_t hash = RowHash(want, width);
+    int from = -1;
+    for (int r = 0; r < height; ++r) {
+      if (shownHashes_[static_cast<std::size_t>(r)] != hash) continue;
+      from = from < 0 ? r : height;
+      if (from == height) break;
+    }
+    if (from < 0 || from == height) continue;
+    if (!std::equal(want, want + width, shownRow(from))) continue;
+    source[static_cast<std::size_t>(y)] = from;
+    ++votes[static_cast<std::size_t>(y - from + height)];
   }
   auto most = std::max_element(votes.begin(), votes.end());
-  if (*most == 0) return;
+  if (*most == 0) return false;
   int by = static_cast<int>(most - votes.begin()) - height;
   // The band: from the first to the last row that moved so far, counting
   // where they were and where they are.
@@ -611,10 +652,10 @@ void ScreenWriter::shiftRows(const ScreenBuffer& frame, std::string& out) {
   // up deletes at the top (and inserts at the bottom).
   bool needInsert = down || band.end < height;
   bool needDelete = !down || band.end < height;
-  if ((needInsert && !canInsert) || (needDelete && !canDelete)) return;
+  if ((needInsert && !canInsert) || (needDelete && !canDelete)) return false;
   int overhead = (needInsert ? kMoveBytes + static_cast<int>(Counted(caps_.insertLines, caps_.insertLine, k).size()) : 0) +
                  (needDelete ? kMoveBytes + static_cast<int>(Counted(caps_.deleteLines, caps_.deleteLine, k).size()) : 0);
-  if (overhead + rowsShiftCost(band, frame) >= rowsShiftCost(Shift{band.start, band.end, 0}, frame)) return;
+  if (overhead + rowsShiftCost(band, frame) >= rowsShiftCost(Shift{band.start, band.end, 0}, frame)) return false;
   if (down) {
     if (band.end < height) deleteRows(band.end - k, k, out);
     insertRows(band.start, k, out);
@@ -622,6 +663,7 @@ void ScreenWriter::shiftRows(const ScreenBuffer& frame, std::string& out) {
     deleteRows(band.start, k, out);
     if (band.end < height) insertRows(band.end - k, k, out);
   }
+  return true;
 }
 
 // About how many bytes writing the rows of the band takes once its rows
@@ -646,6 +688,7 @@ void ScreenWriter::insertRows(int y, int count, std::string& out) {
   std::copy_backward(row(y), row(size_.y - count), shown_.end());
   // The inserted rows are blank in a colour that depends on the terminal.
   std::fill(row(y), row(y + count), kUnknownCell);
+  forgetRowHashes();
   // Some terminals put the cursor at the start of the row.
   cursorKnown_ = false;
 }
@@ -656,6 +699,7 @@ void ScreenWriter::deleteRows(int y, int count, std::string& out) {
   auto row = [this](int r) { return shown_.begin() + static_cast<std::ptrdiff_t>(r) * size_.x; };
   std::copy(row(y + count), shown_.end(), row(y));
   std::fill(row(size_.y - count), shown_.end(), kUnknownCell);
+  forgetRowHashes();
   cursorKnown_ = false;
 }
 

@@ -129,6 +129,9 @@ class ScreenWriter {
   // cursor at the bottom left, for whoever uses it next; the writer then
   // knows nothing of the terminal (as after reset).
   void release(std::string& out);
+  // What the terminal shows after the last write, as a frame (for showing
+  // it again once the terminal lost it).
+  ScreenBuffer shown() const;
 
  private:
   // Cells of a row, or rows of the screen, that move.
@@ -150,7 +153,11 @@ class ScreenWriter {
   void applyShift(const Shift& s, const Cell* want, int y, std::string& out);
   void insertCells(int x, int count, const Cell* want, int y, std::string& out);
   void deleteCells(int x, int count, const Cell* want, int y, std::string& out);
-  void shiftRows(const ScreenBuffer& frame, std::string& out);
+  // Whether row y of the frame may differ from what the terminal shows.
+  bool mayDiffer(const ScreenBuffer& frame, int y) const;
+  bool shiftRows(const ScreenBuffer& frame, std::string& out);
+  std::uint64_t shownRowHash(int y);
+  void forgetRowHashes() { std::fill(shownHashKnown_.begin(), shownHashKnown_.end(), 0); }
   int rowsShiftCost(const Shift& s, const ScreenBuffer& frame) const;
   void insertRows(int y, int count, std::string& out);
   void deleteRows(int y, int count, std::string& out);
@@ -176,6 +183,15 @@ class ScreenWriter {
   Rendition rendition_;
   bool renditionKnown_ = false;
   int visibility_ = -1;  // 0 hidden, 1 normal, 2 very visible, -1 not known
+  // The frame written last and the stamp of that look at it: its rows not
+  // written since are what the terminal shows.
+  std::uint64_t seenFrame_ = 0;
+  std::uint64_t seenStamp_ = 0;
+  // The hashes of the rows the terminal shows, where known.
+  std::vector<std::uint64_t> shownHashes_;
+  std::vector<char> shownHashKnown_;
+  Point lastCursor_;
+  CursorShape lastCursorShape_ = CursorShape::kHidden;
 };
 
 }  // namespace ui

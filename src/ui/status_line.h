@@ -29,6 +29,7 @@ class StatusLine : public View {
  public:
   StatusLine(const Rect& bounds, std::vector<StatusDef> defs);
   void draw(DrawContext& dc) override;
+  bool opaque() const override { return true; }
   void handleEvent(Event& event) override;
   const Palette& getPalette() const override;
   // A hint shown after the entries for the help context; none by default.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -471,7 +472,6 @@ void TerminalBackend::flush(const ScreenBuffer& screen) {
   std::string out;
   writer_.write(screen, out);
   writeControl(out);
-  shown_ = screen;
 }
 
 void TerminalBackend::invalidate() { writer_.reset(size_); }
@@ -530,6 +530,8 @@ bool TerminalBackend::takeResize(Event& ev) {
 
 bool TerminalBackend::poll(Event& ev, int timeoutMs) {
   if (!ok_ || suspended_) return false;
+  // A negative timeout waits until something arrives.
+  const bool forever = timeoutMs < 0;
   long long deadline = NowMs() + std::max(timeoutMs, 0);
   bool waited = false;
   while (true) {
@@ -542,14 +544,15 @@ bool TerminalBackend::poll(Event& ev, int timeoutMs) {
       continue;
     }
     if (mouse_.autoEvent(now, ev)) return true;
-    if (waited && now >= deadline) return false;
+    if (waited && !forever && now >= deadline) return false;
 
-    long long wait = deadline - now;
-    if (decoder_.pending()) wait = std::min(wait, escapeDeadlineMs_ - now);
+    long long wait = forever ? -1 : deadline - now;
+    auto sooner = [&wait](long long ms) { wait = wait < 0 ? ms : std::min(wait, ms); };
+    if (decoder_.pending()) sooner(std::max(escapeDeadlineMs_ - now, 0LL));
     long long autoWait = mouse_.msUntilAuto(now);
-    if (autoWait >= 0) wait = std::min(wait, autoWait);
+    if (autoWait >= 0) sooner(autoWait);
     pollfd fds[2] = {{g_active.wakeRead, POLLIN, 0}, {inFd_, POLLIN, 0}};
-    int n = ::poll(fds, 2, static_cast<int>(std::max(wait, 0LL)));
+    int n = ::poll(fds, 2, wait < 0 ? -1 : static_cast<int>(std::min(wait, static_cast<long long>(INT_MAX))));
     waited = true;
     if (n <= 0) continue;
     if (fds[0].revents & POLLIN) DrainWakePipe();
@@ -564,6 +567,7 @@ void TerminalBackend::suspend() {
   if (!ok_ || suspended_) return;
   if (mousePresent_) writeControl(kMouseOff);
   writeInputModesOff();
+  shown_ = writer_.shown();
   releaseScreen();
   endwin();
   if (haveSavedModes_) tcsetattr(inFd_, TCSADRAIN, &savedModes_);

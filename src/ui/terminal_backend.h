@@ -141,7 +141,7 @@ class TerminalBackend : public Backend {
   // Output goes to the terminal through the writer rather than through
   // curses, which is left to set up and give back the terminal.
   ScreenWriter writer_;
-  ScreenBuffer shown_;  // the last frame, for repainting after a suspension
+  ScreenBuffer shown_;  // what the terminal showed when suspended, for showing it again
 
   KeyDecoder decoder_;
   MouseTracker mouse_;

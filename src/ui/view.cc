@@ -55,6 +55,8 @@ Rect View::getClipRect() const {
 }
 
 void View::changeBounds(const Rect& bounds) {
+  // What the view leaves shows what is behind it.
+  drawView();
   origin = bounds.a;
   size = bounds.size();
   drawView();
@@ -117,7 +119,55 @@ bool View::containsMouse(const Event& e) const {
 
 void View::draw(DrawContext& dc) { dc.fill(getExtent(), U' ', getColor(1)); }
 
-void View::drawView() { requestScreenRedraw(); }
+namespace {
+
+// The screen cells that the local rectangle `part` of v takes, clipped by
+// v's owners, or nothing when an owner is hidden. Whether v itself is
+// visible does not matter (a view that hides leaves its cells to repaint).
+// False when v is not on the application's screen.
+bool ScreenArea(const View& v, Rect part, Rect& area) {
+  part.move(v.origin.x, v.origin.y);
+  const View* child = &v;
+  for (const Group* g = v.owner; g; child = g, g = g->owner) {
+    if (!(g->state & sfVisible)) {
+      area = Rect();
+      return true;
+    }
+    part.intersect(g->getExtent());
+    part.move(g->origin.x, g->origin.y);
+  }
+  area = part;
+  return child == Application::instance();
+}
+
+void Invalidate(const View& v, const Rect& part) {
+  Application* app = Application::instance();
+  if (!app) return;
+  Rect area;
+  if (!ScreenArea(v, part, area)) {
+    // A view outside the application's tree: a whole redraw does no harm.
+    if (&v != app) return;
+    app->requestRedraw();
+    return;
+  }
+  app->invalidate(area);
+}
+
+// The view's extent with the shadow the owner draws for it.
+Rect WithShadow(const View& v) {
+  Rect r = v.getExtent();
+  if (v.state & sfShadow) {
+    r.b.x += 2 * View::shadowSize;
+    r.b.y += View::shadowSize;
+  }
+  return r;
+}
+
+}  // namespace
+
+void View::drawView() { Invalidate(*this, WithShadow(*this)); }
+
+void View::drawView(const Rect& part) { Invalidate(*this, part); }
 
 void View::paint(ScreenBuffer& screen, const Rect& clip) {
   if (!(state & sfVisible)) return;
@@ -142,7 +192,7 @@ void View::setState(std::uint16_t aState, bool enable) {
     state &= ~aState;
   if (!owner) return;
   if (aState & sfVisible) {
-    owner->drawView();
+    Invalidate(*this, WithShadow(*this));
     if (options & ofSelectable) {
       if (enable && !owner->current) owner->setCurrent(this);
       if (!enable && owner->current == this) owner->selectNext(true);
@@ -187,9 +237,11 @@ std::uint16_t View::getHelpCtx() {
   return helpCtx;
 }
 
+// The cursor is not drawn into cells: the screen only shows it elsewhere.
 void View::setCursor(int x, int y) {
+  if (cursor == Point{x, y}) return;
   cursor = {x, y};
-  drawView();
+  if (Application* app = Application::instance()) app->requestCursorUpdate();
 }
 void View::showCursor() { setState(sfCursorVis, true); }
 void View::hideCursor() { setState(sfCursorVis, false); }

@@ -99,7 +99,13 @@ class View : public Streamable {
 
   // --- drawing ---
   virtual void draw(DrawContext& dc);
-  void drawView();                 // asks for a redraw of the screen
+  // Asks for the view's cells (its shadow with them) to be painted again.
+  void drawView();
+  // The same for a part of the view, in local coordinates.
+  void drawView(const Rect& part);
+  // Whether draw paints every cell of the view: the views behind it are
+  // then not painted where it covers them.
+  virtual bool opaque() const { return false; }
   void paint(ScreenBuffer& screen, const Rect& clip);  // draw into the screen
   bool exposed() const;
 

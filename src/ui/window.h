@@ -25,6 +25,7 @@ class Frame : public View {
  public:
   explicit Frame(const Rect& bounds);
   void draw(DrawContext& dc) override;
+  bool opaque() const override { return true; }
   void handleEvent(Event& event) override;
   void setState(std::uint16_t aState, bool enable) override;
   // Stored as a plain view: everything it shows comes from its window.

@@ -13,6 +13,8 @@
 #include "editor/file_editor.h"
 #include "editor/info_window.h"
 #include "editor/window_services.h"
+#include "ui/dialog.h"
+#include "ui/group.h"
 #include "ui/scroll_bar.h"
 #include "window_test_support.h"
 
@@ -469,3 +471,67 @@ TEST_F(WindowTest, ADamagedEditorWindowRecordIsRefused) {
 
 }  // namespace
 }  // namespace editor
+
+namespace editor_test {
+namespace {
+
+using editor::EditWindow;
+using editor::OpenEditor;
+
+// Typing and moving in an editor window paints only the rows that changed;
+// after each key the screen holds what painting everything shows, with a
+// second window and a dialog overlapping the editor.
+TEST_F(WindowTest, EveryEditLeavesTheScreenAsAWholeRedrawPaintsIt) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + " of the text, \\emph{some} $x^2$ % note\n";
+  EditWindow* back = OpenEditor(makeFile("back.tex", text), true);
+  ASSERT_NE(back, nullptr);
+  back->locate(ui::Rect(0, 0, 60, 20));
+  config::settings().EditorFlags = config::kEditorAlwaysNewWindow;
+  EditWindow* front = OpenEditor(makeFile("front.tex", text), true);
+  ASSERT_NE(front, nullptr);
+  front->locate(ui::Rect(30, 8, 80, 23));
+  back->select();
+  auto* dialog = new ui::Dialog(ui::Rect(45, 2, 75, 9), "over the editor");
+  desktop().insert(dialog);
+  back->select();
+  struct Step {
+    const char* name;
+    ui::KeyCode key;
+    char32_t ch = 0;
+    std::uint8_t shift = 0;
+  };
+  const Step steps[] = {
+      {"a typed letter", ui::kbNoKey, U'x'},
+      {"another letter", ui::kbNoKey, U'{'},
+      {"a line break", ui::kbEnter},
+      {"a backspace", ui::kbBack},
+      {"the cursor down", ui::kbDown},
+      {"a selection grown", ui::kbRight, 0, ui::kbLeftShift},
+      {"the selection grown down", ui::kbDown, 0, ui::kbLeftShift},
+      {"the selection dropped", ui::kbLeft},
+      {"a line deleted", ui::kbCtrlY},
+      {"a page down", ui::kbPgDn},
+      {"a letter far down", ui::kbNoKey, U'%'},
+      {"to the line's end", ui::kbEnd},
+      {"a deleted character", ui::kbDel},
+  };
+  app->redraw();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ui::Event e = ui::Event::keyDown(step.key == ui::kbNoKey ? ui::keyCodeOfChar(step.ch) : step.key, step.ch, step.shift);
+    app->handleEvent(e);
+    app->redraw();
+    ui::setSkipHiddenCells(false);
+    ui::ScreenBuffer whole;
+    app->paintAll(whole);
+    ui::setSkipHiddenCells(true);
+    ASSERT_EQ(backend.lastFlushed().text(), whole.text());
+    EXPECT_TRUE(backend.lastFlushed().cells() == whole.cells());
+  }
+  desktop().remove(dialog);
+  delete dialog;
+}
+
+}  // namespace
+}  // namespace editor_test

@@ -304,6 +304,36 @@ TEST_F(Fixture, ResizeMakesDesktopAndLinesFollow) {
   EXPECT_EQ(backend.lastFlushed().width(), 20);
 }
 
+// A backend that records how long each poll may wait.
+class WaitRecordingBackend : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  bool poll(Event& ev, int timeoutMs) override {
+    waits.push_back(timeoutMs);
+    return HeadlessBackend::poll(ev, timeoutMs);
+  }
+  std::vector<int> waits;
+};
+
+// Between events the loop sleeps: after an event it only looks for the
+// next one, runs idle once when there is none, and then waits for input.
+TEST(IdleLoop, SleepsOnceIdleRanUntilSomethingArrives) {
+  WaitRecordingBackend backend(80, 25);
+  TestApp app(backend);
+  Event e;
+  app.getEvent(e);  // idle runs first
+  EXPECT_EQ(e.what, evNothing);
+  backend.pushKey(kbF3);
+  app.getEvent(e);  // the loop sleeps, the key arrives
+  EXPECT_EQ(e.what, evKeyDown);
+  app.getEvent(e);  // idle runs after it
+  app.getEvent(e);  // and the loop sleeps again
+  EXPECT_EQ(backend.waits, (std::vector<int>{0, -1, 0, -1}));
+  app.idleTimeoutMs = 250;
+  app.getEvent(e);
+  EXPECT_EQ(backend.waits.back(), 250);
+}
+
 TEST_F(Fixture, RedrawThatChangesNothingLeavesScreenAlone) {
   TestApp app(backend);
   app.redraw();

@@ -444,3 +444,56 @@ TEST_F(ScreenWriterTest, AttributesMapOntoTheTerminalsColours) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+// The writer looks only at rows written since it last saw the buffer:
+// whatever happened to the buffer in between, the terminal ends up as a
+// fresh redraw shows the frame.
+TEST_F(ScreenWriterTest, RowsWrittenBetweenFramesEndUpAsAFreshRedrawShowsThem) {
+  struct Case {
+    const char* name;
+    void (*change)(ScreenBuffer& shown, ScreenBuffer& other, WriterRun& run);
+  };
+  const Case cases[] = {
+      {"one cell put", [](ScreenBuffer& s, ScreenBuffer&, WriterRun&) { s.put(5, 1, Cell{U'X', 0x4E}); }},
+      {"a row of cells put", [](ScreenBuffer& s, ScreenBuffer&, WriterRun&) {
+         const Cell row[3] = {{U'a', 0x1E}, {U'b', 0x1E}, {U'c', 0x1E}};
+         s.putRow(78, 2, row, 3);
+       }},
+      {"an attribute changed", [](ScreenBuffer& s, ScreenBuffer&, WriterRun&) { s.setAttr(0, 0, 0x4E); }},
+      {"a rectangle filled", [](ScreenBuffer& s, ScreenBuffer&, WriterRun&) {
+         s.fill(Rect(10, 0, 20, 3), Cell{U'#', 0x31});
+       }},
+      {"another frame assigned", [](ScreenBuffer& s, ScreenBuffer& other, WriterRun&) { s = other; }},
+      {"another buffer shown in between", [](ScreenBuffer& s, ScreenBuffer& other, WriterRun& run) {
+         run.show(other);
+         s.put(1, 1, Cell{U'Y', 0x1E});
+       }},
+      {"rows moved up and one written", [](ScreenBuffer& s, ScreenBuffer& other, WriterRun&) {
+         for (int y = 0; y + 1 < s.height(); ++y)
+           for (int x = 0; x < s.width(); ++x) s.put(x, y, other.at(x, y + 1));
+         s.put(0, 2, Cell{U'Z', 0x17});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Terminal t;
+    WriterRun run(t);
+    ScreenBuffer shown = frame(window("the text that was shown first"), 1);
+    ScreenBuffer other = frame(window("quite another text, in another row"), 0);
+    other.put(40, 2, Cell{U'Q', 0x4E});
+    run.show(shown);
+    c.change(shown, other, run);
+    run.show(shown);
+    WriterRun fresh(t);
+    fresh.show(shown);
+    EXPECT_EQ(firstDifference(run.model, fresh.model), "");
+    // Nothing written since: nothing to send.
+    EXPECT_EQ(run.show(shown), "");
+  }
+}
+
+}  // namespace
+}  // namespace ui
