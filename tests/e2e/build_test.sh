@@ -48,7 +48,6 @@ cat >"$WORK/refs.bib" <<'BIB'
   publisher = {Addison-Wesley}, year = 1984}
 BIB
 
-step() { echo "== $*"; }
 qb_start_terminal
 start_quillbox "$WORK"
 pass_banner
