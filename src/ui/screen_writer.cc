@@ -105,7 +105,9 @@ std::string Filled(const std::string& capability, int count, int a, int b) {
     return std::string(text != nullptr ? text : "");
   };
   if (capability.find("%P") != std::string::npos) return fill();
-  static std::unordered_map<std::string, std::string> kept;
+  // Never destroyed: the terminal is given back from exit handlers, after
+  // the destructors of statics have run.
+  static auto& kept = *new std::unordered_map<std::string, std::string>;
   constexpr std::size_t kMostKept = 8192;
   std::string key = capability;
   key.append(reinterpret_cast<const char*>(&a), sizeof a);
