@@ -142,12 +142,7 @@ void RegisterMessageListStreamTypes(ui::StreamRegistry& registry) {
   registry.registerType<MessageListWindow>(kStreamMessageListWindow);
 }
 
-MessageListWindow* FindMessageList() {
-  ui::Desktop* desktop = ServiceDesktop();
-  if (desktop == nullptr) return nullptr;
-  return dynamic_cast<MessageListWindow*>(
-      desktop->firstThat([](ui::View* v) { return dynamic_cast<MessageListWindow*>(v) != nullptr; }));
-}
+MessageListWindow* FindMessageList() { return FindWindowOfKind<MessageListWindow>(); }
 
 void RefreshMessageList() {
   MessageListWindow* window = FindMessageList();
@@ -161,15 +156,10 @@ void RefreshMessageList() {
 }
 
 void ShowMessageList() {
-  ui::Desktop* desktop = ServiceDesktop();
-  if (desktop == nullptr) return;
   MessageListWindow* window = FindMessageList();
-  if (window == nullptr) {
-    window = static_cast<MessageListWindow*>(
-        ui::Application::instance()->validView(new MessageListWindow(NextFreeWindowNumber())));
-    if (window == nullptr) return;
-    desktop->insert(window);
-  }
+  if (window == nullptr && ServiceDesktop() != nullptr)
+    window = static_cast<MessageListWindow*>(InsertDesktopWindow(new MessageListWindow(NextFreeWindowNumber())));
+  if (window == nullptr) return;
   RefreshMessageList();
   window->select();
 }

@@ -208,12 +208,7 @@ void RegisterOutlineStreamTypes(ui::StreamRegistry& registry) {
   registry.registerType<OutlineWindow>(kStreamOutlineWindow);
 }
 
-OutlineWindow* FindOutline() {
-  ui::Desktop* desktop = ServiceDesktop();
-  if (desktop == nullptr) return nullptr;
-  return dynamic_cast<OutlineWindow*>(
-      desktop->firstThat([](ui::View* v) { return dynamic_cast<OutlineWindow*>(v) != nullptr; }));
-}
+OutlineWindow* FindOutline() { return FindWindowOfKind<OutlineWindow>(); }
 
 void RefreshOutline() {
   OutlineWindow* window = FindOutline();
@@ -222,15 +217,10 @@ void RefreshOutline() {
 }
 
 void ShowOutline() {
-  ui::Desktop* desktop = ServiceDesktop();
-  if (desktop == nullptr) return;
   OutlineWindow* window = FindOutline();
-  if (window == nullptr) {
-    window = static_cast<OutlineWindow*>(
-        ui::Application::instance()->validView(new OutlineWindow(NextFreeWindowNumber())));
-    if (window == nullptr) return;
-    desktop->insert(window);
-  }
+  if (window == nullptr && ServiceDesktop() != nullptr)
+    window = static_cast<OutlineWindow*>(InsertDesktopWindow(new OutlineWindow(NextFreeWindowNumber())));
+  if (window == nullptr) return;
   RefreshOutline();
   window->select();
 }

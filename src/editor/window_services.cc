@@ -57,6 +57,22 @@ EditWindow* ReuseEditWindow(EditWindow& window, const std::string& fileName) {
 
 ui::Desktop* ServiceDesktop() { return App() != nullptr ? App()->desktop : nullptr; }
 
+ui::View* FindDesktopView(bool (*is)(ui::View*)) {
+  ui::Desktop* desktop = ServiceDesktop();
+  return desktop != nullptr ? desktop->firstThat(is) : nullptr;
+}
+
+ui::Window* InsertDesktopWindow(ui::Window* window) {
+  ui::Desktop* desktop = ServiceDesktop();
+  if (desktop == nullptr) {
+    delete window;
+    return nullptr;
+  }
+  auto* valid = static_cast<ui::Window*>(App()->validView(window));
+  if (valid != nullptr) desktop->insert(valid);
+  return valid;
+}
+
 EditWindow* OpenEditor(std::string_view fileName, bool show) {
   ui::Desktop* desktop = ServiceDesktop();
   if (desktop == nullptr) return nullptr;

@@ -15,6 +15,7 @@
 namespace ui {
 class Desktop;
 class View;
+class Window;
 }  // namespace ui
 
 namespace editor {
@@ -23,6 +24,18 @@ class EditWindow;
 
 // The application's desktop, or nullptr.
 ui::Desktop* ServiceDesktop();
+
+// The front-most desktop view for which `is` holds, or nullptr.
+ui::View* FindDesktopView(bool (*is)(ui::View*));
+// The front-most window of the desktop that is a W, or nullptr.
+template <class W>
+W* FindWindowOfKind() {
+  return static_cast<W*>(FindDesktopView([](ui::View* v) { return dynamic_cast<W*>(v) != nullptr; }));
+}
+// Puts a new window on the desktop, checked as the application checks a
+// new view. nullptr when it failed the check (it is gone then) or there is
+// no desktop.
+ui::Window* InsertDesktopWindow(ui::Window* window);
 
 // Opens fileName (made a full path; empty for an untitled text) in an
 // editor window and returns it, or nullptr when the file could not be
