@@ -8,7 +8,6 @@
 #include "logscan/scan_log.h"
 #include "platform/paths.h"
 #include "platform/read_stream.h"
-#include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/draw_context.h"
 #include "ui/object_stream.h"

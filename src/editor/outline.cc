@@ -12,7 +12,6 @@
 #include "platform/file_info.h"
 #include "platform/paths.h"
 #include "platform/read_stream.h"
-#include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/object_stream.h"
 #include "ui/scroll_bar.h"
